@@ -1,0 +1,7 @@
+// Entry functions of the formula modules, one per formula number. Each runs
+// its own pass loop and returns 0 when the student leaves it.
+#pragma once
+
+#include "platform/console.h"
+
+int F12(Console& console);

@@ -1,0 +1,79 @@
+// The console model: text held until a newline, clears that leave held text
+// held, and input taken one line at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Where input bytes come from: standard input, or a string in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills up to `capacity` bytes; returns 0 only at end of input. May block.
+  virtual std::size_t read_some(char* buffer, std::size_t capacity) = 0;
+};
+
+// Where output bytes go: standard output, or a string in tests.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes every byte or throws OutputFailed.
+  virtual void write_all(std::string_view bytes) = 0;
+};
+
+// Thrown when a read needs a new line and there is none; caught by the
+// session runner, never inside a formula.
+struct EndOfInput {};
+
+// Thrown when output cannot be written; the program then ends with an error.
+struct OutputFailed {
+  int error;
+};
+
+// How a clear screen reaches the output: an ANSI home-and-erase for a
+// terminal, a form feed for anything else (a file, a pipe, a dumb terminal).
+enum class ClearStyle { FormFeed, Ansi };
+
+class Console {
+ public:
+  Console(ByteSource& in, ByteSink& out, ClearStyle clear);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Output. Text up to the last newline printed is shown; the rest is held.
+  void print(std::string_view text);
+  // Blanks the screen at once, in order with what has been shown; held text
+  // stays held and will appear at the top of the cleared screen.
+  void clrscr();
+  // Moves held text to the shown text (it becomes visible).
+  void show_held();
+  // Writes the shown text to the sink. Called before input may block, when
+  // the shown text grows large, and at exit.
+  void flush();
+  // At the end of the program: held text is shown and everything written.
+  void finish();
+
+  // Input, for the number readers. The current line includes its "\n".
+  std::string_view line_rest() const { return std::string_view(in_).substr(pos_, line_end_ - pos_); }
+  void consume(std::size_t count) { pos_ += count; }
+  void discard_line() { pos_ = line_end_; }
+  // Shows held text, then makes the next input line current; throws
+  // EndOfInput when there is none.
+  void take_line();
+
+ private:
+  bool find_next_line(std::size_t start);
+  void read_more(std::size_t& start);
+
+  ByteSource& source_;
+  ByteSink& sink_;
+  std::string_view clear_sequence_;
+  std::string shown_;
+  std::string held_;
+  std::string in_;
+  std::size_t pos_ = 0;
+  std::size_t line_end_ = 0;
+  std::size_t scanned_ = 0;  // bytes of in_ already searched for a newline
+  bool at_end_ = false;
+};

@@ -1,0 +1,43 @@
+// Standard input and output for the console, with EINTR handled.
+#include "platform/fd_streams.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+std::size_t FdSource::read_some(char* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return 0;  // an unreadable input ends like an empty one
+  }
+}
+
+void FdSink::write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw OutputFailed{errno};
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+ClearStyle clear_style_for(int fd) {
+  if (!::isatty(fd)) return ClearStyle::FormFeed;
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::strcmp(term, "dumb") == 0) return ClearStyle::FormFeed;
+  return ClearStyle::Ansi;
+}
+
+std::size_t StringSource::read_some(char* buffer, std::size_t capacity) {
+  const std::size_t count = std::min({capacity, chunk_, rest_.size()});
+  if (count == 0) return 0;
+  std::memcpy(buffer, rest_.data(), count);
+  rest_.remove_prefix(count);
+  return count;
+}

@@ -1,0 +1,173 @@
+// Reads numbers as typed by the student: a decimal point or a comma, an
+// optional exponent, the longest complete number on the line.
+#include "platform/number_reading.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "platform/console.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+bool is_separator(char c) { return c == '.' || c == ','; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::size_t count_digits(std::string_view text, std::size_t from) {
+  std::size_t end = from;
+  while (end < text.size() && is_digit(text[end])) ++end;
+  return end - from;
+}
+
+// Where the pieces of a number lie within the scanned text.
+struct NumberShape {
+  bool negative = false;
+  std::string_view integer_digits;
+  std::string_view fraction_digits;
+  bool exponent_negative = false;
+  std::string_view exponent_digits;
+  std::size_t length = 0;
+};
+
+NumberShape shape_of(std::string_view text) {
+  NumberShape shape;
+  std::size_t i = 0;
+  if (i < text.size() && is_sign(text[i])) shape.negative = text[i++] == '-';
+  shape.integer_digits = text.substr(i, count_digits(text, i));
+  i += shape.integer_digits.size();
+  if (i < text.size() && is_separator(text[i])) {
+    const std::size_t fraction = count_digits(text, i + 1);
+    if (!shape.integer_digits.empty() || fraction > 0) {
+      shape.fraction_digits = text.substr(i + 1, fraction);
+      i += 1 + fraction;
+    }
+  }
+  if (shape.integer_digits.empty() && shape.fraction_digits.empty()) return shape;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool exponent_negative = false;
+    if (j < text.size() && is_sign(text[j])) exponent_negative = text[j++] == '-';
+    const std::size_t digits = count_digits(text, j);
+    if (digits > 0) {  // "1e" and "1e+" leave the "e" for the next read
+      shape.exponent_negative = exponent_negative;
+      shape.exponent_digits = text.substr(j, digits);
+      i = j + digits;
+    }
+  }
+  shape.length = i;
+  return shape;
+}
+
+// An exponent far beyond any float is as good as one at this bound, and
+// keeps the arithmetic below from overflowing.
+constexpr std::int64_t kExponentBound = 100'000'000;
+
+std::int64_t exponent_value(const NumberShape& shape) {
+  std::int64_t value = 0;
+  for (char c : shape.exponent_digits) {
+    value = value * 10 + (c - '0');
+    if (value > kExponentBound) value = kExponentBound;
+  }
+  return shape.exponent_negative ? -value : value;
+}
+
+// Decimal order of magnitude of the value, or nothing when all digits are 0.
+bool decimal_order(const NumberShape& shape, std::int64_t& order) {
+  const std::size_t first = shape.integer_digits.find_first_not_of('0');
+  if (first != std::string_view::npos) {
+    order = static_cast<std::int64_t>(shape.integer_digits.size() - first);
+  } else {
+    const std::size_t fraction_first = shape.fraction_digits.find_first_not_of('0');
+    if (fraction_first == std::string_view::npos) return false;
+    order = -static_cast<std::int64_t>(fraction_first);
+  }
+  order += exponent_value(shape);
+  return true;
+}
+
+float convert(const NumberShape& shape) {
+  std::string text;
+  text.reserve(shape.integer_digits.size() + shape.fraction_digits.size() + 16);
+  if (shape.negative) text += '-';
+  text += shape.integer_digits.empty() ? std::string_view("0") : shape.integer_digits;
+  text += '.';
+  text += shape.fraction_digits;
+  text += 'e';
+  text += std::to_string(exponent_value(shape));
+  float value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone here; strtof's answer is wanted.
+    std::int64_t order = 0;
+    const bool overflow = decimal_order(shape, order) && order > 0;
+    value = overflow ? std::numeric_limits<float>::infinity() : 0.0f;
+    if (shape.negative) value = -value;
+  }
+  return value;
+}
+
+// Skips blanks and empty lines, taking lines as needed; the current line then
+// has a character that is not blank.
+void skip_blanks(Console& console) {
+  for (;;) {
+    const std::string_view rest = console.line_rest();
+    std::size_t i = 0;
+    while (i < rest.size() && is_blank(rest[i])) ++i;
+    console.consume(i);
+    if (i < rest.size()) return;
+    console.take_line();
+  }
+}
+
+}  // namespace
+
+ScannedFloat scan_float(std::string_view text) {
+  const NumberShape shape = shape_of(text);
+  if (shape.length == 0) return {0, 0.0f};
+  return {shape.length, convert(shape)};
+}
+
+ScannedInt scan_int(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && is_sign(text[i])) negative = text[i++] == '-';
+  const std::size_t digits = count_digits(text, i);
+  if (digits == 0) return {0, 0};
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (char c : text.substr(i, digits)) {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<int>::max()) value = std::numeric_limits<int>::max();
+  return {i + digits, static_cast<int>(value)};
+}
+
+bool read_float(Console& console, float& target) {
+  skip_blanks(console);
+  const ScannedFloat scanned = scan_float(console.line_rest());
+  if (scanned.length == 0) {
+    console.discard_line();
+    return false;
+  }
+  console.consume(scanned.length);
+  target = scanned.value;
+  return true;
+}
+
+bool read_int(Console& console, int& target) {
+  skip_blanks(console);
+  const ScannedInt scanned = scan_int(console.line_rest());
+  if (scanned.length == 0) {
+    console.discard_line();
+    return false;
+  }
+  console.consume(scanned.length);
+  target = scanned.value;
+  return true;
+}

@@ -1,0 +1,34 @@
+// Number reading of the scanf subset the dialogue uses: "%f" into a single
+// precision value and "%d" into a signed 32-bit integer.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class Console;
+
+// The longest prefix of `text` that is a complete number, and its value;
+// length 0 when `text` does not start with a number. No blanks are skipped.
+struct ScannedFloat {
+  std::size_t length;
+  float value;
+};
+struct ScannedInt {
+  std::size_t length;
+  int value;
+};
+
+// [sign] digits [separator [digits]] | [sign] separator digits, then an
+// optional exponent (e or E, [sign], digits). The separator is "." or ",".
+// Correctly rounded to single precision; overflow gives an infinity of the
+// sign, underflow a subnormal or a zero of the sign.
+ScannedFloat scan_float(std::string_view text);
+// [sign] digits, clamped to the nearest end of the 32-bit range.
+ScannedInt scan_int(std::string_view text);
+
+// scanf "%f" and "%d" on the console: blanks and empty lines are skipped and
+// more lines taken as needed. On success the target is set and the number
+// consumed; otherwise the target keeps its value and the rest of the line is
+// discarded, so that the next read waits for a new line.
+bool read_float(Console& console, float& target);
+bool read_int(Console& console, int& target);

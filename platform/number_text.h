@@ -1,0 +1,56 @@
+// Number text of the printf subset the dialogue uses ("%f", "%.1f", "%.2f",
+// "%.3f", "%d"), with the program's own sign, infinity and NaN rules.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+
+// Fixed-point text of v with `decimals` decimals: the exact binary value
+// rounded to nearest, ties to even; no minus sign when every printed digit is
+// zero; "Inf", "-Inf" and "NaN" in place of the whole number.
+void append_fixed(std::string& out, double v, int decimals);
+void append_int(std::string& out, int v);
+
+// One value handed to a conversion: a real for "%f" and its kin, an integer
+// for "%d".
+struct PrintArg {
+  bool is_int;
+  double real;
+  int integer;
+};
+
+// The argument kind of a conversion: int for "%d", double for the others.
+template <class T>
+using PrintKind = std::conditional_t<std::is_integral_v<T>, int, double>;
+
+// A format literal whose conversions are checked against the argument types
+// at compile time: "%d" takes an integer, "%f", "%.1f", "%.2f" and "%.3f"
+// take a real, and the counts must agree. Args are argument kinds.
+template <class... Args>
+struct FormatString {
+  const char* text;
+
+  consteval FormatString(const char* literal) : text(literal) {
+    constexpr bool wants_int[] = {std::is_integral_v<Args>..., false};
+    std::size_t count = 0;
+    for (const char* p = literal; *p != '\0'; ++p) {
+      if (*p != '%') continue;
+      ++p;
+      bool is_int = false;
+      if (*p == 'd') {
+        is_int = true;
+      } else if (*p == '.' && p[1] >= '1' && p[1] <= '3' && p[2] == 'f') {
+        p += 2;
+      } else if (*p != 'f') {
+        throw "unsupported conversion in a format literal";
+      }
+      if (count >= sizeof...(Args) || wants_int[count] != is_int) throw "format conversion does not match its argument";
+      ++count;
+    }
+    if (count != sizeof...(Args)) throw "format literal and arguments differ in number";
+  }
+};
+
+// Formats `format` with its arguments onto `out`.
+void append_formatted(std::string& out, const char* format, const PrintArg* args, std::size_t count);

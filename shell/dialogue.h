@@ -1,0 +1,57 @@
+// The dialogue primitives every module is written with: printf, prompts and
+// reads, lines in two and three scales, and the closing repeat question.
+#pragma once
+
+#include <type_traits>
+
+#include "platform/console.h"
+#include "platform/number_text.h"
+#include "shell/quantity.h"
+
+namespace detail {
+template <class T>
+PrintArg print_arg(const T& value) {
+  if constexpr (std::is_integral_v<T>) {
+    return PrintArg{true, 0.0, static_cast<int>(value)};
+  } else {
+    // A value passed to "%f" travels as a double, like a C variadic argument.
+    return PrintArg{false, static_cast<double>(static_cast<Extended>(value)), 0};
+  }
+}
+void print_formatted(Console& console, const char* format, const PrintArg* args, std::size_t count);
+
+// printf once the format has been checked against the argument types.
+template <class... Args>
+void print_checked(Console& console, const char* format, const Args&... args) {
+  const PrintArg packed[] = {print_arg(args)..., PrintArg{}};
+  print_formatted(console, format, packed, sizeof...(Args));
+}
+}  // namespace detail
+
+// printf on the console. Quantities print exactly; Extended values formed at
+// print time are rounded to double, as arguments of "%f" are.
+template <class... Args>
+void printf(Console& console, FormatString<PrintKind<std::type_identity_t<Args>>...> format, const Args&... args) {
+  detail::print_checked(console, format.text, args...);
+}
+
+// Prints the prompt exactly as given, then reads one number ("%f").
+void read_quantity(Console& console, const char* prompt, Quantity& target);
+// Reads one integer ("%d"); prints nothing.
+void read_choice(Console& console, int& answer);
+
+// One line with x, x * k1 and x * k2; the products are formed in extended
+// precision at print time and x is not changed.
+void show_three_scales(Console& console, FormatString<double, double, double> format, Quantity x, double k1, double k2);
+
+// A value printed after a pair without a scaled copy of its own.
+struct Plain {
+  Extended value;
+};
+// x and x * 1000; two pairs; or a pair and one further value.
+void show_two_scales(Console& console, FormatString<double, double> format, Quantity x);
+void show_two_scales(Console& console, FormatString<double, double, double, double> format, Quantity x, Quantity y);
+void show_two_scales(Console& console, FormatString<double, double, double> format, Quantity x, Plain then);
+
+// The closing step of a pass: separator, repeat question, pass flag.
+void ask_repeat(Console& console, const char* separator, int& pass);

@@ -1,0 +1,24 @@
+// The formula table, matched by exact integer equality.
+#include "shell/formula_table.h"
+
+#include "formulas/formulas.h"
+#include "shell/directory.h"
+
+namespace {
+struct FormulaRow {
+  int number;
+  FormulaEntry entry;
+};
+
+constexpr FormulaRow kFormulaTable[] = {
+    {0, F0},
+    {12, F12},
+};
+}  // namespace
+
+FormulaEntry find_formula(int number) {
+  for (const FormulaRow& row : kFormulaTable) {
+    if (row.number == number) return row.entry;
+  }
+  return nullptr;
+}
