@@ -1,0 +1,143 @@
+// The console model and the readers on it: held text, clears, lines, writes.
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fd_streams.h"
+#include "platform/number_reading.h"
+
+namespace {
+
+class CountingSink : public ByteSink {
+ public:
+  void write_all(std::string_view bytes) override {
+    text.append(bytes);
+    ++writes;
+  }
+  std::string text;
+  int writes = 0;
+};
+
+struct Session {
+  explicit Session(std::string_view input, std::size_t chunk = 3) : source(input, chunk), console(source, sink, ClearStyle::FormFeed) {}
+  StringSource source;
+  CountingSink sink;
+  Console console;
+};
+
+TEST(Console, TextAfterTheLastNewlineIsHeldAcrossAClear) {
+  Session s("");
+  s.console.print("\nshown\nheld");
+  s.console.clrscr();
+  s.console.print(" more");
+  s.console.flush();
+  EXPECT_EQ(s.sink.text, "\nshown\n\f");
+  s.console.print("\n");
+  s.console.finish();
+  EXPECT_EQ(s.sink.text, "\nshown\n\fheld more\n");
+}
+
+TEST(Console, HeldTextIsShownBeforeANewLineIsTaken) {
+  Session s("5\n");
+  s.console.print("prompt=");
+  float value = 0;
+  ASSERT_TRUE(read_float(s.console, value));
+  EXPECT_EQ(value, 5.0f);
+  EXPECT_EQ(s.sink.text, "prompt=");
+}
+
+TEST(Console, NumbersLaterOnALineDoNotShowHeldText) {
+  Session s("1 2\n");
+  float a = 0, b = 0;
+  s.console.print("a=");
+  ASSERT_TRUE(read_float(s.console, a));
+  s.console.print("b=");
+  ASSERT_TRUE(read_float(s.console, b));
+  s.console.flush();
+  EXPECT_EQ(s.sink.text, "a=");
+  s.console.finish();
+  EXPECT_EQ(s.sink.text, "a=b=");
+  EXPECT_EQ(b, 2.0f);
+}
+
+TEST(Console, BlanksEmptyLinesAndCarriageReturnsAreSkipped) {
+  Session s("\r\n\n \t\v\f 7\r\n8");
+  int a = 0, b = 0;
+  ASSERT_TRUE(read_int(s.console, a));
+  ASSERT_TRUE(read_int(s.console, b));
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, 8);  // a last line without a newline is still read
+  EXPECT_THROW(read_int(s.console, a), EndOfInput);
+}
+
+TEST(Console, AFailedReadKeepsTheTargetAndDropsTheRestOfTheLine) {
+  Session s("abc 5\n-x 6\n7\n");
+  float value = 3.0f;
+  EXPECT_FALSE(read_float(s.console, value));
+  EXPECT_EQ(value, 3.0f);
+  int answer = 4;
+  EXPECT_FALSE(read_int(s.console, answer));
+  EXPECT_EQ(answer, 4);
+  ASSERT_TRUE(read_float(s.console, value));
+  EXPECT_EQ(value, 7.0f);
+}
+
+TEST(Console, WhatAReadLeavesStaysForTheNextRead) {
+  Session s("4k7 12.5\n");
+  float value = 0;
+  int answer = 0;
+  ASSERT_TRUE(read_float(s.console, value));
+  EXPECT_EQ(value, 4.0f);
+  EXPECT_FALSE(read_float(s.console, value));  // "k7 12.5" is dropped
+  EXPECT_THROW(read_int(s.console, answer), EndOfInput);
+}
+
+TEST(Console, EndOfInputShowsHeldTextFirst) {
+  Session s("");
+  s.console.print("\nlast prompt>>");
+  int answer = 0;
+  EXPECT_THROW(read_int(s.console, answer), EndOfInput);
+  s.console.flush();
+  EXPECT_EQ(s.sink.text, "\nlast prompt>>");
+}
+
+TEST(Console, LongLinesCrossReadChunks) {
+  const std::string input = std::string(200000, '1') + " 2\n";
+  Session s(input, 4096);
+  float value = 0;
+  ASSERT_TRUE(read_float(s.console, value));
+  EXPECT_EQ(value, std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(read_float(s.console, value));
+  EXPECT_EQ(value, 2.0f);
+}
+
+TEST(Console, WritesOnlyBeforeWaitingForInputAndAtTheEnd) {
+  std::string input;
+  for (int i = 0; i < 1000; ++i) input += "1\n";
+  Session s(input, 1 << 20);
+  int answer = 0;
+  try {
+    for (;;) {
+      s.console.print("\nprompt>>");
+      read_int(s.console, answer);
+    }
+  } catch (const EndOfInput&) {
+  }
+  s.console.finish();
+  EXPECT_LE(s.sink.writes, 3);
+  EXPECT_EQ(s.sink.text.size(), 1001 * std::string("\nprompt>>").size());
+}
+
+TEST(Console, AnsiClearForTerminals) {
+  StringSource source("");
+  StringSink sink;
+  Console console(source, sink, ClearStyle::Ansi);
+  console.print("a");
+  console.clrscr();
+  console.finish();
+  EXPECT_EQ(sink.text, "\x1b[H\x1b[2J" "a");
+}
+
+}  // namespace
