@@ -51,9 +51,8 @@ TEST(ScanFloat, TakesTheLongestCompleteNumber) {
 }
 
 TEST(ScanFloat, FindsNoNumber) {
-  for (const char* text : {"", "-", "+", ".", ",", "-.", "e5", "abc", " 5", "\n", "--5", "\xff", std::string("\0 5", 3).c_str()}) {
-    EXPECT_EQ(scan_float(text).length, 0u) << text;
-  }
+  const std::string_view texts[] = {"", "-", "+", ".", ",", "-.", "e5", "abc", " 5", "\n", "--5", "\xff", std::string_view("\0 5", 3)};
+  for (std::string_view text : texts) EXPECT_EQ(scan_float(text).length, 0u) << text;
 }
 
 TEST(ScanFloat, RoundsCorrectlyToSinglePrecision) {
