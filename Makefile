@@ -1,9 +1,11 @@
-# Thin wrapper around CMake: `make`, `make run`, `make test`.
+# Thin wrapper around CMake: `make`, `make run`, `make test`, and the checks
+# CI runs: `make test-clang`, `make sanitize`, `make fuzz`, `make lint`.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run test clean
+.PHONY: all run test test-clang sanitize fuzz lint clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,5 +19,30 @@ run: all
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The same build and tests with clang++ (warnings are errors there too).
+test-clang:
+	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++"
+
+# Every unit test and transcript under AddressSanitizer and UBSan.
+sanitize:
+	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=ON"
+
+# libFuzzer over the whole dialogue for FUZZ_SECONDS, seeded with the
+# transcripts' inputs; any finding fails (and is saved as crash-* in the
+# build folder, to become a transcript).
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer
+	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp tests/transcripts/*.in build-fuzz/corpus/
+	cd build-fuzz && ./dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -max_len=65536 -print_final_stats=1 corpus
+
+# clang-tidy and cppcheck over the project's own code; both must be silent.
+lint: all
+	clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' $$(git ls-files '*.cpp' | grep -v _fuzzer)
+	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
+	  --inline-suppr --std=c++20 --language=c++ -I . --suppress=missingIncludeSystem \
+	  $$(git ls-files '*.cpp' '*.h')
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-clang build-sanitize build-fuzz
