@@ -4,4 +4,6 @@
 
 #include "platform/console.h"
 
+int F9(Console& console);
 int F12(Console& console);
+int F108(Console& console);

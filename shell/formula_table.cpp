@@ -12,7 +12,9 @@ struct FormulaRow {
 
 constexpr FormulaRow kFormulaTable[] = {
     {0, F0},
+    {9, F9},
     {12, F12},
+    {108, F108},
 };
 }  // namespace
 
