@@ -4,5 +4,7 @@
 
 #include "platform/console.h"
 
+int F9(Console& console);
 int F12(Console& console);
 int F49(Console& console);
+int F108(Console& console);

@@ -12,8 +12,10 @@ struct FormulaRow {
 
 constexpr FormulaRow kFormulaTable[] = {
     {0, F0},
+    {9, F9},
     {12, F12},
     {49, F49},
+    {108, F108},
 };
 }  // namespace
 
