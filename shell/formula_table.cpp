@@ -15,6 +15,7 @@ constexpr FormulaRow kFormulaTable[] = {
     {9, F9},
     {12, F12},
     {49, F49},
+    {71, F71},
     {108, F108},
 };
 }  // namespace
