@@ -1,9 +1,12 @@
-# Thin wrapper around CMake: `make`, `make run`, `make test`.
+# Thin wrapper around CMake: `make`, `make run`, `make test`, `make install`,
+# `make package`.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all run test clean
+.PHONY: all run test install package clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -16,6 +19,15 @@ run: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The program and its manual page under $(PREFIX), staged below $(DESTDIR)
+# when one is given (as packaging tools do).
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the program, $(BUILD)/autocorreccion_VERSION_ARCH.deb.
+package: all
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)
