@@ -1,11 +1,14 @@
-# Thin wrapper around CMake: `make`, `make run`, `make test`, and the checks
-# CI runs: `make test-clang`, `make sanitize`, `make fuzz`, `make lint`.
+# Thin wrapper around CMake: `make`, `make run`, `make test`, `make install`,
+# `make package`, and the checks CI runs: `make test-clang`, `make sanitize`,
+# `make fuzz`, `make lint`.
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all run test test-clang sanitize fuzz lint clean
+.PHONY: all run test install package test-clang sanitize fuzz lint clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,6 +21,15 @@ run: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The program and its manual page under $(PREFIX), staged below $(DESTDIR)
+# when one is given (as packaging tools do).
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the program, $(BUILD)/autocorreccion_VERSION_ARCH.deb.
+package: all
+	cmake --build $(BUILD) --target package
 
 # The same build and tests with clang++ (warnings are errors there too).
 test-clang:
