@@ -5,3 +5,4 @@
 #include "platform/console.h"
 
 int F12(Console& console);
+int F36(Console& console);

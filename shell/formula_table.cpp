@@ -13,6 +13,7 @@ struct FormulaRow {
 constexpr FormulaRow kFormulaTable[] = {
     {0, F0},
     {12, F12},
+    {36, F36},
 };
 }  // namespace
 
