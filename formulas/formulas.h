@@ -6,6 +6,7 @@
 
 int F9(Console& console);
 int F12(Console& console);
+int F36(Console& console);
 int F49(Console& console);
 int F71(Console& console);
 int F108(Console& console);

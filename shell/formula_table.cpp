@@ -14,6 +14,7 @@ constexpr FormulaRow kFormulaTable[] = {
     {0, F0},
     {9, F9},
     {12, F12},
+    {36, F36},
     {49, F49},
     {71, F71},
     {108, F108},
