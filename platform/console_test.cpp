@@ -117,10 +117,10 @@ TEST(Console, WritesOnlyBeforeWaitingForInputAndAtTheEnd) {
   std::string input;
   for (int i = 0; i < 1000; ++i) input += "1\n";
   Session s(input, 1 << 20);
-  int answer = 0;
   try {
     for (;;) {
       s.console.print("\nprompt>>");
+      int answer = 0;
       read_int(s.console, answer);
     }
   } catch (const EndOfInput&) {

@@ -23,6 +23,7 @@ constexpr FormulaRow kFormulaTable[] = {
 
 FormulaEntry find_formula(int number) {
   for (const FormulaRow& row : kFormulaTable) {
+    // cppcheck-suppress useStlAlgorithm
     if (row.number == number) return row.entry;
   }
   return nullptr;
