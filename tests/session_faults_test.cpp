@@ -1,0 +1,148 @@
+// Whole sessions run in-process on damaged input: cut short, junk bytes,
+// other line ends, huge entries. Every one must end cleanly, exit status 0,
+// with what was held shown and one newline when input ran out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fd_streams.h"
+#include "shell/menu.h"
+
+namespace {
+
+std::string run(const std::string& input) {
+  StringSource in(input, 512);
+  StringSink out;
+  Console console(in, out, ClearStyle::FormFeed);
+  EXPECT_EQ(run_session(console), 0);
+  return out.text;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct Transcript {
+  std::string name;
+  std::string input;
+  std::string output;
+};
+
+std::vector<Transcript> transcripts() {
+  std::vector<Transcript> all;
+  for (const auto& entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR)) {
+    if (entry.path().extension() != ".in") continue;
+    std::filesystem::path expected = entry.path();
+    expected.replace_extension(".out");
+    all.push_back({entry.path().stem().string(), read_file(entry.path()), read_file(expected)});
+  }
+  return all;
+}
+
+std::vector<std::string> lines_of(const std::string& input) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < input.size()) {
+    const std::size_t end = input.find('\n', start);
+    const std::size_t next = end == std::string::npos ? input.size() : end + 1;
+    lines.push_back(input.substr(start, next - start));
+    start = next;
+  }
+  return lines;
+}
+
+TEST(SessionFaults, TranscriptsRunTheSameInProcess) {
+  for (const Transcript& t : transcripts()) EXPECT_EQ(run(t.input), t.output) << t.name;
+}
+
+// Input that ends after any line shows exactly what the whole session had
+// shown by then, then one newline.
+TEST(SessionFaults, InputCutAfterAnyLine) {
+  for (const Transcript& t : transcripts()) {
+    const std::vector<std::string> lines = lines_of(t.input);
+    std::string prefix;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+      prefix += lines[k];
+      const std::string out = run(prefix);
+      ASSERT_FALSE(out.empty());
+      EXPECT_EQ(out.back(), '\n') << t.name << " cut after line " << k + 1;
+      EXPECT_TRUE(t.output.starts_with(out.substr(0, out.size() - 1))) << t.name << " cut after line " << k + 1;
+    }
+  }
+}
+
+// A last line without its newline is still read; the session ends either
+// at the end of input (one newline) or, when that line was the last answer,
+// on its final clear screen.
+TEST(SessionFaults, InputCutInsideALine) {
+  for (const Transcript& t : transcripts()) {
+    const std::vector<std::string> lines = lines_of(t.input);
+    std::string prefix;
+    for (const std::string& line : lines) {
+      if (line.size() > 2) {
+        const std::string out = run(prefix + line.substr(0, line.size() / 2));
+        ASSERT_FALSE(out.empty());
+        EXPECT_TRUE(out.back() == '\n' || out.back() == '\f') << t.name;
+      }
+      prefix += line;
+    }
+  }
+}
+
+// CR LF line ends change nothing: the CR is a blank.
+TEST(SessionFaults, CarriageReturnLineFeedEndings) {
+  for (const Transcript& t : transcripts()) {
+    std::string crlf;
+    for (char c : t.input) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(run(crlf), t.output) << t.name;
+  }
+}
+
+// Junk in place of any one line is a failed read: the session goes on with
+// the next line, and ends at the end of input.
+TEST(SessionFaults, JunkBytesAtEveryPrompt) {
+  const std::string junk[] = {std::string("\0\n", 2), "\xff\xfe\n", "\r", "\r\r5\n", "-\n", "e\n", ".\n", "\x1b[2J\n"};
+  for (const Transcript& t : transcripts()) {
+    const std::vector<std::string> lines = lines_of(t.input);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      for (const std::string& bad : junk) {
+        std::string input;
+        for (std::size_t i = 0; i < lines.size(); ++i) input += i == k ? bad : lines[i];
+        const std::string out = run(input);
+        EXPECT_LE(out.size(), 200 * input.size() + 4096) << t.name;
+      }
+    }
+  }
+}
+
+TEST(SessionFaults, EmptyInputEndsAtTheStartScreen) {
+  EXPECT_EQ(run(""),
+            "\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n");
+}
+
+std::string transcript_output(const std::string& name) {
+  return read_file(std::filesystem::path(TRANSCRIPT_DIR) / (name + ".out"));
+}
+
+TEST(SessionFaults, ManyEmptyLinesAreSkipped) {
+  const std::string empty(200000, '\n');
+  EXPECT_EQ(run("12\n" + empty + "10\n1000\n1000\n1000\n" + empty + "2\n2\n"), transcript_output("f12_equal_resistors"));
+}
+
+TEST(SessionFaults, TwoMegabyteLineOfDigits) {
+  const std::string digits(2 << 20, '7');
+  const std::string out = run("12\n" + digits + "\n1000\n1000\n1000\n2\n2\n");
+  EXPECT_NE(out.find("\nVAB =Inf V"), std::string::npos);
+  EXPECT_NE(out.find("\nIT =Inf A =Inf mA =Inf uA"), std::string::npos);
+  EXPECT_NE(out.find("\nPR1 =NaN W =NaN mW =NaN uW"), std::string::npos);  // Inf - Inf
+  EXPECT_TRUE(out.ends_with("\f"));
+}
+
+}  // namespace
