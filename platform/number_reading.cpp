@@ -148,9 +148,12 @@ ScannedInt scan_int(std::string_view text) {
   return {i + digits, static_cast<int>(value)};
 }
 
-bool read_float(Console& console, float& target) {
+namespace {
+// scanf's conversion on the console: skip blanks, scan, consume or discard.
+template <class Target, class Scanned>
+bool read_number(Console& console, Target& target, Scanned (*scan)(std::string_view)) {
   skip_blanks(console);
-  const ScannedFloat scanned = scan_float(console.line_rest());
+  const Scanned scanned = scan(console.line_rest());
   if (scanned.length == 0) {
     console.discard_line();
     return false;
@@ -159,15 +162,8 @@ bool read_float(Console& console, float& target) {
   target = scanned.value;
   return true;
 }
+}  // namespace
 
-bool read_int(Console& console, int& target) {
-  skip_blanks(console);
-  const ScannedInt scanned = scan_int(console.line_rest());
-  if (scanned.length == 0) {
-    console.discard_line();
-    return false;
-  }
-  console.consume(scanned.length);
-  target = scanned.value;
-  return true;
-}
+bool read_float(Console& console, float& target) { return read_number(console, target, scan_float); }
+
+bool read_int(Console& console, int& target) { return read_number(console, target, scan_int); }
