@@ -3,6 +3,9 @@
 # `make fuzz`, `make lint`.
 BUILD ?= build
 CMAKE_FLAGS ?=
+# SOFT_EXTENDED=ON or OFF, when given, is passed to CMake; the build folder is
+# configured again when it differs from the cached value.
+SOFT_EXTENDED ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
@@ -13,8 +16,15 @@ DESTDIR ?=
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+ifneq ($(SOFT_EXTENDED),)
+SOFT_EXTENDED_FLAG := -DSOFT_EXTENDED=$(SOFT_EXTENDED)
+ifneq ($(shell sed -n 's/^SOFT_EXTENDED:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null),$(SOFT_EXTENDED))
+.PHONY: $(BUILD)/CMakeCache.txt
+endif
+endif
+
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) $(SOFT_EXTENDED_FLAG)
 
 run: all
 	@$(BUILD)/autocorreccion
