@@ -68,4 +68,4 @@ lint: all
 	  --suppressions-list=.cppcheck-suppressions $$(git ls-files '*.cpp')
 
 clean:
-	rm -rf $(BUILD) build-clang build-sanitize build-fuzz
+	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft

@@ -98,12 +98,12 @@ template <class Bits>
 constexpr Bits encode_interchange(const Unpacked& v, BinaryFormat format) {
   const int fraction_bits = format.precision - 1;
   const Bits sign = static_cast<Bits>(v.negative ? 1 : 0) << (8 * sizeof(Bits) - 1);
-  const Bits infinity = static_cast<Bits>(2 * format.max_exponent + 1) << fraction_bits;
-  if (v.kind == Kind::nan) return sign | infinity | (Bits{1} << (fraction_bits - 1));
-  if (v.kind == Kind::infinite) return sign | infinity;
+  const Bits infinite = static_cast<Bits>(2 * format.max_exponent + 1) << fraction_bits;
+  if (v.kind == Kind::nan) return sign | infinite | (Bits{1} << (fraction_bits - 1));
+  if (v.kind == Kind::infinite) return sign | infinite;
   if (v.kind == Kind::zero) return sign;
   const Rounded r = round_to(v.significand, v.exponent, false, format);
-  if (r.overflow) return sign | infinity;
+  if (r.overflow) return sign | infinite;
   // A normal significand's integer bit carries into the exponent field.
   return sign | ((static_cast<Bits>(r.quantum - format.min_quantum) << fraction_bits) + static_cast<Bits>(r.significand));
 }
