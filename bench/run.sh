@@ -114,11 +114,13 @@ printf '  time program/floor: median %.3fx, range %.3fx .. %.3fx (%d runs each, 
 # run to run. time writes to a file so that its figure is not mixed with the
 # program's own messages.
 MEMORY_RUNS=${MEMORY_RUNS:-5}
+gnu_time=no
+if [ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1; then gnu_time=yes; fi
 peak_of() {
   local in=$1 run
   shift
   for ((run = 1; run <= MEMORY_RUNS; ++run)); do
-    if [ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1; then
+    if [ "$gnu_time" = yes ]; then
       /usr/bin/time -o "$work/peak" -f %M "$@" <"$in" >/dev/null
       tail -1 "$work/peak"
     else
@@ -151,7 +153,7 @@ first_p=$(field 2 <"$startup_program" | median)
 first_m=$(field 2 <"$startup_minimal" | median)
 whole_p=$(field 1 <"$startup_program" | median)
 whole_m=$(field 1 <"$startup_minimal" | median)
-echo "Startup, printf '5\\n2\\n' | $program ($((STARTUP_ROUNDS * STARTUP_RUNS)) runs each, medians)"
+printf "Startup, printf '5\\\\n2\\\\n' | %s (%d runs each, medians)\n" "$program" $((STARTUP_ROUNDS * STARTUP_RUNS))
 awk -v fp="$first_p" -v fm="$first_m" -v wp="$whole_p" -v wm="$whole_m" 'BEGIN {
   printf "  first prompt: program %.0f us, minimal C++ %.0f us, ratio %.2fx\n", fp * 1e6, fm * 1e6, fp / fm
   printf "  whole run:    program %.0f us, minimal C++ %.0f us, ratio %.2fx\n", wp * 1e6, wm * 1e6, wp / wm
@@ -160,7 +162,9 @@ awk -v fp="$first_p" -v fm="$first_m" -v wp="$whole_p" -v wm="$whole_m" 'BEGIN {
 # Instructions per pass under callgrind: the difference between a session of
 # CALLGRIND_PASSES passes and one of a single pass, so startup is left out.
 instructions() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "${@:2}" <"$1" 2>&1 >/dev/null |
+  local in=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$in" 2>&1 >/dev/null |
     awk '/Collected :/ { print $NF }'
 }
 if command -v valgrind >/dev/null 2>&1; then

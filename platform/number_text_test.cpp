@@ -109,8 +109,9 @@ TEST(NumberText, AgreesWithTheCLibraryOnFiniteValues) {
     values.push_back(std::nextafter(v, 0.0));
     values.push_back(std::nextafter(v, 1.0));
   }
-  for (int k = 1; k < 4096; k += 2) {
-    for (double unit : {0x1p-2, 0x1p-3, 0x1p-4, 0x1p-7, 0x1p-20}) values.push_back(k * unit);
+  for (int odd = 1; odd < 4096; odd += 2) {  // halfway cases for 1, 2, 3 and 6 decimals, and finer
+    // cppcheck-suppress useStlAlgorithm
+    for (double unit : {0x1p-2, 0x1p-3, 0x1p-4, 0x1p-7, 0x1p-20}) values.push_back(odd * unit);
   }
   std::uint64_t state = 49;
   for (int i = 0; i < 10000; ++i) {
