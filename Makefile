@@ -1,6 +1,6 @@
 # Thin wrapper around CMake: `make`, `make run`, `make test`, `make install`,
 # `make package`, and the checks CI runs: `make test-clang`, `make sanitize`,
-# `make fuzz`, `make lint`.
+# `make fuzz`, `make lint`; `make bench` measures speed, startup and memory.
 BUILD ?= build
 CMAKE_FLAGS ?=
 # SOFT_EXTENDED=ON or OFF, when given, is passed to CMake; the build folder is
@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test install package test-clang sanitize fuzz lint clean
+.PHONY: all run test install package test-clang sanitize fuzz lint bench clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -66,6 +66,11 @@ lint: all
 	  --inline-suppr --std=c++20 --language=c++ -I . --library=googletest \
 	  --suppress=missingIncludeSystem \
 	  --suppressions-list=.cppcheck-suppressions $$(git ls-files '*.cpp')
+
+# The batch benchmark against a bare scanf/printf program, startup and peak
+# memory against a minimal C++ program (figures in bench/RESULTS.md).
+bench: all
+	BUILD="$(BUILD)" bench/run.sh
 
 clean:
 	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft

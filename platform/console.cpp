@@ -1,33 +1,55 @@
 // The console model: output held until a newline, input a line at a time.
 #include "platform/console.h"
 
+#include <string.h>  // memrchr
+
 namespace {
-// Shown text is written out once it grows past this size even when no input
-// is awaited, so that a long batch run keeps its memory small.
+// Shown text is written out before it would grow past this size, even when
+// no input is awaited, so that a long batch run keeps its memory small.
 constexpr std::size_t kFlushThreshold = 1 << 16;
+// Input is read into a buffer of this size; only a longer line grows it.
 constexpr std::size_t kReadChunk = 1 << 16;
 }  // namespace
 
 Console::Console(ByteSource& in, ByteSink& out, ClearStyle clear)
-    : source_(in), sink_(out), clear_sequence_(clear == ClearStyle::Ansi ? "\x1b[H\x1b[2J" : "\f") {}
+    : source_(in), sink_(out), clear_sequence_(clear == ClearStyle::Ansi ? "\x1b[H\x1b[2J" : "\f") {
+  shown_.reserve(kFlushThreshold);
+}
 
 void Console::print(std::string_view text) {
-  const std::size_t last_newline = text.rfind('\n');
-  if (last_newline == std::string_view::npos) {
+  if (text.empty()) return;
+  // Most texts begin with their only newline: memrchr finds it without a
+  // byte-at-a-time walk back over the whole line.
+  const void* last_newline = ::memrchr(text.data(), '\n', text.size());
+  if (last_newline == nullptr) {
     held_.append(text);
     return;
   }
-  shown_.append(held_);
-  shown_.append(text.substr(0, last_newline + 1));
-  held_.assign(text.substr(last_newline + 1));
-  if (shown_.size() >= kFlushThreshold) flush();
+  const auto shown_length = static_cast<std::size_t>(static_cast<const char*>(last_newline) - text.data()) + 1;
+  show(held_);
+  show(text.substr(0, shown_length));
+  held_.assign(text.substr(shown_length));
 }
 
-void Console::clrscr() { shown_.append(clear_sequence_); }
+void Console::clrscr() { show(clear_sequence_); }
 
 void Console::show_held() {
-  shown_.append(held_);
+  show(held_);
   held_.clear();
+}
+
+// The shown text stays within the buffer reserved for it: what is already
+// shown is written out first when the new text would not fit, and a text
+// larger than the whole buffer goes straight to the sink after it.
+void Console::show(std::string_view text) {
+  if (shown_.size() + text.size() > kFlushThreshold) {
+    flush();
+    if (text.size() > kFlushThreshold) {
+      sink_.write_all(text);
+      return;
+    }
+  }
+  shown_.append(text);
 }
 
 void Console::flush() {
@@ -69,6 +91,8 @@ bool Console::find_next_line(std::size_t start) {
 
 // Drops the lines already read, then waits for more input. Everything shown
 // so far is written first: the student must see the prompt before typing.
+// The read fills the buffer up to one chunk, so that the buffer keeps that
+// size; a line that already fills it grows it by a chunk.
 void Console::read_more(std::size_t& start) {
   in_.erase(0, start);
   scanned_ -= start;
@@ -76,8 +100,9 @@ void Console::read_more(std::size_t& start) {
   pos_ = line_end_ = 0;
   flush();
   const std::size_t old_size = in_.size();
-  in_.resize(old_size + kReadChunk);
-  const std::size_t got = source_.read_some(in_.data() + old_size, kReadChunk);
+  const std::size_t room = old_size < kReadChunk ? kReadChunk - old_size : kReadChunk;
+  in_.resize(old_size + room);
+  const std::size_t got = source_.read_some(in_.data() + old_size, room);
   in_.resize(old_size + got);
   if (got == 0) at_end_ = true;
 }

@@ -49,7 +49,7 @@ class Console {
   // Moves held text to the shown text (it becomes visible).
   void show_held();
   // Writes the shown text to the sink. Called before input may block, when
-  // the shown text grows large, and at exit.
+  // the shown text would outgrow its buffer, and at exit.
   void flush();
   // At the end of the program: held text is shown and everything written.
   void finish();
@@ -63,6 +63,7 @@ class Console {
   void take_line();
 
  private:
+  void show(std::string_view text);
   bool find_next_line(std::size_t start);
   void read_more(std::size_t& start);
 

@@ -130,6 +130,36 @@ TEST(Console, WritesOnlyBeforeWaitingForInputAndAtTheEnd) {
   EXPECT_EQ(s.sink.text.size(), 1001 * std::string("\nprompt>>").size());
 }
 
+// A batch run that never waits keeps its output buffer at 64 KiB: writes
+// come in pieces no larger than that, and a single text larger than the
+// buffer is written whole, in order.
+TEST(Console, LongOutputIsWrittenInBoundedPieces) {
+  class LargestWriteSink : public ByteSink {
+   public:
+    void write_all(std::string_view bytes) override {
+      text.append(bytes);
+      if (bytes.size() > largest) largest = bytes.size();
+    }
+    std::string text;
+    std::size_t largest = 0;
+  };
+  StringSource source("");
+  LargestWriteSink sink;
+  Console console(source, sink, ClearStyle::FormFeed);
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    console.print("\nline =12.345678 held");
+    console.clrscr();
+    expected += i == 0 ? "\n\f" : "line =12.345678 held\n\f";
+  }
+  EXPECT_LE(sink.largest, std::size_t{1} << 16);
+  const std::string huge(200000, 'x');
+  console.print(huge + "\n");
+  console.finish();
+  expected += "line =12.345678 held" + huge + "\n";
+  EXPECT_TRUE(sink.text == expected);  // not EXPECT_EQ: a megabyte in a failure message
+}
+
 TEST(Console, AnsiClearForTerminals) {
   StringSource source("");
   StringSink sink;

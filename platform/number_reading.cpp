@@ -2,6 +2,7 @@
 // optional exponent, the longest complete number on the line.
 #include "platform/number_reading.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -89,17 +90,29 @@ bool decimal_order(const NumberShape& shape, std::int64_t& order) {
   return true;
 }
 
+// The number rewritten as "[-]I.FeX" for from_chars, which reads neither a
+// comma nor a leading "+". A number as typed fits a small buffer on the
+// stack; only a very long run of digits needs the heap.
 float convert(const NumberShape& shape) {
-  std::string text;
-  text.reserve(shape.integer_digits.size() + shape.fraction_digits.size() + 16);
-  if (shape.negative) text += '-';
-  text += shape.integer_digits.empty() ? std::string_view("0") : shape.integer_digits;
-  text += '.';
-  text += shape.fraction_digits;
-  text += 'e';
-  text += std::to_string(exponent_value(shape));
+  char small[128];
+  std::string large;
+  // Sign, "0.", "e" and an exponent of at most ten characters besides the digits.
+  const std::size_t needed = shape.integer_digits.size() + shape.fraction_digits.size() + 16;
+  char* text = small;
+  if (needed > sizeof small) {
+    large.resize(needed);
+    text = large.data();
+  }
+  char* end = text;
+  if (shape.negative) *end++ = '-';
+  const std::string_view integer = shape.integer_digits.empty() ? std::string_view("0") : shape.integer_digits;
+  end = std::copy(integer.begin(), integer.end(), end);
+  *end++ = '.';
+  end = std::copy(shape.fraction_digits.begin(), shape.fraction_digits.end(), end);
+  *end++ = 'e';
+  end = std::to_chars(end, text + needed, exponent_value(shape)).ptr;
   float value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto result = std::from_chars(text, end, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone here; strtof's answer is wanted.
     std::int64_t order = 0;

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,58 @@ TEST(NumberText, LargeAndTinyValuesAreWrittenInFull) {
   EXPECT_EQ(fixed(FLT_MIN), "0.000000");
   EXPECT_EQ(fixed(std::nextafter(0.0, 1.0)), "0.000000");
   EXPECT_EQ(fixed(1e15, 3), "1000000000000000.000");
+}
+
+// glibc's printf prints the exact binary value rounded ties to even, as the
+// program must; only its "-0.000000" differs from the program's sign rule.
+std::string c_library_fixed(double v, int decimals) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  std::string text = buffer;
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+// A fixed sequence of 64-bit patterns (splitmix64).
+std::uint64_t next_pattern(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+// Every finite value, whichever way it is converted, against printf: ties
+// at every decimal count, the halfway points around zero, the ends of the
+// integer range (near 1e12) and of the double range, single-precision
+// values and their scaled copies, and random doubles of every magnitude.
+TEST(NumberText, AgreesWithTheCLibraryOnFiniteValues) {
+  std::vector<double> values = {0.0, DBL_MIN, DBL_TRUE_MIN, DBL_MAX, 5e-7, 5e-4, 5e-3, 5e-2, 0.5, 1e12, 999999999999.99988,
+                                std::nextafter(1e12, 0.0), std::nextafter(1e12, 2e12), 0x1p40, 0x1p52, 0x1p53 + 2, 0x1p64};
+  for (double v : {5e-7, 5e-4, 5e-3, 5e-2, 0.5}) {
+    values.push_back(std::nextafter(v, 0.0));
+    values.push_back(std::nextafter(v, 1.0));
+  }
+  for (int odd = 1; odd < 4096; odd += 2) {  // halfway cases for 1, 2, 3 and 6 decimals, and finer
+    // cppcheck-suppress useStlAlgorithm
+    for (double unit : {0x1p-2, 0x1p-3, 0x1p-4, 0x1p-7, 0x1p-20}) values.push_back(odd * unit);
+  }
+  std::uint64_t state = 49;
+  for (int i = 0; i < 10000; ++i) {
+    const std::uint64_t pattern = next_pattern(state);
+    values.push_back(std::bit_cast<double>(pattern));                                  // any magnitude
+    values.push_back(std::bit_cast<double>((pattern & 0x800FFFFFFFFFFFFFu) | ((0x3B0u + pattern % 0x90u) << 52)));  // 2^-79 .. 2^64
+    const float stored = std::bit_cast<float>(static_cast<std::uint32_t>(pattern >> 32) & 0xBFFFFFFFu);  // |x| < 2
+    values.push_back(stored);
+    values.push_back(static_cast<double>(static_cast<long double>(stored) * 1000000.0));
+  }
+  for (double v : values) {
+    if (!std::isfinite(v)) continue;
+    for (int decimals : {6, 3, 2, 1}) {
+      for (double signed_value : {v, -v}) {
+        ASSERT_EQ(fixed(signed_value, decimals), c_library_fixed(signed_value, decimals)) << signed_value << " " << decimals;
+      }
+    }
+  }
 }
 
 TEST(NumberText, FormatsEachConversionInPlace) {

@@ -11,7 +11,10 @@ constexpr float kMilli = 1000.0f;
 }  // namespace
 
 void detail::print_formatted(Console& console, const char* format, const PrintArg* args, std::size_t count) {
-  std::string text;
+  // One buffer for every formatted line, so that printing allocates nothing
+  // once the buffer has the length of the longest line.
+  static std::string text;
+  text.clear();
   append_formatted(text, format, args, count);
   console.print(text);
 }

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The batch benchmark: a teacher's session of formula 49 piped through the
+# program and through the bare scanf/printf floor (bench/floor.c), the
+# program's startup and peak memory beside a minimal C++ program's, and,
+# where valgrind exists, the instructions each pass costs. `make bench`
+# builds the program first; the figures are recorded in bench/RESULTS.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${BUILD:-build}
+PASSES=${PASSES:-20000}          # passes of the timed session
+RUNS=${RUNS:-5}                  # timed runs of each, alternating
+STARTUP_ROUNDS=${STARTUP_ROUNDS:-20}
+STARTUP_RUNS=${STARTUP_RUNS:-50}   # runs per round; rounds alternate
+CALLGRIND_PASSES=${CALLGRIND_PASSES:-500}
+
+program=$BUILD/autocorreccion
+work=$BUILD/bench
+[ -x "$program" ] || { echo "bench: build $program first (make)" >&2; exit 1; }
+mkdir -p "$work"
+cc -O2 -o "$work/floor" bench/floor.c
+cc -O2 -o "$work/measure" bench/measure.c
+${CXX:-c++} -O2 -o "$work/minimal" bench/minimal.cpp
+floor=$work/floor
+measure=$work/measure
+minimal=$work/minimal
+
+# A session of N passes of formula 49: "49", sixteen values a pass, 1 to
+# repeat, 2 after the last pass and 2 at the menu. The values are realistic
+# circuits drawn from a fixed generator (the same session every time):
+# E12 resistors of several decades, some typed with an exponent, supplies
+# and gains with decimals, D both ways.
+session() {
+  awk -v passes="$1" '
+    function next_random() { seed = (seed * 69069 + 1) % 4294967296; return seed / 4294967296 }
+    function pick(lo, hi) { return lo + (hi - lo) * next_random() }
+    function resistor(lo_decade, hi_decade,   decade, mantissa) {
+      decade = int(pick(lo_decade, hi_decade + 1))
+      mantissa = e12[int(pick(0, 12))]
+      if (next_random() < 0.125) return mantissa "e" decade
+      return sprintf("%.0f", mantissa * 10 ^ decade)
+    }
+    # A bias divider across `supply` whose base voltage lies between 1.5 V
+    # and half the supply, as a designed circuit would have it.
+    function divider(decade, supply,   top, bottom) {
+      do { top = resistor(decade, decade); bottom = resistor(decade - 1, decade) } while (!biased(top, bottom, supply))
+      print top; print bottom
+    }
+    function biased(top, bottom, supply,   vb) { vb = supply * bottom / (top + bottom); return vb > 1.5 && vb < supply / 2 }
+    BEGIN {
+      seed = 20240601
+      split("1.0 1.2 1.5 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2", list, " ")
+      for (i = 0; i < 12; ++i) e12[i] = list[i + 1]
+      print 49
+      for (p = 1; p <= passes; ++p) {
+        printf "%.2f\n%.3f\n", pick(1, 10), pick(0.005, 0.05)      # Vo, Vi
+        vcc = pick(9, 15); vee = pick(9, 15)
+        printf "%.1f\n%.1f\n", vcc, vee                             # VCC, VEE
+        divider(4, vcc)                                            # R1, R2
+        print resistor(2, 3); print resistor(3, 3)                 # RE1, RC1
+        printf "%d\n", pick(50, 300)                               # B1
+        divider(4, vcc + vee)                                      # R3, R4
+        print resistor(3, 3); print resistor(2, 3)                 # RC2, RE2
+        print (next_random() < 0.5 ? 0 : 1)                        # D
+        printf "%.1f\n", pick(50, 300)                             # B2
+        print resistor(3, 5)                                       # RL
+        print (p < passes ? 1 : 2)
+      }
+      print 2
+    }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { awk -v f="$1" '{ print $f }'; }
+
+input=$work/session.in
+session "$PASSES" >"$input"
+small_input=$work/session_small.in
+session "$CALLGRIND_PASSES" >"$small_input"
+one_input=$work/session_one.in
+session 1 >"$one_input"
+startup_input=$work/startup.in
+printf '5\n2\n' >"$startup_input"
+
+echo "Batch: $PASSES passes of formula 49 ($(wc -c <"$input") bytes typed)"
+# The floor must do the same job: on these values its output is the program's, byte for byte.
+if ! cmp -s <("$program" <"$input") <("$floor" <"$input"); then
+  echo "bench: the floor's output differs from the program's" >&2
+  exit 1
+fi
+echo "  output: $("$program" <"$input" | wc -c) bytes, identical from both"
+
+ratios=$work/ratios
+program_times=$work/program_times
+floor_times=$work/floor_times
+: >"$ratios"
+: >"$program_times"
+: >"$floor_times"
+for ((run = 1; run <= RUNS; ++run)); do
+  p=$("$measure" "$input" "$program" | field 1)
+  f=$("$measure" "$input" "$floor" | field 1)
+  echo "$p" >>"$program_times"
+  echo "$f" >>"$floor_times"
+  awk -v p="$p" -v f="$f" 'BEGIN { printf "%.4f\n", p / f }' >>"$ratios"
+done
+printf '  program: median %.1f ms   floor: median %.1f ms\n' \
+  "$(median <"$program_times" | awk '{ print $1 * 1000 }')" "$(median <"$floor_times" | awk '{ print $1 * 1000 }')"
+printf '  time program/floor: median %.3fx, range %.3fx .. %.3fx (%d runs each, alternating)\n' \
+  "$(median <"$ratios")" "$(sort -g "$ratios" | head -1)" "$(sort -g "$ratios" | tail -1)" "$RUNS"
+
+# Peak resident memory: GNU time's %M where it is installed, the same
+# getrusage figure from the measuring tool otherwise; the median of
+# MEMORY_RUNS runs, as the shared library pages counted vary a little from
+# run to run. time writes to a file so that its figure is not mixed with the
+# program's own messages.
+MEMORY_RUNS=${MEMORY_RUNS:-5}
+gnu_time=no
+if [ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1; then gnu_time=yes; fi
+peak_of() {
+  local in=$1 run
+  shift
+  for ((run = 1; run <= MEMORY_RUNS; ++run)); do
+    if [ "$gnu_time" = yes ]; then
+      /usr/bin/time -o "$work/peak" -f %M "$@" <"$in" >/dev/null
+      tail -1 "$work/peak"
+    else
+      "$measure" "$in" "$@" | field 3
+    fi
+  done | median
+}
+peak_many=$(peak_of "$input" "$program")
+peak_small=$(peak_of "$small_input" "$program")
+peak_one=$(peak_of "$one_input" "$program")
+peak_minimal=$(peak_of "$startup_input" "$minimal")
+peak_floor=$(peak_of "$input" "$floor")
+echo "Peak resident memory, KiB (median of $MEMORY_RUNS runs)"
+echo "  program: $peak_one after 1 pass, $peak_small after $CALLGRIND_PASSES, $peak_many after $PASSES"
+echo "  minimal C++ program: $peak_minimal   floor: $peak_floor"
+awk -v p="$peak_many" -v m="$peak_minimal" 'BEGIN { printf "  program/minimal C++: %.2fx\n", p / m }'
+
+# Startup: the time from starting the program to its first prompt, on
+# printf '5\n2\n'; rounds of each program alternate so that both see the
+# same machine.
+startup_program=$work/startup_program
+startup_minimal=$work/startup_minimal
+: >"$startup_program"
+: >"$startup_minimal"
+for ((round = 1; round <= STARTUP_ROUNDS; ++round)); do
+  "$measure" -p -r "$STARTUP_RUNS" "$startup_input" "$program" >>"$startup_program"
+  "$measure" -p -r "$STARTUP_RUNS" "$startup_input" "$minimal" >>"$startup_minimal"
+done
+first_p=$(field 2 <"$startup_program" | median)
+first_m=$(field 2 <"$startup_minimal" | median)
+whole_p=$(field 1 <"$startup_program" | median)
+whole_m=$(field 1 <"$startup_minimal" | median)
+printf "Startup, printf '5\\\\n2\\\\n' | %s (%d runs each, medians)\n" "$program" $((STARTUP_ROUNDS * STARTUP_RUNS))
+awk -v fp="$first_p" -v fm="$first_m" -v wp="$whole_p" -v wm="$whole_m" 'BEGIN {
+  printf "  first prompt: program %.0f us, minimal C++ %.0f us, ratio %.2fx\n", fp * 1e6, fm * 1e6, fp / fm
+  printf "  whole run:    program %.0f us, minimal C++ %.0f us, ratio %.2fx\n", wp * 1e6, wm * 1e6, wp / wm
+}'
+
+# Instructions per pass under callgrind: the difference between a session of
+# CALLGRIND_PASSES passes and one of a single pass, so startup is left out.
+instructions() {
+  local in=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$in" 2>&1 >/dev/null |
+    awk '/Collected :/ { print $NF }'
+}
+if command -v valgrind >/dev/null 2>&1; then
+  echo "Instructions per pass (callgrind, ($CALLGRIND_PASSES passes - 1 pass) / $((CALLGRIND_PASSES - 1)))"
+  for name in program floor; do
+    binary=$program
+    [ "$name" = floor ] && binary=$floor
+    many=$(instructions "$small_input" "$binary")
+    one=$(instructions "$one_input" "$binary")
+    awk -v name="$name" -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
+      printf "  %-8s %.0f per pass (startup and one pass: %.0f)\n", name ":", (many - one) / (n - 1), one }'
+  done
+else
+  echo "Instructions per pass: valgrind is not installed"
+fi
