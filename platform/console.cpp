@@ -1,9 +1,22 @@
 // The console model: output held until a newline, input a line at a time.
 #include "platform/console.h"
 
-#include <string.h>  // memrchr
+#include <cstring>
 
 namespace {
+// Most texts begin with their only newline, so a forward memchr from one
+// newline to the next finds the last one without a byte-at-a-time walk back
+// over the whole line. 0 when there is none.
+std::size_t length_through_last_newline(std::string_view text) {
+  std::size_t length = 0;
+  const char* const begin = text.data();
+  for (;;) {
+    const void* next = std::memchr(begin + length, '\n', text.size() - length);
+    if (next == nullptr) return length;
+    length = static_cast<std::size_t>(static_cast<const char*>(next) - begin) + 1;
+  }
+}
+
 // Shown text is written out before it would grow past this size, even when
 // no input is awaited, so that a long batch run keeps its memory small.
 constexpr std::size_t kFlushThreshold = 1 << 16;
@@ -18,17 +31,20 @@ Console::Console(ByteSource& in, ByteSink& out, ClearStyle clear)
 
 void Console::print(std::string_view text) {
   if (text.empty()) return;
-  // Most texts begin with their only newline: memrchr finds it without a
-  // byte-at-a-time walk back over the whole line.
-  const void* last_newline = ::memrchr(text.data(), '\n', text.size());
-  if (last_newline == nullptr) {
+  const std::size_t shown_length = length_through_last_newline(text);
+  if (shown_length == 0) {
     held_.append(text);
     return;
   }
-  const auto shown_length = static_cast<std::size_t>(static_cast<const char*>(last_newline) - text.data()) + 1;
   show(held_);
   show(text.substr(0, shown_length));
   held_.assign(text.substr(shown_length));
+}
+
+void Console::print_formatted(const char* format, const PrintArg* args, std::size_t count) {
+  formatted_.clear();
+  append_formatted(formatted_, format, args, count);
+  print(formatted_);
 }
 
 void Console::clrscr() { show(clear_sequence_); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/number_text.h"
+
 // Where input bytes come from: standard input, or a string in tests.
 class ByteSource {
  public:
@@ -43,6 +45,10 @@ class Console {
 
   // Output. Text up to the last newline printed is shown; the rest is held.
   void print(std::string_view text);
+  // printf: the format with its arguments, then printed as above. Formatted
+  // in a buffer of the console's own, so that printing allocates nothing
+  // once the buffer has the length of the longest line.
+  void print_formatted(const char* format, const PrintArg* args, std::size_t count);
   // Blanks the screen at once, in order with what has been shown; held text
   // stays held and will appear at the top of the cleared screen.
   void clrscr();
@@ -72,6 +78,7 @@ class Console {
   std::string_view clear_sequence_;
   std::string shown_;
   std::string held_;
+  std::string formatted_;
   std::string in_;
   std::size_t pos_ = 0;
   std::size_t line_end_ = 0;

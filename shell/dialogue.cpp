@@ -1,23 +1,12 @@
 // The dialogue primitives shared by the menu and every formula module.
 #include "shell/dialogue.h"
 
-#include <string>
-
 #include "platform/number_reading.h"
 
 namespace {
 // The milli factor of the two-scale lines, single precision (exact).
 constexpr float kMilli = 1000.0f;
 }  // namespace
-
-void detail::print_formatted(Console& console, const char* format, const PrintArg* args, std::size_t count) {
-  // One buffer for every formatted line, so that printing allocates nothing
-  // once the buffer has the length of the longest line.
-  static std::string text;
-  text.clear();
-  append_formatted(text, format, args, count);
-  console.print(text);
-}
 
 void read_quantity(Console& console, const char* prompt, Quantity& target) {
   console.print(prompt);

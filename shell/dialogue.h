@@ -18,13 +18,11 @@ PrintArg print_arg(const T& value) {
     return PrintArg{false, static_cast<double>(static_cast<Extended>(value)), 0};
   }
 }
-void print_formatted(Console& console, const char* format, const PrintArg* args, std::size_t count);
-
 // printf once the format has been checked against the argument types.
 template <class... Args>
 void print_checked(Console& console, const char* format, const Args&... args) {
   const PrintArg packed[] = {print_arg(args)..., PrintArg{}};
-  print_formatted(console, format, packed, sizeof...(Args));
+  console.print_formatted(format, packed, sizeof...(Args));
 }
 }  // namespace detail
 
