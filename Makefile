@@ -23,14 +23,26 @@ ifneq ($(shell sed -n 's/^SOFT_EXTENDED:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev
 endif
 endif
 
+# A configure step that fails leaves no cache behind, so the next command
+# configures afresh instead of tripping over a half-made folder.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) $(SOFT_EXTENDED_FLAG)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) $(SOFT_EXTENDED_FLAG) || \
+	  { rm -f $(BUILD)/CMakeCache.txt; exit 1; }
 
-run: all
+# Only the program: a compiler, CMake and make are all it needs.
+run: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target autocorreccion
 	@$(BUILD)/autocorreccion
 
+# Stops with one line when GoogleTest is missing (the folder is configured
+# again first, in case it has been installed since). Tests that need an
+# optional tool skip themselves; their reasons follow CTest's summary.
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@blocker() { sed -n 's/^AUTOCORRECCION_TEST_BLOCKER:INTERNAL=//p' $(BUILD)/CMakeCache.txt; }; \
+	if [ -n "$$(blocker)" ]; then cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS) >/dev/null; fi; \
+	if [ -n "$$(blocker)" ]; then echo "$$(blocker)" >&2; exit 1; fi
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	grep -h '^SKIPPED: ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; exit $$status
 
 # The program and its manual page under $(PREFIX), staged below $(DESTDIR)
 # when one is given (as packaging tools do).
@@ -41,18 +53,24 @@ install: all
 package: all
 	cmake --build $(BUILD) --target package
 
+# The checks below need tools the program does not; each says which is missing.
+need = @command -v $(1) >/dev/null || { echo "make $@ needs $(1): apt-get install $(2)" >&2; exit 1; }
+
 # The same build and tests with clang++ (warnings are errors there too).
 test-clang:
+	$(call need,clang++,clang)
 	$(MAKE) test BUILD=build-clang CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++"
 
 # Every unit test and transcript under AddressSanitizer and UBSan.
 sanitize:
+	$(call need,clang++,clang libclang-rt-14-dev)
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=ON"
 
 # libFuzzer over the whole dialogue for FUZZ_SECONDS, seeded with the
 # transcripts' inputs; any finding fails (and is saved as crash-* in the
 # build folder, to become a transcript).
 fuzz:
+	$(call need,clang++,clang libclang-rt-14-dev)
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp tests/transcripts/*.in build-fuzz/corpus/
@@ -61,6 +79,8 @@ fuzz:
 
 # clang-tidy and cppcheck over the project's own code; both must be silent.
 lint: all
+	$(call need,clang-tidy,clang-tidy)
+	$(call need,cppcheck,cppcheck)
 	git ls-files '*.cpp' | grep -v _fuzzer | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
 	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
 	  --inline-suppr --std=c++20 --language=c++ -I . --library=googletest \
@@ -73,4 +93,4 @@ bench: all
 	BUILD="$(BUILD)" bench/run.sh
 
 clean:
-	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft
+	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft build-gtest-sources

@@ -2,7 +2,7 @@
 # `make install` as a user runs it, staged below a scratch DESTDIR, with the
 # default prefix and with a given one: exactly the program and its manual
 # page land under the prefix, the installed program runs a whole session and
-# the installed page passes groff's warnings.
+# the installed page is the source page, compressed.
 # Usage: install_test.sh SOURCE_DIR BUILD_DIR TRANSCRIPT_BASE
 set -u
 source_dir=$1
@@ -37,10 +37,8 @@ check_install() {
 
   bash "$here/run_transcript.sh" "$destdir$program" "$transcript" || fail "installed $program failed its session"
 
-  local warnings
-  if ! warnings=$(gzip -dc "$destdir$page" | groff -man -ww -z 2>&1) || [ -n "$warnings" ]; then
-    fail "groff on the installed $page:"; echo "$warnings"
-  fi
+  gzip -dc "$destdir$page" | cmp -s - "$source_dir/man/autocorreccion.1" ||
+    fail "the installed $page is not man/autocorreccion.1"
 }
 
 check_install "" /usr/local

@@ -9,6 +9,12 @@ build_dir=$2
 version=$3
 transcript=$4
 here=$(dirname "$0")
+. "$here/lib/need.sh"
+# CPack's Debian generator computes the dependencies with dpkg-shlibdeps,
+# which reads the program with file.
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
+need file file
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 unset MAKEFLAGS MFLAGS MAKELEVEL

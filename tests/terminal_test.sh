@@ -3,7 +3,8 @@
 # typed into one line at a time, each step waiting for the screen to change.
 set -u
 program=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+. "$(dirname "$0")/lib/need.sh"
+need tmux tmux
 
 work=$(mktemp -d)
 socket="$work/tmux.sock"
