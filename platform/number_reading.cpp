@@ -76,51 +76,24 @@ std::int64_t exponent_value(const NumberShape& shape) {
   return shape.exponent_negative ? -value : value;
 }
 
-// Decimal order of magnitude of the value, or nothing when all digits are 0.
-bool decimal_order(const NumberShape& shape, std::int64_t& order) {
-  const std::size_t first = shape.integer_digits.find_first_not_of('0');
+// Decimal order of magnitude of I.F x 10^exponent, or nothing when all its
+// digits are 0.
+bool decimal_order(std::string_view integer_digits, std::string_view fraction_digits, std::int64_t exponent,
+                   std::int64_t& order) {
+  const std::size_t first = integer_digits.find_first_not_of('0');
   if (first != std::string_view::npos) {
-    order = static_cast<std::int64_t>(shape.integer_digits.size() - first);
+    order = static_cast<std::int64_t>(integer_digits.size() - first);
   } else {
-    const std::size_t fraction_first = shape.fraction_digits.find_first_not_of('0');
+    const std::size_t fraction_first = fraction_digits.find_first_not_of('0');
     if (fraction_first == std::string_view::npos) return false;
     order = -static_cast<std::int64_t>(fraction_first);
   }
-  order += exponent_value(shape);
+  order += exponent;
   return true;
 }
 
-// The number rewritten as "[-]I.FeX" for from_chars, which reads neither a
-// comma nor a leading "+". A number as typed fits a small buffer on the
-// stack; only a very long run of digits needs the heap.
 float convert(const NumberShape& shape) {
-  char small[128];
-  std::string large;
-  // Sign, "0.", "e" and an exponent of at most ten characters besides the digits.
-  const std::size_t needed = shape.integer_digits.size() + shape.fraction_digits.size() + 16;
-  char* text = small;
-  if (needed > sizeof small) {
-    large.resize(needed);
-    text = large.data();
-  }
-  char* end = text;
-  if (shape.negative) *end++ = '-';
-  const std::string_view integer = shape.integer_digits.empty() ? std::string_view("0") : shape.integer_digits;
-  end = std::copy(integer.begin(), integer.end(), end);
-  *end++ = '.';
-  end = std::copy(shape.fraction_digits.begin(), shape.fraction_digits.end(), end);
-  *end++ = 'e';
-  end = std::to_chars(end, text + needed, exponent_value(shape)).ptr;
-  float value = 0;
-  const auto result = std::from_chars(text, end, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone here; strtof's answer is wanted.
-    std::int64_t order = 0;
-    const bool overflow = decimal_order(shape, order) && order > 0;
-    value = overflow ? std::numeric_limits<float>::infinity() : 0.0f;
-    if (shape.negative) value = -value;
-  }
-  return value;
+  return decimal_to_float(shape.negative, shape.integer_digits, shape.fraction_digits, exponent_value(shape));
 }
 
 // Skips blanks and empty lines, taking lines as needed; the current line then
@@ -137,6 +110,41 @@ void skip_blanks(Console& console) {
 }
 
 }  // namespace
+
+// The number rewritten as "[-]I.FeX" for from_chars, which reads neither a
+// comma nor a leading "+". A number as typed fits a small buffer on the
+// stack; only a very long run of digits needs the heap.
+float decimal_to_float(bool negative, std::string_view integer_digits, std::string_view fraction_digits,
+                       std::int64_t exponent) {
+  exponent = std::clamp(exponent, -kExponentBound, kExponentBound);
+  char small[128];
+  std::string large;
+  // Sign, "0.", "e" and an exponent of at most ten characters besides the digits.
+  const std::size_t needed = integer_digits.size() + fraction_digits.size() + 16;
+  char* text = small;
+  if (needed > sizeof small) {
+    large.resize(needed);
+    text = large.data();
+  }
+  char* end = text;
+  if (negative) *end++ = '-';
+  const std::string_view integer = integer_digits.empty() ? std::string_view("0") : integer_digits;
+  end = std::copy(integer.begin(), integer.end(), end);
+  *end++ = '.';
+  end = std::copy(fraction_digits.begin(), fraction_digits.end(), end);
+  *end++ = 'e';
+  end = std::to_chars(end, text + needed, exponent).ptr;
+  float value = 0;
+  const auto result = std::from_chars(text, end, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone here; strtof's answer is wanted.
+    std::int64_t order = 0;
+    const bool overflow = decimal_order(integer_digits, fraction_digits, exponent, order) && order > 0;
+    value = overflow ? std::numeric_limits<float>::infinity() : 0.0f;
+    if (negative) value = -value;
+  }
+  return value;
+}
 
 ScannedFloat scan_float(std::string_view text) {
   const NumberShape shape = shape_of(text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 class Console;
@@ -17,6 +18,13 @@ struct ScannedInt {
   std::size_t length;
   int value;
 };
+
+// The decimal number [-]I.F x 10^exponent (I and F strings of digits, either
+// may be empty) rounded once, to nearest with ties to even, to single
+// precision; overflow gives an infinity of the sign, underflow a subnormal or
+// a zero of the sign. Every reader of numbers ends here.
+float decimal_to_float(bool negative, std::string_view integer_digits, std::string_view fraction_digits,
+                       std::int64_t exponent);
 
 // [sign] digits [separator [digits]] | [sign] separator digits, then an
 // optional exponent (e or E, [sign], digits). The separator is "." or ",".

@@ -1,18 +1,31 @@
-// The program: a session of the formula menu on standard input and output.
-#include <cstdio>
-#include <cstring>
+// The native program: the host is the process's standard streams.
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/fd_streams.h"
-#include "shell/menu.h"
+#include "shell/program.h"
 
-int main() {
-  FdSource in(0);
-  FdSink out(1);
-  Console console(in, out, clear_style_for(1));
-  try {
-    return run_session(console);
-  } catch (const OutputFailed& failure) {
-    std::fprintf(stderr, "autocorreccion: no se puede escribir la salida: %s\n", std::strerror(failure.error));
-    return 1;
+namespace {
+class StandardHost : public Host {
+ public:
+  ByteSource& input() override { return in_; }
+  ByteSink& output() override { return out_; }
+  void report_error(std::string_view line) override {
+    std::string text(line);
+    text += '\n';
+    // Nothing more can be done when standard error fails too.
+    [[maybe_unused]] const ssize_t written = ::write(2, text.data(), text.size());
   }
+  ClearStyle clear_style() override { return clear_style_for(1); }
+
+ private:
+  FdSource in_{0};
+  FdSink out_{1};
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  StandardHost host;
+  return run_program(argc, argv, host);
 }

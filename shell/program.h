@@ -1,0 +1,22 @@
+// The whole program on any machine: what it needs of its host, and the one
+// entry every front end (the native program, the Node build) calls.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+
+// Standard input, output and error as the host provides them.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual ByteSource& input() = 0;
+  virtual ByteSink& output() = 0;
+  // One line of text on standard error (the newline is added).
+  virtual void report_error(std::string_view line) = 0;
+  // How a clear screen is written on this output.
+  virtual ClearStyle clear_style() = 0;
+};
+
+// Runs the program with its command line; returns the exit status.
+int run_program(int argc, char** argv, Host& host);
