@@ -1,0 +1,66 @@
+// Feeds arbitrary bytes to the CSV reader, read in small pieces: it must end,
+// keep no more than it was given, and what it read must read back the same
+// once written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/csv.h"
+#include "platform/fd_streams.h"
+
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct Read {
+  Records records;
+  char separator;
+};
+
+Read read_all(std::string_view bytes, std::size_t chunk) {
+  StringSource source(bytes, chunk);
+  CsvReader reader(source);
+  CsvRecord record;
+  Read read{};
+  while (reader.next(record) == CsvReader::Result::Record) {
+    read.records.emplace_back(record.cells.begin(), record.cells.begin() + static_cast<std::ptrdiff_t>(record.size));
+  }
+  read.separator = reader.separator();
+  return read;
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Read read = read_all(bytes, 3);
+  std::size_t kept = 0;
+  for (const auto& record : read.records) {
+    if (record.empty()) fail("a record without cells");
+    for (const std::string& cell : record) kept += cell.size();
+  }
+  if (kept > size) fail("more bytes in the cells than in the input");
+  if (read_all(bytes, 4096).records != read.records) fail("the pieces the input came in changed the records");
+
+  StringSink sink;
+  CsvWriter writer(sink, read.separator, false);
+  for (const auto& record : read.records) {
+    for (const std::string& cell : record) writer.cell(cell);
+    writer.end_record();
+  }
+  writer.flush();
+  const Read again = read_all(sink.text, 5);
+  // The separator is found anew from the first record written, which may
+  // hold more of another one unquoted; then the records differ, as they should.
+  if (again.separator == read.separator && again.records != read.records) fail("written records read back otherwise");
+  return 0;
+}
