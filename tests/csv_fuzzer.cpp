@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t kept = 0;
   for (const auto& record : read.records) {
     if (record.empty()) fail("a record without cells");
+    // cppcheck-suppress useStlAlgorithm
     for (const std::string& cell : record) kept += cell.size();
   }
   if (kept > size) fail("more bytes in the cells than in the input");
