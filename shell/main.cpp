@@ -1,6 +1,8 @@
 // The native program: the host is the process's standard streams.
 #include <unistd.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/fd_streams.h"
@@ -18,6 +20,12 @@ class StandardHost : public Host {
     [[maybe_unused]] const ssize_t written = ::write(2, text.data(), text.size());
   }
   ClearStyle clear_style() override { return clear_style_for(1); }
+  std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
+    int code = 0;
+    std::unique_ptr<ByteSource> file = FileSource::open(path.c_str(), code);
+    if (file == nullptr) error = std::strerror(code);
+    return file;
+  }
 
  private:
   FdSource in_{0};
