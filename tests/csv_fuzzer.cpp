@@ -1,16 +1,21 @@
 // Feeds arbitrary bytes to the CSV reader, read in small pieces: it must end,
 // keep no more than it was given, and what it read must read back the same
-// once written.
+// once written. Then the same bytes as an answer table of one formula (the
+// first byte picks which): it must end with status 0, 1 or 2, and write in
+// proportion to what it read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/csv.h"
 #include "platform/fd_streams.h"
+#include "shell/formula_table.h"
+#include "shell/table.h"
 
 namespace {
 
@@ -32,6 +37,21 @@ Read read_all(std::string_view bytes, std::size_t chunk) {
   read.separator = reader.separator();
   return read;
 }
+
+struct StringHost : Host {
+  StringSource in{""};
+  StringSink out;
+  std::size_t errors = 0;
+  ByteSource& input() override { return in; }
+  ByteSink& output() override { return out; }
+  void report_error(std::string_view /*line*/) override { ++errors; }
+  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
+};
+
+// The widest row any formula writes is well under this many bytes per byte
+// read, with its figures as long as "-0.000000"; the header is the fixed part.
+constexpr std::size_t kBytesPerInputByte = 200;
+constexpr std::size_t kFixedAllowance = 8192;
 
 void fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
@@ -63,5 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The separator is found anew from the first record written, which may
   // hold more of another one unquoted; then the records differ, as they should.
   if (again.separator == read.separator && again.records != read.records) fail("written records read back otherwise");
+
+  if (size == 0) return 0;
+  const std::span<const int> numbers = table_formula_numbers();
+  const TableFormula& formula = *find_table_formula(numbers[data[0] % numbers.size()]);
+  StringHost host;
+  StringSource csv(bytes.substr(1), 7);
+  const int status = run_table(formula, csv, host);
+  if (status < 0 || status > 2) fail("an exit status that is not 0, 1 or 2");
+  if ((status == 0) != (host.errors == 0)) fail("a problem reported with status 0, or status 1 or 2 without one");
+  if (host.out.text.size() > kBytesPerInputByte * size + kFixedAllowance) fail("output out of proportion to input");
   return 0;
 }
