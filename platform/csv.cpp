@@ -16,6 +16,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
+bool needs_quotes(std::string_view text, char separator) {
+  for (char c : text) {
+    if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
 bool all_empty(const CsvRecord& record) {
   for (std::size_t i = 0; i < record.size; ++i) {
     if (!record.cells[i].empty()) return false;
@@ -197,12 +204,11 @@ void CsvWriter::separate() {
 
 void CsvWriter::cell(std::string_view text) {
   separate();
-  const char specials[] = {separator_, '"', '\r', '\n'};
   // At the very start a cell that begins like a byte-order mark is quoted,
   // or it would be read back as one.
   const bool like_mark = at_start_ && text.starts_with(kByteOrderMark);
   at_start_ = false;
-  if (!like_mark && text.find_first_of(std::string_view(specials, std::size(specials))) == std::string_view::npos) {
+  if (!like_mark && !needs_quotes(text, separator_)) {
     out_.append(text);
     written();
     return;

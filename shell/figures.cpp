@@ -8,15 +8,15 @@ namespace {
 
 // The decimals of each conversion of a format, in order, as the console's
 // printf reads them: "%f" six, "%.Nf" N. Returns how many were found.
-std::size_t conversion_decimals(const char* format, int* decimals, std::size_t most) {
+std::size_t conversion_decimals(const char* format, signed char* decimals, std::size_t most) {
   std::size_t count = 0;
   for (const char* p = std::strchr(format, '%'); p != nullptr && count < most; p = std::strchr(p + 1, '%')) {
     if (p[1] == '.') {
-      decimals[count++] = p[2] - '0';
+      decimals[count++] = static_cast<signed char>(p[2] - '0');
     } else if (p[1] != 'd') {
       decimals[count++] = 6;
     } else {
-      decimals[count++] = -1;  // an integer: no figure of a present step is one
+      decimals[count++] = 0;  // an integer: no figure of a present step is one
     }
   }
   return count;
@@ -67,8 +67,17 @@ std::string FigureCollector::column_name(const Figure& figure) {
   return name;
 }
 
+// Names and units are literals: the same line reports the same pointers, so
+// the figure expected next is recognised by them first.
 Figure& FigureCollector::slot(std::string_view name, std::string_view unit, bool is_verdict) {
-  if (next_ < figures_.size() && figures_[next_].name == name && figures_[next_].unit == unit) return figures_[next_++];
+  if (next_ < figures_.size()) {
+    const Figure& expected = figures_[next_];
+    if ((expected.name.data() == name.data() && expected.unit.data() == unit.data() &&
+         expected.name.size() == name.size() && expected.unit.size() == unit.size()) ||
+        (expected.name == name && expected.unit == unit)) {
+      return figures_[next_++];
+    }
+  }
   for (std::size_t i = 0; i < figures_.size(); ++i) {
     if (figures_[i].name == name && figures_[i].unit == unit) {
       next_ = i + 1;
@@ -83,8 +92,13 @@ Figure& FigureCollector::slot(std::string_view name, std::string_view unit, bool
 void FigureCollector::line(const ScreenLine& line) { record(line); }
 
 void FigureCollector::record(const ScreenLine& line) {
-  int decimals[kMostConversions];
-  const std::size_t conversions = conversion_decimals(line.format, decimals, kMostConversions);
+  signed char parsed[kMostConversions];
+  const signed char* decimals = line.decimals;
+  std::size_t conversions = line.count;
+  if (decimals == nullptr) {
+    conversions = conversion_decimals(line.format, parsed, kMostConversions);
+    decimals = parsed;
+  }
   for (std::size_t i = 0; i < line.count && i < conversions; ++i) {
     if (line.labels[i].name.empty()) continue;
     Figure& figure = slot(line.labels[i].name, line.labels[i].unit, false);

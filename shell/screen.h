@@ -26,6 +26,9 @@ struct ScreenLine {
   const PrintArg* args;
   const Label* labels;
   std::size_t count;
+  // The decimals of each conversion, known from the checked format; nullptr
+  // where the format is read when the line is printed (a verdict's line).
+  const signed char* decimals = nullptr;
 };
 
 // A verdict the screen states about the circuit: one line when it holds, and
@@ -79,7 +82,7 @@ template <class... Args>
 void printf(Screen& screen, FormatString<screen_detail::Real<Args>...> format, const Args&... args) {
   const PrintArg packed[] = {screen_detail::arg_of(args)...};
   const Label labels[] = {screen_detail::label_of(args)...};
-  screen.line(ScreenLine{format.text, packed, labels, sizeof...(Args)});
+  screen.line(ScreenLine{format.text, packed, labels, sizeof...(Args), format.decimals});
 }
 
 // x, x * k1 and x * k2: the figure x in its unit and two copies, the products
