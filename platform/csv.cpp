@@ -17,10 +17,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
 bool needs_quotes(std::string_view text, char separator) {
-  for (char c : text) {
-    if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
+  return std::any_of(text.begin(), text.end(),
+                     [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; });
 }
 
 bool all_empty(const CsvRecord& record) {
