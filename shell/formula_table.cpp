@@ -20,8 +20,8 @@ constexpr FormulaRow kFormulaTable[] = {
     {108, F108},
 };
 
+// In the order the directory lists them.
 const TableFormula* const kTables[] = {&kTable9, &kTable12, &kTable36, &kTable71, &kTable108, &kTable49};
-constexpr int kTableNumbers[] = {9, 12, 36, 71, 108, 49};
 }  // namespace
 
 FormulaEntry find_formula(int number) {
@@ -40,4 +40,4 @@ const TableFormula* find_table_formula(int number) {
   return nullptr;
 }
 
-std::span<const int> table_formula_numbers() { return kTableNumbers; }
+std::span<const TableFormula* const> table_formulas() { return kTables; }

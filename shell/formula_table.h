@@ -17,5 +17,5 @@ FormulaEntry find_formula(int number);
 // The formula a table can run for `number`, or nullptr: every formula of the
 // menu but the directory.
 const TableFormula* find_table_formula(int number);
-// The numbers of those formulas, in the order the directory lists them.
-std::span<const int> table_formula_numbers();
+// Those formulas, in the order the directory lists them.
+std::span<const TableFormula* const> table_formulas();

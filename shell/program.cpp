@@ -77,9 +77,9 @@ const TableFormula* table_formula(const char* text) {
 
 std::string formula_list() {
   std::string list;
-  for (int number : table_formula_numbers()) {
+  for (const TableFormula* formula : table_formulas()) {
     if (!list.empty()) list += ", ";
-    list += std::to_string(number);
+    list += std::to_string(formula->number);
   }
   return list;
 }

@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (again.separator == read.separator && again.records != read.records) fail("written records read back otherwise");
 
   if (size == 0) return 0;
-  const std::span<const int> numbers = table_formula_numbers();
-  const TableFormula& formula = *find_table_formula(numbers[data[0] % numbers.size()]);
+  const std::span<const TableFormula* const> formulas = table_formulas();
+  const TableFormula& formula = *formulas[data[0] % formulas.size()];
   StringHost host;
   StringSource csv(bytes.substr(1), 7);
   const int status = run_table(formula, csv, host);

@@ -88,8 +88,7 @@ class PassRecorder : public Screen {
 
 // The formula whose first input the pass was given first.
 const TableFormula* formula_of(const Pass& pass) {
-  for (int number : table_formula_numbers()) {
-    const TableFormula* formula = find_table_formula(number);
+  for (const TableFormula* formula : table_formulas()) {
     if (!pass.inputs.empty() && pass.inputs.front().name == formula->inputs.front().name) return formula;
   }
   return nullptr;
