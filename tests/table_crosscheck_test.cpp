@@ -88,10 +88,12 @@ class PassRecorder : public Screen {
 
 // The formula whose first input the pass was given first.
 const TableFormula* formula_of(const Pass& pass) {
-  for (const TableFormula* formula : table_formulas()) {
-    if (!pass.inputs.empty() && pass.inputs.front().name == formula->inputs.front().name) return formula;
-  }
-  return nullptr;
+  if (pass.inputs.empty()) return nullptr;
+  const auto formulas = table_formulas();
+  const auto found = std::find_if(formulas.begin(), formulas.end(), [&pass](const TableFormula* formula) {
+    return pass.inputs.front().name == formula->inputs.front().name;
+  });
+  return found == formulas.end() ? nullptr : *found;
 }
 
 // A stored value as text that reads back as the same float; infinities,
