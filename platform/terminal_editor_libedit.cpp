@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -27,6 +28,7 @@ struct Libedit {
   decltype(&::el_init) el_init = nullptr;
   decltype(&::el_end) el_end = nullptr;
   decltype(&::el_set) el_set = nullptr;
+  decltype(&::el_wset) el_wset = nullptr;
   decltype(&::el_get) el_get = nullptr;
   decltype(&::el_gets) el_gets = nullptr;
   decltype(&::el_wline) el_wline = nullptr;
@@ -50,7 +52,7 @@ Libedit load_libedit() {
   void* library = ::dlopen(AUTOCORRECCION_LIBEDIT, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return api;
   api.loaded = look_up(library, "el_init", api.el_init) && look_up(library, "el_end", api.el_end) &&
-               look_up(library, "el_set", api.el_set) && look_up(library, "el_get", api.el_get) &&
+               look_up(library, "el_set", api.el_set) && look_up(library, "el_wset", api.el_wset) && look_up(library, "el_get", api.el_get) &&
                look_up(library, "el_gets", api.el_gets) && look_up(library, "el_wline", api.el_wline) &&
                look_up(library, "el_cursor", api.el_cursor) && look_up(library, "el_deletestr", api.el_deletestr) &&
                look_up(library, "el_resize", api.el_resize) &&
@@ -75,6 +77,9 @@ void use_the_terminal_character_set() {
   if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII") std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Wide, as libedit keeps a function's name and help: passed narrow, they
+// would be copied and never freed.
+constexpr const wchar_t* kEndOrDeleteName = L"autocorreccion-end-or-delete";
 constexpr const char* kEndOrDelete = "autocorreccion-end-or-delete";
 constexpr int kHistorySize = 500;
 
@@ -131,7 +136,7 @@ LibeditEditor::~LibeditEditor() {
 
 // A resized window must interrupt the wait for a key, so that the line is
 // drawn again at once: the handler itself does nothing.
-extern "C" void interrupt_the_read(int /*signal*/) {}
+void interrupt_the_read(int /*signal*/) {}
 
 bool LibeditEditor::open() {
   const Libedit& api = libedit();
@@ -152,8 +157,8 @@ bool LibeditEditor::open() {
   sigemptyset(&winch.sa_mask);
   winch_set_ = ::sigaction(SIGWINCH, &winch, &old_winch_) == 0;
   api.el_set(el_, EL_HIST, api.history, history_);
-  api.el_set(el_, EL_ADDFN, kEndOrDelete, "End of input on an empty line, else delete the next character",
-             &end_or_delete);
+  api.el_wset(el_, EL_ADDFN, kEndOrDeleteName, L"End of input on an empty line, else delete the next character",
+              &end_or_delete);
   for (const Binding& binding : kBindings) {
     api.el_set(el_, EL_BIND, binding.key, binding.function, static_cast<const char*>(nullptr));
   }
@@ -233,8 +238,9 @@ void LibeditEditor::redraw(EditLine* el) {
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
   const std::size_t width = size.ws_col;
   const LineInfoW* line = api.el_wline(el);
-  std::size_t prompt_columns = 0;
-  for (char byte : prompt_) prompt_columns += (static_cast<unsigned char>(byte) & 0xc0) != 0x80 ? 1 : 0;
+  // A column for each character: every byte but UTF-8's continuation bytes.
+  const auto prompt_columns = static_cast<std::size_t>(std::count_if(
+      prompt_.begin(), prompt_.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xc0) != 0x80; }));
   const auto cursor_column = prompt_columns + static_cast<std::size_t>(line->cursor - line->buffer);
   const auto end_column = prompt_columns + static_cast<std::size_t>(line->lastchar - line->buffer);
   std::string text = "\r";

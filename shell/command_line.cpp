@@ -51,10 +51,9 @@ void take_operands(CommandLine& command, int count, char** operands) {
 }
 
 const OptionSpec* find_option(int key) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.key == key) return &spec;
-  }
-  return nullptr;
+  const auto* found =
+      std::find_if(std::begin(kOptions), std::end(kOptions), [key](const OptionSpec& spec) { return spec.key == key; });
+  return found == std::end(kOptions) ? nullptr : found;
 }
 
 bool has_short_form(const OptionSpec& spec) { return spec.key < 256; }

@@ -11,7 +11,8 @@
 
 namespace {
 
-const std::string kStartScreen = "\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n";
+const std::string kStartScreen =
+    "\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n";
 const std::string kTryHelp = "Pruebe 'autocorreccion --help'.\n";
 
 struct Outcome {
@@ -89,7 +90,8 @@ TEST(CommandLine, UsageErrorsNameTheFaultOnStandardError) {
 }
 
 TEST(CommandLine, OptionsThatRunTheDialogue) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"--"}, {"-p"}, {"--prefijos"}, {"--pre", "--"}}) {
+  const std::vector<std::vector<std::string>> runs = {{}, {"--"}, {"-p"}, {"--prefijos"}, {"--pre", "--"}};
+  for (const auto& arguments : runs) {
     const Outcome got = run(arguments);
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.output, kStartScreen);
@@ -97,12 +99,9 @@ TEST(CommandLine, OptionsThatRunTheDialogue) {
   }
 }
 
-CommandLine parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "autocorreccion");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return parse_command_line(static_cast<int>(words.size()), argv.data());
+CommandLine parse(const std::vector<std::string>& arguments) {
+  CommandWords words(arguments);
+  return parse_command_line(words.argc(), words.argv());
 }
 
 TEST(CommandLine, TheOptionsStruct) {

@@ -70,17 +70,18 @@ TEST(SessionFaults, TranscriptsRunTheSameInProcess) {
   for (const Transcript& t : transcripts()) EXPECT_EQ(run(t.input, t.arguments), t.output) << t.name;
 }
 
-// Whether every letter of a text is the "e" of an exponent (digit or
+// Whether every letter of a text is the "e" of an exponent (a digit or a
 // separator before it, digits after it), which the option leaves alone.
 bool letters_only_in_exponents(const std::string& text) {
+  const auto digit = [&text](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) return false;
     if (!std::isalpha(c)) continue;
-    if ((c != 'e' && c != 'E') || i == 0 || !(std::isdigit(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.' || text[i - 1] == ',')) return false;
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j >= text.size() || !std::isdigit(static_cast<unsigned char>(text[j]))) return false;
+    if (c != 'e' && c != 'E') return false;
+    if (i == 0 || !(digit(i - 1) || text[i - 1] == '.' || text[i - 1] == ',')) return false;
+    const std::size_t j = i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-') ? i + 2 : i + 1;
+    if (!digit(j)) return false;
   }
   return true;
 }

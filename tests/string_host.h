@@ -3,6 +3,8 @@
 // a command line given as strings. For the unit tests and the fuzzer.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +31,26 @@ class StringHost : public Host {
   StringSink out_;
 };
 
-// run_program with argv[0] "autocorreccion" followed by `arguments`.
+// A command line as main receives it: "autocorreccion", the arguments, and
+// a null pointer after them.
+class CommandWords {
+ public:
+  explicit CommandWords(const std::vector<std::string>& arguments) : words_{"autocorreccion"} {
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    pointers_.reserve(words_.size() + 1);
+    std::transform(words_.begin(), words_.end(), std::back_inserter(pointers_),
+                   [](std::string& word) { return word.data(); });
+    pointers_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> pointers_;
+};
+
 inline int run_with_arguments(Host& host, const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{"autocorreccion"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return run_program(static_cast<int>(words.size()), argv.data(), host);
+  CommandWords words(arguments);
+  return run_program(words.argc(), words.argv(), host);
 }

@@ -14,6 +14,14 @@ title="               Programa de autocorrecion"
 run_between_settings() {
   start_terminal "stty -g >'$work/before'; TERM=xterm '$program'; status=\$?; stty -g >'$work/after'; (exit \$status)"
 }
+# The screen after Ctrl-C: without line editing the terminal itself echoes
+# the key as "^C" after the prompt.
+expect_screen_after_interrupt() {
+  local expected got
+  expected=$(printf '%s\n' "$@")
+  got=$(screen | sed 's/\^C$//')
+  [ "$got" = "$expected" ] || { fail "the screen differs:"; diff <(echo "$expected") <(echo "$got"); }
+}
 expect_same_settings() {
   cmp -s "$work/before" "$work/after" ||
     fail "the terminal's settings changed: [$(cat "$work/before")] before, [$(cat "$work/after")] after"
@@ -27,7 +35,7 @@ wait_for "${menu}13"
 keys C-c
 expect_status 130
 expect_same_settings
-expect_screen "" "" "$title" "" "${menu}13"
+expect_screen_after_interrupt "" "" "$title" "" "${menu}13"
 stop_terminal
 
 # Ctrl-C at a value prompt, inside a formula.
@@ -40,7 +48,7 @@ wait_for "R1 (ohms) ="
 keys C-c
 expect_status 130
 expect_same_settings
-expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10" "R1 (ohms) ="
+expect_screen_after_interrupt " NUMERO DE FORMULA =12" "" "V (volts)=10" "R1 (ohms) ="
 stop_terminal
 
 # Ctrl-D on an empty line, inside a formula: the held prompt stays, and the
