@@ -28,8 +28,11 @@ if(libedit_soname)
   message(STATUS "Line editing: libedit (${libedit_soname}, loaded at a terminal)")
   target_sources(autocorreccion PRIVATE platform/terminal_editor_libedit.cpp)
   target_include_directories(autocorreccion PRIVATE ${LIBEDIT_INCLUDE_DIRS})
+  # Code that waits for keys is compiled for size: a plain run on pipes
+  # maps it in with the rest of the program.
   set_source_files_properties(platform/terminal_editor_libedit.cpp PROPERTIES
-    COMPILE_DEFINITIONS "AUTOCORRECCION_LIBEDIT=\"${libedit_soname}\"")
+    COMPILE_DEFINITIONS "AUTOCORRECCION_LIBEDIT=\"${libedit_soname}\""
+    COMPILE_OPTIONS -Os)
   target_link_libraries(autocorreccion PRIVATE ${CMAKE_DL_LIBS})
   # The package cannot learn this dependency from the program's links: it
   # recommends the Debian package that holds the library.

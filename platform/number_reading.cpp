@@ -34,7 +34,9 @@ struct NumberShape {
   std::size_t length = 0;
 };
 
-NumberShape shape_of(std::string_view text) {
+// Inlined in both scanners: it reads every typed value, and a call per value
+// costs the plain reader a few percent of its time.
+[[gnu::always_inline]] inline NumberShape shape_of(std::string_view text) {
   NumberShape shape;
   std::size_t i = 0;
   if (i < text.size() && is_sign(text[i])) shape.negative = text[i++] == '-';

@@ -108,6 +108,9 @@ void option_error(CommandLine& command, int result, const char* last_argument) {
 
 CommandLine parse_command_line(int argc, char** argv) {
   CommandLine command;
+  // Nothing to read: getopt_long is not even called, so that a plain run
+  // (a batch on pipes, say) does not bring its code into memory.
+  if (argc <= 1) return command;
   const GetoptTables tables = getopt_tables();
   optind = 0;  // a full reset of getopt_long's state, as for a first call
   opterr = 0;
