@@ -4,7 +4,9 @@
 // start-up time or memory for it.
 #include <dlfcn.h>
 #include <histedit.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -123,6 +125,7 @@ class LibeditEditor : public LineEditor {
   HistEvent event_{};
   std::string prompt_;
   std::mbstate_t decoding_{};
+  int resizes_[2] = {-1, -1};  // a pipe: a byte in it for each resize not yet drawn
   struct sigaction old_winch_ {};
   bool winch_set_ = false;
 };
@@ -132,11 +135,23 @@ LibeditEditor::~LibeditEditor() {
   if (el_ != nullptr) api.el_end(el_);
   if (history_ != nullptr) api.history_end(history_);
   if (winch_set_) ::sigaction(SIGWINCH, &old_winch_, nullptr);
+  for (int fd : resizes_) {
+    if (fd >= 0) ::close(fd);
+  }
 }
 
-// A resized window must interrupt the wait for a key, so that the line is
-// drawn again at once: the handler itself does nothing.
-void interrupt_the_read(int /*signal*/) {}
+// The write end of the editor's resize pipe, for the signal handler.
+int resize_pipe = -1;
+
+// A resized window: a byte in the pipe, which the wait for a key also
+// watches, so that the line is drawn again at once, whenever the signal
+// comes. write() is safe in a signal handler; nothing else is done there.
+void note_the_resize(int /*signal*/) {
+  const int saved = errno;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = ::write(resize_pipe, &byte, 1);
+  errno = saved;
+}
 
 bool LibeditEditor::open() {
   const Libedit& api = libedit();
@@ -152,8 +167,10 @@ bool LibeditEditor::open() {
   api.el_set(el_, EL_SIGNAL, 1);
   api.el_set(el_, EL_PROMPT, &prompt_of);
   api.el_set(el_, EL_GETCFN, &read_char);
+  if (::pipe2(resizes_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  resize_pipe = resizes_[1];
   struct sigaction winch {};
-  winch.sa_handler = interrupt_the_read;
+  winch.sa_handler = note_the_resize;
   sigemptyset(&winch.sa_mask);
   winch_set_ = ::sigaction(SIGWINCH, &winch, &old_winch_) == 0;
   api.el_set(el_, EL_HIST, api.history, history_);
@@ -200,11 +217,23 @@ void LibeditEditor::append_rows_up(std::string& text, std::size_t count) {
 }
 
 // Reads a character as libedit's own reader does: a byte at a time, decoded
-// by LC_CTYPE, bytes that do not decode dropped. A signal that interrupts
-// the wait (a resized window, a return from Ctrl-Z) redraws the line.
+// by LC_CTYPE, bytes that do not decode dropped. A resize while it waits
+// draws the line again.
 int LibeditEditor::read_char(EditLine* el, wchar_t* c) {
   LibeditEditor& editor = of(el);
   for (;;) {
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {editor.resizes_[0], POLLIN, 0}};
+    if (::poll(waits, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if ((waits[1].revents & POLLIN) != 0) {
+      char drained[64];
+      while (::read(editor.resizes_[0], drained, sizeof drained) > 0) {
+      }
+      editor.redraw(el);
+      continue;
+    }
     char byte = 0;
     const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
     if (got == 1) {
@@ -220,7 +249,6 @@ int LibeditEditor::read_char(EditLine* el, wchar_t* c) {
     }
     if (got == 0) return 0;
     if (errno != EINTR) return -1;
-    editor.redraw(el);
   }
 }
 
