@@ -1,9 +1,12 @@
-// The native program: the host is the process's standard streams.
+// The native program: the host is the process's standard streams, and a
+// terminal on both of them edits its lines.
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/fd_streams.h"
+#include "platform/terminal_editor.h"
 #include "shell/program.h"
 
 namespace {
@@ -18,10 +21,15 @@ class StandardHost : public Host {
     [[maybe_unused]] const ssize_t written = ::write(2, text.data(), text.size());
   }
   ClearStyle clear_style() override { return clear_style_for(1); }
+  LineEditor* line_editor() override {
+    if (can_edit_lines(0, 1)) editor_ = open_terminal_editor();
+    return editor_.get();
+  }
 
  private:
   FdSource in_{0};
   FdSink out_{1};
+  std::unique_ptr<LineEditor> editor_;
 };
 }  // namespace
 

@@ -16,6 +16,10 @@ class Host {
   virtual void report_error(std::string_view line) = 0;
   // How a clear screen is written on this output.
   virtual ClearStyle clear_style() = 0;
+  // The editor of input lines when input and output are a terminal that
+  // can edit them; nullptr (lines come from input()) anywhere else. Asked
+  // once, only when the dialogue is about to start.
+  virtual LineEditor* line_editor() { return nullptr; }
 };
 
 // Runs the program with its command line; returns the exit status.
