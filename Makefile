@@ -97,4 +97,4 @@ bench: all
 	BUILD="$(BUILD)" bench/run.sh
 
 clean:
-	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft build-gtest-sources
+	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft build-gtest-sources build-noedit

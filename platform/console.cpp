@@ -24,8 +24,8 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 constexpr std::size_t kReadChunk = 1 << 16;
 }  // namespace
 
-Console::Console(ByteSource& in, ByteSink& out, ClearStyle clear)
-    : source_(in), sink_(out), clear_sequence_(clear == ClearStyle::Ansi ? "\x1b[H\x1b[2J" : "\f") {
+Console::Console(ByteSource& in, ByteSink& out, ClearStyle clear, LineEditor* editor)
+    : source_(in), sink_(out), editor_(editor), clear_sequence_(clear == ClearStyle::Ansi ? "\x1b[H\x1b[2J" : "\f") {
   shown_.reserve(kFlushThreshold);
 }
 
@@ -80,6 +80,10 @@ void Console::finish() {
 }
 
 void Console::take_line() {
+  if (editor_ != nullptr) {
+    take_edited_line();
+    return;
+  }
   show_held();
   std::size_t start = line_end_;
   while (!find_next_line(start)) {
@@ -91,6 +95,18 @@ void Console::take_line() {
     }
     read_more(start);
   }
+}
+
+// The editor draws the held text as its prompt, so that its redraws keep
+// it; the console writes everything before it and then forgets it. Each
+// edited line replaces the input buffer, which holds one line at a time.
+void Console::take_edited_line() {
+  flush();
+  const bool got = editor_->read_line(held_, in_);
+  held_.clear();
+  if (!got) throw EndOfInput{};
+  pos_ = 0;
+  line_end_ = in_.size();
 }
 
 bool Console::find_next_line(std::size_t start) {

@@ -24,6 +24,21 @@ class ByteSink {
   virtual void write_all(std::string_view bytes) = 0;
 };
 
+// Where input lines come from at a terminal that edits them (arrow keys,
+// history): the console asks for each line, handing over the text it holds,
+// which the editor draws as the line's prompt instead of the console.
+class LineEditor {
+ public:
+  virtual ~LineEditor() = default;
+  // Shows `prompt`, lets the student edit a line after it and stores the
+  // line, with its "\n", in `line`. False at the end of input.
+  virtual bool read_line(const std::string& prompt, std::string& line) = 0;
+};
+
+// How a value prompt reads its number: as scanf's "%f" does, or also with an
+// SI prefix and a unit after it, as on a schematic ("4k7", "100nF").
+enum class ValueSyntax { Plain, Prefixed };
+
 // Thrown when a read needs a new line and there is none; caught by the
 // session runner, never inside a formula.
 struct EndOfInput {};
@@ -39,7 +54,8 @@ enum class ClearStyle { FormFeed, Ansi };
 
 class Console {
  public:
-  Console(ByteSource& in, ByteSink& out, ClearStyle clear);
+  // Lines come from `in`, or from `editor` when one is given.
+  Console(ByteSource& in, ByteSink& out, ClearStyle clear, LineEditor* editor = nullptr);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -60,6 +76,10 @@ class Console {
   // At the end of the program: held text is shown and everything written.
   void finish();
 
+  // The syntax of values at value prompts; menu answers are always integers.
+  void set_value_syntax(ValueSyntax syntax) { value_syntax_ = syntax; }
+  ValueSyntax value_syntax() const { return value_syntax_; }
+
   // Input, for the number readers. The current line includes its "\n".
   std::string_view line_rest() const { return std::string_view(in_).substr(pos_, line_end_ - pos_); }
   void consume(std::size_t count) { pos_ += count; }
@@ -69,12 +89,15 @@ class Console {
   void take_line();
 
  private:
+  void take_edited_line();
   void show(std::string_view text);
   bool find_next_line(std::size_t start);
   void read_more(std::size_t& start);
 
   ByteSource& source_;
   ByteSink& sink_;
+  LineEditor* editor_;
+  ValueSyntax value_syntax_ = ValueSyntax::Plain;
   std::string_view clear_sequence_;
   std::string shown_;
   std::string held_;

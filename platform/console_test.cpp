@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fd_streams.h"
 #include "platform/number_reading.h"
@@ -158,6 +160,68 @@ TEST(Console, LongOutputIsWrittenInBoundedPieces) {
   console.finish();
   expected += "line =12.345678 held" + huge + "\n";
   EXPECT_TRUE(sink.text == expected);  // not EXPECT_EQ: a megabyte in a failure message
+}
+
+// Values may carry an SI prefix when the console says so; answers never do.
+TEST(Console, PrefixedValuesAndPlainAnswers) {
+  Session s("4k7 2meg2\n1k\n");
+  s.console.set_value_syntax(ValueSyntax::Prefixed);
+  float value = 0;
+  ASSERT_TRUE(read_value(s.console, value));
+  EXPECT_EQ(value, 4700.0f);
+  ASSERT_TRUE(read_value(s.console, value));
+  EXPECT_EQ(value, 2e6f);
+  ASSERT_TRUE(read_value(s.console, value));  // the "2" left over
+  EXPECT_EQ(value, 2.0f);
+  int answer = 0;
+  ASSERT_TRUE(read_int(s.console, answer));
+  EXPECT_EQ(answer, 1);
+  EXPECT_FALSE(read_value(s.console, value));  // the "k" the answer left
+  EXPECT_EQ(value, 2.0f);
+
+  Session plain("4k7\n");
+  ASSERT_TRUE(read_value(plain.console, value));
+  EXPECT_EQ(value, 4.0f);
+}
+
+// An editor that hands out its lines and keeps the prompts it was given.
+class ScriptedEditor : public LineEditor {
+ public:
+  explicit ScriptedEditor(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool read_line(const std::string& prompt, std::string& line) override {
+    prompts.push_back(prompt);
+    if (next_ == lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+  std::vector<std::string> prompts;
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+// With an editor, the held text is its prompt: the console writes what
+// comes before it (clears included), never the held text itself.
+TEST(Console, AnEditorDrawsTheHeldTextAsItsPrompt) {
+  StringSource unused("");
+  CountingSink sink;
+  ScriptedEditor editor({"\n", "  5 6\n"});
+  Console console(unused, sink, ClearStyle::Ansi, &editor);
+  console.print("\nshown\nfirst=");
+  console.clrscr();
+  float a = 0, b = 0;
+  ASSERT_TRUE(read_float(console, a));
+  EXPECT_EQ(sink.text, "\nshown\n\x1b[H\x1b[2J");
+  console.print("second=");
+  ASSERT_TRUE(read_float(console, b));  // on the same line: no editor call
+  EXPECT_EQ(a, 5.0f);
+  EXPECT_EQ(b, 6.0f);
+  console.print("\nthird=");
+  EXPECT_THROW(read_float(console, a), EndOfInput);
+  console.finish();
+  EXPECT_EQ(editor.prompts, (std::vector<std::string>{"first=", "", "third="}));
+  EXPECT_EQ(sink.text, "\nshown\n\x1b[H\x1b[2Jsecond=\n");  // "third=" was the editor's to draw
 }
 
 TEST(Console, AnsiClearForTerminals) {

@@ -56,6 +56,12 @@ ClearStyle clear_style_for(int fd) {
   return ClearStyle::Ansi;
 }
 
+bool can_edit_lines(int in_fd, int out_fd) {
+  if (!::isatty(in_fd) || !::isatty(out_fd)) return false;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
 std::size_t StringSource::read_some(char* buffer, std::size_t capacity) {
   const std::size_t count = std::min({capacity, chunk_, rest_.size()});
   if (count == 0) return 0;

@@ -45,6 +45,9 @@ class FdSink : public ByteSink {
 
 // A terminal that understands ANSI clears gets them; anything else a form feed.
 ClearStyle clear_style_for(int fd);
+// Lines typed on `in_fd` can be edited on screen: both descriptors are a
+// terminal, and one that can move its cursor (TERM is set and not "dumb").
+bool can_edit_lines(int in_fd, int out_fd);
 
 class StringSource : public ByteSource {
  public:

@@ -34,7 +34,9 @@ struct NumberShape {
   std::size_t length = 0;
 };
 
-NumberShape shape_of(std::string_view text) {
+// Inlined in both scanners: it reads every typed value, and a call per value
+// costs the plain reader a few percent of its time.
+[[gnu::always_inline]] inline NumberShape shape_of(std::string_view text) {
   NumberShape shape;
   std::size_t i = 0;
   if (i < text.size() && is_sign(text[i])) shape.negative = text[i++] == '-';
@@ -152,6 +154,66 @@ ScannedFloat scan_float(std::string_view text) {
   return {shape.length, convert(shape)};
 }
 
+namespace {
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// An SI prefix at the start of a text: its power of ten, its length in
+// bytes, and whether it is a single letter (after which decimals may follow).
+struct Prefix {
+  int exponent = 0;
+  std::size_t length = 0;
+  bool one_letter = false;
+};
+
+bool find_prefix(std::string_view text, Prefix& prefix) {
+  if (text.size() >= 3 && ascii_lower(text[0]) == 'm' && ascii_lower(text[1]) == 'e' && ascii_lower(text[2]) == 'g') {
+    prefix = {6, 3, false};
+    return true;
+  }
+  struct Letter {
+    std::string_view text;
+    int exponent;
+  };
+  // Micro three ways: u, the micro sign U+00B5 and the Greek mu U+03BC, the
+  // last two as the UTF-8 bytes a terminal sends.
+  static constexpr Letter kLetters[] = {
+      {"p", -12}, {"n", -9}, {"u", -6}, {"\xc2\xb5", -6}, {"\xce\xbc", -6}, {"m", -3},
+      {"R", 0},   {"k", 3},  {"K", 3},  {"M", 6},          {"G", 9},
+  };
+  for (const Letter& letter : kLetters) {
+    if (text.starts_with(letter.text)) {
+      prefix = {letter.exponent, letter.text.size(), true};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ScannedFloat scan_prefixed_float(std::string_view text) {
+  const NumberShape shape = shape_of(text);
+  if (shape.length == 0) return {0, 0.0f};
+  // No separator and no exponent: the number ends where its integer digits do.
+  const bool integer_only = shape.integer_digits.data() + shape.integer_digits.size() == text.data() + shape.length;
+  std::string_view fraction_digits = shape.fraction_digits;
+  std::int64_t exponent = exponent_value(shape);
+  std::size_t i = shape.length;
+  Prefix prefix;
+  if (find_prefix(text.substr(i), prefix)) {
+    i += prefix.length;
+    exponent += prefix.exponent;
+    if (prefix.one_letter && integer_only) {
+      fraction_digits = text.substr(i, count_digits(text, i));
+      i += fraction_digits.size();
+    }
+  }
+  while (i < text.size() && is_ascii_letter(text[i])) ++i;
+  return {i, decimal_to_float(shape.negative, shape.integer_digits, fraction_digits, exponent)};
+}
+
 ScannedInt scan_int(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
@@ -188,3 +250,8 @@ bool read_number(Console& console, Target& target, Scanned (*scan)(std::string_v
 bool read_float(Console& console, float& target) { return read_number(console, target, scan_float); }
 
 bool read_int(Console& console, int& target) { return read_number(console, target, scan_int); }
+
+bool read_value(Console& console, float& target) {
+  if (console.value_syntax() == ValueSyntax::Prefixed) return read_number(console, target, scan_prefixed_float);
+  return read_float(console, target);
+}

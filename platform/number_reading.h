@@ -31,6 +31,14 @@ float decimal_to_float(bool negative, std::string_view integer_digits, std::stri
 // Correctly rounded to single precision; overflow gives an infinity of the
 // sign, underflow a subnormal or a zero of the sign.
 ScannedFloat scan_float(std::string_view text);
+// A value as written on a schematic or in a circuit simulator: the number as
+// scan_float reads it, then directly an SI prefix ("meg" in any case, tried
+// before "m" and "M"; p n u µ μ m R k K M G), then a unit (a run of ASCII
+// letters, which also takes an "e" that scan_float leaves). After a
+// one-letter prefix, the digits of a number without separator or exponent
+// go on as its decimals: "4k7" is 4.7e3, "0R22" 0.22. The value is the
+// decimal so written, rounded once: "4k7" gives exactly what "4700" gives.
+ScannedFloat scan_prefixed_float(std::string_view text);
 // [sign] digits, clamped to the nearest end of the 32-bit range.
 ScannedInt scan_int(std::string_view text);
 
@@ -40,3 +48,6 @@ ScannedInt scan_int(std::string_view text);
 // discarded, so that the next read waits for a new line.
 bool read_float(Console& console, float& target);
 bool read_int(Console& console, int& target);
+// read_float with the syntax of the console's value prompts: plain, or with
+// SI prefixes (scan_prefixed_float).
+bool read_value(Console& console, float& target);

@@ -92,6 +92,88 @@ TEST(ScanFloat, VeryLongDigitStrings) {
   EXPECT_EQ(scan_float(zeros).value, 2.5f);
 }
 
+// Each text reads as the plain decimal beside it does, bit for bit, and
+// leaves what the last column shows for the next read.
+struct PrefixCase {
+  const char* text;
+  const char* as_if;
+  const char* left;
+};
+
+TEST(ScanPrefixedFloat, ReadsAsThePlainDecimal) {
+  const PrefixCase cases[] = {
+      {"4k7", "4700", ""},
+      {"4K7", "4700", ""},
+      {"4,7k", "4700", ""},
+      {"4.7k", "4700", ""},
+      {"100nF", "100e-9", ""},
+      {"2M2", "2200000", ""},
+      {"2.2M", "2200000", ""},
+      {"2,2meg", "2200000", ""},
+      {"1MEG", "1000000", ""},
+      {"1meg", "1000000", ""},
+      {"1mEg", "1000000", ""},
+      {"2meg2", "2000000", "2"},  // no decimals after "meg"
+      {"2megohm", "2000000", ""},
+      {"10m", "0.01", ""},
+      {"10mA", "0.01", ""},
+      {"1me", "0.001", ""},  // not "meg": milli, then a unit
+      {"10uF", "10e-6", ""},
+      {"10\xc2\xb5" "F", "10e-6", ""},  // µ, the micro sign
+      {"10\xce\xbc" "F", "10e-6", ""},  // μ, the Greek mu
+      {"4\xc2\xb5" "7", "4.7e-6", ""},
+      {"1p", "1e-12", ""},
+      {"1n5", "1.5e-9", ""},
+      {"3G3", "3.3e9", ""},
+      {"4R7", "4.7", ""},
+      {"0R22", "0.22", ""},
+      {"560R", "560", ""},
+      {"560ohm", "560", ""},
+      {"5F", "5", ""},
+      {"10kHz", "10000", ""},
+      {"1e3k", "1e6", ""},
+      {"1E-3k", "1", ""},
+      {"-4k7", "-4700", ""},
+      {"+4k7", "4700", ""},
+      {".5k", "500", ""},
+      {"-0k", "-0", ""},
+      {"1e39k", "1e42", ""},     // infinite
+      {"1e-46k", "1e-43", ""},   // a subnormal, not 0
+      {"1e999999999k", "1e999999999", ""},
+      {"4.7k3", "4700", "3"},    // a separator: no decimals after the prefix
+      {"4.k7", "4000", "7"},
+      {"4k7e3", "4700", "3"},    // "e" is a unit letter here
+      {"4k7.5", "4700", ".5"},
+      {"4r7", "4", "7"},         // "r" is no prefix: a unit
+      {"1e", "1", ""},           // the "e" scan_float leaves is a unit letter
+      {"1e+", "1", "+"},
+      {"10 k", "10", " k"},
+      {"10k 5", "10000", " 5"},
+      {"7\xc2", "7", "\xc2"},  // half a micro sign is no prefix
+      // Rounded once, from the decimal: 16777.219 in single precision times
+      // 1000 would give 16777218.
+      {"16777.219k", "16777219", ""},
+      {"16777k217", "16777217", ""},
+  };
+  for (const PrefixCase& c : cases) {
+    const std::string_view text(c.text);
+    const ScannedFloat got = scan_prefixed_float(text);
+    const ScannedFloat plain = scan_float(c.as_if);
+    EXPECT_EQ(got.length, text.size() - std::string_view(c.left).size()) << c.text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(plain.value)) << c.text;
+  }
+  EXPECT_EQ(scan_prefixed_float("1e39k").value, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(std::fpclassify(scan_prefixed_float("1e-46k").value), FP_SUBNORMAL);
+  EXPECT_TRUE(std::signbit(scan_prefixed_float("-0k").value));
+  EXPECT_EQ(scan_prefixed_float("16777.219k").value, 16777220.0f);
+}
+
+TEST(ScanPrefixedFloat, APrefixAloneIsNoNumber) {
+  for (const char* text : {"k", "meg", "R5", "\xc2\xb5", "-k", ".k", "", "e3"}) {
+    EXPECT_EQ(scan_prefixed_float(text).length, 0u) << text;
+  }
+}
+
 struct IntCase {
   const char* text;
   std::size_t length;

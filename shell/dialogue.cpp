@@ -6,7 +6,7 @@
 void read_quantity(Console& console, const char* prompt, Quantity& target) {
   console.print(prompt);
   float value = 0.0f;
-  if (read_float(console, value)) target = value;
+  if (read_value(console, value)) target = value;
 }
 
 void read_choice(Console& console, int& answer) { read_int(console, answer); }

@@ -35,7 +35,8 @@ void printf(Console& console, FormatString<PrintKind<std::type_identity_t<Args>>
   detail::print_checked(console, format.text, args...);
 }
 
-// Prints the prompt exactly as given, then reads one number ("%f").
+// Prints the prompt exactly as given, then reads one number ("%f", or with
+// an SI prefix when the console's value syntax says so).
 void read_quantity(Console& console, const char* prompt, Quantity& target);
 // Reads one integer ("%d"); prints nothing.
 void read_choice(Console& console, int& answer);

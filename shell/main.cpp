@@ -1,4 +1,5 @@
-// The native program: the host is the process's standard streams.
+// The native program: the host is the process's standard streams, and a
+// terminal on both of them edits its lines.
 #include <unistd.h>
 
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/fd_streams.h"
+#include "platform/terminal_editor.h"
 #include "shell/program.h"
 
 namespace {
@@ -26,10 +28,15 @@ class StandardHost : public Host {
     if (file == nullptr) error = std::strerror(code);
     return file;
   }
+  LineEditor* line_editor() override {
+    if (can_edit_lines(0, 1)) editor_ = open_terminal_editor();
+    return editor_.get();
+  }
 
  private:
   FdSource in_{0};
   FdSink out_{1};
+  std::unique_ptr<LineEditor> editor_;
 };
 }  // namespace
 

@@ -1,13 +1,12 @@
-// The program: a session of the formula menu on the host's input and output,
-// or, asked on its command line, an answer table or the header of one.
+// The program: the command line, then a session of the formula menu on the
+// host's input and output, or an answer table, or the header of one.
 #include "shell/program.h"
 
-#include <getopt.h>
-
+#include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "platform/number_reading.h"
+#include "shell/command_line.h"
 #include "shell/formula_table.h"
 #include "shell/menu.h"
 #include "shell/table.h"
@@ -18,106 +17,57 @@ std::unique_ptr<ByteSource> Host::open_file(const std::string& /*path*/, std::st
 }
 
 namespace {
+// Usage errors end with this status, as for command-line tools in general;
+// so does a table that cannot be started.
+constexpr int kUsageStatus = 2;
 
-const std::string kProgram = "autocorreccion: ";
-
-// What the command line asks for. The dialogue takes no arguments, and runs
-// on any command line that asks for no table (as it always has); a table's
-// command line must be exact.
-struct Request {
-  enum class Mode { Dialogue, Table, Header };
-  Mode mode = Mode::Dialogue;
-  const char* formula = nullptr;
-  const char* file = nullptr;  // nullptr or "-": standard input
-  std::string error;           // what is wrong with a table's command line
-};
-
-// --tabla N [ARCHIVO] and --cabecera N, by getopt_long; its own messages are
-// off, so that every message is the program's.
-Request parse_command_line(int argc, char** argv) {
-  static const option kOptions[] = {
-      {"tabla", required_argument, nullptr, 't'},
-      {"cabecera", required_argument, nullptr, 'c'},
-      {nullptr, 0, nullptr, 0},
-  };
-  Request request;
-  std::string unknown;
-  opterr = 0;
-  optind = 0;  // starts afresh, also when the program runs again in one process
-  for (int option = 0; (option = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-    if (option == 't' || option == 'c') {
-      if (request.mode != Request::Mode::Dialogue) request.error = "--tabla y --cabecera se usan una sola vez";
-      request.mode = option == 't' ? Request::Mode::Table : Request::Mode::Header;
-      request.formula = optarg;
-    } else if (option == ':') {
-      request.error = std::string(argv[optind - 1]) + " necesita el numero de formula";
-    } else if (unknown.empty()) {
-      // A short option may stand inside a cluster of them, a long one not.
-      unknown = optopt != 0 ? std::string{'-', static_cast<char>(optopt)} : std::string(argv[optind - 1]);
-    }
-  }
-  if (!request.error.empty() || request.mode == Request::Mode::Dialogue) return request;
-  if (!unknown.empty()) {
-    request.error = "opcion desconocida: " + unknown;
-  } else if (request.mode == Request::Mode::Table && argc - optind > 1) {
-    request.error = "--tabla lee un solo archivo";
-  } else if (request.mode == Request::Mode::Header && argc - optind > 0) {
-    request.error = "--cabecera no lee archivos";
-  } else if (optind < argc) {
-    request.file = argv[optind];
-  }
-  return request;
+int run_dialogue(const Options& options, Host& host) {
+  Console console(host.input(), host.output(), host.clear_style(), host.line_editor());
+  if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
+  return run_session(console);
 }
 
-const TableFormula* table_formula(const char* text) {
-  const ScannedInt number = scan_int(text);
-  if (number.length == 0 || number.length != std::strlen(text)) return nullptr;
-  return find_table_formula(number.value);
-}
-
-std::string formula_list() {
-  std::string list;
-  for (const TableFormula* formula : table_formulas()) {
-    if (!list.empty()) list += ", ";
-    list += std::to_string(formula->number);
-  }
-  return list;
-}
-
-int run_table_request(const Request& request, Host& host) {
-  const TableFormula* formula = table_formula(request.formula);
-  if (formula == nullptr) {
-    host.report_error(kProgram + "no hay formula " + request.formula + " (las formulas son " + formula_list() + ")");
-    return 2;
-  }
-  if (request.mode == Request::Mode::Header) {
-    write_header_template(*formula, host.output());
-    return 0;
-  }
-  if (request.file == nullptr || std::strcmp(request.file, "-") == 0) return run_table(*formula, host.input(), host);
+// The table's cells are read as the dialogue's value prompts read numbers.
+int run_answer_table(const CommandLine& command, Host& host) {
+  const TableFormula& formula = *find_table_formula(command.formula);
+  TableOptions options;
+  if (command.options.prefixes) options.scan = scan_prefixed_float;
+  if (command.file.empty() || command.file == "-") return run_table(formula, host.input(), host, options);
   std::string reason;
-  const std::unique_ptr<ByteSource> file = host.open_file(request.file, reason);
+  const std::unique_ptr<ByteSource> file = host.open_file(command.file, reason);
   if (file == nullptr) {
-    host.report_error(kProgram + "no se puede abrir " + request.file + ": " + reason);
-    return 2;
+    host.report_error("autocorreccion: no se puede abrir " + command.file + ": " + reason);
+    return kUsageStatus;
   }
-  return run_table(*formula, *file, host);
+  return run_table(formula, *file, host, options);
 }
-
 }  // namespace
 
 int run_program(int argc, char** argv, Host& host) {
-  const Request request = parse_command_line(argc, argv);
-  if (!request.error.empty()) {
-    host.report_error(kProgram + request.error);
-    return 2;
-  }
+  const CommandLine command = parse_command_line(argc, argv);
   try {
-    if (request.mode != Request::Mode::Dialogue) return run_table_request(request, host);
-    Console console(host.input(), host.output(), host.clear_style());
-    return run_session(console);
+    switch (command.action) {
+      case CommandLine::Action::Help:
+        host.output().write_all(help_text());
+        return 0;
+      case CommandLine::Action::Version:
+        host.output().write_all(version_text());
+        return 0;
+      case CommandLine::Action::UsageError:
+        host.report_error(command.error);
+        host.report_error(kTryHelp);
+        return kUsageStatus;
+      case CommandLine::Action::Header:
+        write_header_template(*find_table_formula(command.formula), host.output());
+        return 0;
+      case CommandLine::Action::Table:
+        return run_answer_table(command, host);
+      case CommandLine::Action::Run:
+        break;
+    }
+    return run_dialogue(command.options, host);
   } catch (const OutputFailed& failure) {
-    host.report_error(kProgram + "no se puede escribir la salida: " + std::strerror(failure.error));
+    host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + std::strerror(failure.error));
     return 1;
   }
 }

@@ -21,6 +21,10 @@ class Host {
   // A file named on the command line, opened for reading; nullptr, with the
   // reason in `error`, when it cannot be. A host without files has none.
   virtual std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
+  // The editor of input lines when input and output are a terminal that
+  // can edit them; nullptr (lines come from input()) anywhere else. Asked
+  // once, only when the dialogue is about to start.
+  virtual LineEditor* line_editor() { return nullptr; }
 };
 
 // Runs the program with its command line; returns the exit status.

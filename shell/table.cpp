@@ -52,7 +52,7 @@ bool match_header(const TableFormula& formula, const CsvRecord& header, Columns&
     } else if (columns.input[input] == kNoColumn) {
       columns.input[input] = cell;
     } else {
-      host.report_error(std::string("autocorreccion: la columna ") + formula.inputs[input].name + " esta repetida");
+      host.report_error(std::string("autocorreccion: la columna ") + formula.inputs[input].name + " está repetida");
       matched = false;
     }
   }

@@ -10,18 +10,9 @@
 
 #include "platform/fd_streams.h"
 #include "shell/formula_table.h"
+#include "tests/string_host.h"
 
 namespace {
-
-struct StringHost : Host {
-  StringSource in{""};
-  StringSink out;
-  std::vector<std::string> errors;
-  ByteSource& input() override { return in; }
-  ByteSink& output() override { return out; }
-  void report_error(std::string_view line) override { errors.emplace_back(line); }
-  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
-};
 
 struct Answer {
   int status;
@@ -29,11 +20,20 @@ struct Answer {
   std::vector<std::string> errors;
 };
 
+// The lines on standard error, each without its newline.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
 Answer table(int formula, const std::string& csv) {
-  StringHost host;
+  StringHost host("");
   StringSource source(csv, 5);
   const int status = run_table(*find_table_formula(formula), source, host);
-  return {status, host.out.text, host.errors};
+  return {status, host.output_text(), lines_of(host.errors)};
 }
 
 const std::string kHeader12 =
@@ -113,7 +113,7 @@ TEST(Table, MissingOrRepeatedInputColumnsWriteNothing) {
   const Answer repeated = table(9, "RA,RB,C,ra\n1,2,3,4\n");
   EXPECT_EQ(repeated.status, 2);
   EXPECT_EQ(repeated.out, "");
-  EXPECT_EQ(repeated.errors, (std::vector<std::string>{"autocorreccion: la columna RA esta repetida"}));
+  EXPECT_EQ(repeated.errors, (std::vector<std::string>{"autocorreccion: la columna RA está repetida"}));
   EXPECT_EQ(table(9, "").errors.size(), 3u);
 }
 
@@ -134,10 +134,7 @@ TEST(Table, AnalysisOfFormula36) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, (std::vector<std::string>{"linea 5, columna analisis: '2.0' no es un numero",
                                                   "linea 6, columna VCES: '' no es un numero"}));
-  std::vector<std::string> rows;
-  for (std::size_t start = 0, end = 0; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
-    rows.push_back(run.out.substr(start, end - start));
-  }
+  const std::vector<std::string> rows = lines_of(run.out);
   ASSERT_EQ(rows.size(), 6u);
   // The saturation figures of the worked example: RB shown as 100 K.
   EXPECT_NE(rows[1].find(",100.000000,2000.000000,1000.000000,0.000010,0.003263,0.003274,0.021298,,,"),

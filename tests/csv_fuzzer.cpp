@@ -16,6 +16,7 @@
 #include "platform/fd_streams.h"
 #include "shell/formula_table.h"
 #include "shell/table.h"
+#include "tests/string_host.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ Read read_all(std::string_view bytes, std::size_t chunk) {
   read.separator = reader.separator();
   return read;
 }
-
-struct StringHost : Host {
-  StringSource in{""};
-  StringSink out;
-  std::size_t errors = 0;
-  ByteSource& input() override { return in; }
-  ByteSink& output() override { return out; }
-  void report_error(std::string_view /*line*/) override { ++errors; }
-  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
-};
 
 // The widest row any formula writes is well under this many bytes per byte
 // read, with its figures as long as "-0.000000"; the header is the fixed part.
@@ -87,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::span<const TableFormula* const> formulas = table_formulas();
   const TableFormula& formula = *formulas[data[0] % formulas.size()];
-  StringHost host;
+  StringHost host("");
   StringSource csv(bytes.substr(1), 7);
   const int status = run_table(formula, csv, host);
   if (status < 0 || status > 2) fail("an exit status that is not 0, 1 or 2");
-  if ((status == 0) != (host.errors == 0)) fail("a problem reported with status 0, or status 1 or 2 without one");
-  if (host.out.text.size() > kBytesPerInputByte * size + kFixedAllowance) fail("output out of proportion to input");
+  if ((status == 0) != host.errors.empty()) fail("a problem reported with status 0, or status 1 or 2 without one");
+  if (host.output_text().size() > kBytesPerInputByte * size + kFixedAllowance) fail("output out of proportion to input");
   return 0;
 }

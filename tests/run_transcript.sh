@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the program on NAME.in and compares every byte it writes with NAME.out;
 # the session must also end with exit status 0. Prints a diff on failure.
+# NAME.args, when it exists, holds the program's arguments, one a line.
 set -u
 program=$1
 base=$2
 actual=$(mktemp)
 trap 'rm -f "$actual"' EXIT
 
-"$program" <"$base.in" >"$actual"
+arguments=()
+[ -f "$base.args" ] && mapfile -t arguments <"$base.args"
+"$program" "${arguments[@]}" <"$base.in" >"$actual"
 status=$?
 failed=0
 if [ "$status" -ne 0 ]; then

@@ -3,23 +3,22 @@
 // with what was held shown and one newline when input ran out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/fd_streams.h"
-#include "shell/menu.h"
+#include "tests/string_host.h"
 
 namespace {
 
-std::string run(const std::string& input) {
-  StringSource in(input, 512);
-  StringSink out;
-  Console console(in, out, ClearStyle::FormFeed);
-  EXPECT_EQ(run_session(console), 0);
-  return out.text;
+std::string run(const std::string& input, const std::vector<std::string>& arguments = {}) {
+  StringHost host(input, 512);
+  EXPECT_EQ(run_with_arguments(host, arguments), 0);
+  EXPECT_EQ(host.errors, "");
+  return host.output_text();
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -33,15 +32,24 @@ struct Transcript {
   std::string name;
   std::string input;
   std::string output;
+  std::vector<std::string> arguments;  // from NAME.args, one a line
 };
+
+std::vector<std::string> arguments_in(const std::filesystem::path& path) {
+  std::vector<std::string> arguments;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) arguments.push_back(line);
+  return arguments;
+}
 
 std::vector<Transcript> transcripts() {
   std::vector<Transcript> all;
   for (const auto& entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR)) {
     if (entry.path().extension() != ".in") continue;
-    std::filesystem::path expected = entry.path();
-    expected.replace_extension(".out");
-    all.push_back({entry.path().stem().string(), read_file(entry.path()), read_file(expected)});
+    std::filesystem::path base = entry.path();
+    base.replace_extension();
+    all.push_back({base.filename().string(), read_file(entry.path()), read_file(base.string() + ".out"),
+                   arguments_in(base.string() + ".args")});
   }
   return all;
 }
@@ -59,7 +67,35 @@ std::vector<std::string> lines_of(const std::string& input) {
 }
 
 TEST(SessionFaults, TranscriptsRunTheSameInProcess) {
-  for (const Transcript& t : transcripts()) EXPECT_EQ(run(t.input), t.output) << t.name;
+  for (const Transcript& t : transcripts()) EXPECT_EQ(run(t.input, t.arguments), t.output) << t.name;
+}
+
+// Whether every letter of a text is the "e" of an exponent (a digit or a
+// separator before it, digits after it), which the option leaves alone.
+bool letters_only_in_exponents(const std::string& text) {
+  const auto digit = [&text](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) return false;
+    if (!std::isalpha(c)) continue;
+    if (c != 'e' && c != 'E') return false;
+    if (i == 0 || !(digit(i - 1) || text[i - 1] == '.' || text[i - 1] == ',')) return false;
+    const std::size_t j = i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-') ? i + 2 : i + 1;
+    if (!digit(j)) return false;
+  }
+  return true;
+}
+
+// SI prefixes change only what letters after a number mean: a session
+// typed without such letters reads the same with the option.
+TEST(SessionFaults, SessionsWithoutLettersReadTheSameWithPrefixes) {
+  int compared = 0;
+  for (const Transcript& t : transcripts()) {
+    if (!t.arguments.empty() || !letters_only_in_exponents(t.input)) continue;
+    EXPECT_EQ(run(t.input, {"--prefijos"}), t.output) << t.name;
+    ++compared;
+  }
+  EXPECT_GE(compared, 20);
 }
 
 // Input that ends after any line shows exactly what the whole session had
@@ -70,7 +106,7 @@ TEST(SessionFaults, InputCutAfterAnyLine) {
     std::string prefix;
     for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
       prefix += lines[k];
-      const std::string out = run(prefix);
+      const std::string out = run(prefix, t.arguments);
       ASSERT_FALSE(out.empty());
       EXPECT_EQ(out.back(), '\n') << t.name << " cut after line " << k + 1;
       EXPECT_TRUE(t.output.starts_with(out.substr(0, out.size() - 1))) << t.name << " cut after line " << k + 1;
@@ -87,7 +123,7 @@ TEST(SessionFaults, InputCutInsideALine) {
     std::string prefix;
     for (const std::string& line : lines) {
       if (line.size() > 2) {
-        const std::string out = run(prefix + line.substr(0, line.size() / 2));
+        const std::string out = run(prefix + line.substr(0, line.size() / 2), t.arguments);
         ASSERT_FALSE(out.empty());
         EXPECT_TRUE(out.back() == '\n' || out.back() == '\f') << t.name;
       }
@@ -101,7 +137,7 @@ TEST(SessionFaults, CarriageReturnLineFeedEndings) {
   for (const Transcript& t : transcripts()) {
     std::string crlf;
     for (char c : t.input) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(run(crlf), t.output) << t.name;
+    EXPECT_EQ(run(crlf, t.arguments), t.output) << t.name;
   }
 }
 
@@ -115,7 +151,7 @@ TEST(SessionFaults, JunkBytesAtEveryPrompt) {
       for (const std::string& bad : junk) {
         std::string input;
         for (std::size_t i = 0; i < lines.size(); ++i) input += i == k ? bad : lines[i];
-        const std::string out = run(input);
+        const std::string out = run(input, t.arguments);
         EXPECT_LE(out.size(), 200 * input.size() + 4096) << t.name;
       }
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The command line of the answer tables: --cabecera N, --tabla N [ARCHIVO]
-# from a file, from "-" and from standard input; status 2 with one message
-# and nothing written for a command line or a file that cannot be used; a
-# write failure reported as the dialogue reports it; and every other command
-# line still runs the dialogue.
+# from a file, from "-" and from standard input, cells with SI prefixes
+# under -p; status 2 with a message and nothing written for a command line
+# or a file that cannot be used; a write failure reported as the dialogue
+# reports it.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -41,18 +41,24 @@ expect 0 "alumno,Vo,Vi,VCC,VEE,R1,R2,RE1,RC1,B1,R3,R4,RC2,RE2,D,B2,RL" "" -- --c
 expect 0 "alumno,RE,RB2,V,RB1,RAJ,B1,B2,VLED,RC2" "" -- --cabecera 71
 expect 0 "alumno,TJmax,TA,RJA,K,P,RJC,RCD" "" -- --cabecera 108
 
-formulas='(las formulas son 9, 12, 36, 71, 108, 49)'
-expect 2 "" "autocorreccion: no hay formula 13 $formulas" -- --tabla 13
-expect 2 "" "autocorreccion: no hay formula 0 $formulas" -- --tabla 0
-expect 2 "" "autocorreccion: no hay formula 12x $formulas" -- --cabecera 12x
-expect 2 "" "autocorreccion: no hay formula  $formulas" -- --tabla ''
-expect 2 "" "autocorreccion: --tabla necesita el numero de formula" -- --tabla
-expect 2 "" "autocorreccion: --cabecera necesita el numero de formula" -- --cabecera
-expect 2 "" "autocorreccion: --tabla y --cabecera se usan una sola vez" -- --tabla 12 --cabecera 12
-expect 2 "" "autocorreccion: --tabla lee un solo archivo" -- --tabla 12 a.csv b.csv
-expect 2 "" "autocorreccion: --cabecera no lee archivos" -- --cabecera 12 a.csv
-expect 2 "" "autocorreccion: opcion desconocida: --tablas" -- --tablas 12 --tabla 12
-expect 2 "" "autocorreccion: opcion desconocida: -x" -- --tabla 12 -xy
+# Usage errors: one line naming the fault, then the line pointing to --help.
+try=$'\n'"Pruebe 'autocorreccion --help'."
+formulas='(las fórmulas son 9, 12, 36, 71, 108 y 49)'
+expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '13' $formulas$try" -- --tabla 13
+expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '0' $formulas$try" -- --tabla 0
+expect 2 "" "autocorreccion: la opción '--cabecera' no conoce la fórmula '12x' $formulas$try" -- --cabecera 12x
+expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '' $formulas$try" -- --tabla ''
+expect 2 "" "autocorreccion: la opción '--tabla' necesita un argumento$try" -- --tabla
+expect 2 "" "autocorreccion: la opción '--cabecera' necesita un argumento$try" -- --cabecera
+only="autocorreccion: solo se admite una de '--tabla' y '--cabecera', una vez$try"
+expect 2 "" "$only" -- --tabla 12 --cabecera 12
+expect 2 "" "$only" -- --tabla 12 --tabla 9
+expect 2 "" "autocorreccion: argumento no esperado: 'b.csv'$try" -- --tabla 12 a.csv b.csv
+expect 2 "" "autocorreccion: argumento no esperado: 'a.csv'$try" -- --cabecera 12 a.csv
+expect 2 "" "autocorreccion: opción desconocida: '--tablas'$try" -- --tablas 12 --tabla 12
+expect 2 "" "autocorreccion: opción desconocida: '-x'$try" -- --tabla 12 -xy
+
+# A table that cannot start: status 2, nothing written.
 expect 2 "" "autocorreccion: no se puede abrir $work/nada.csv: No such file or directory" -- --tabla 12 "$work/nada.csv"
 expect 2 "" "autocorreccion: no se puede abrir $work: Is a directory" -- --tabla 12 "$work"
 printf 'alumno,V,R1\n' >"$work/short.csv"
@@ -64,13 +70,13 @@ status=$?
 [ "$status" -eq 1 ] || fail "full disk: exit status $status, expected 1"
 grep -q '^autocorreccion: no se puede escribir la salida: ' "$work/err" || fail "full disk: $(cat "$work/err")"
 
-# Without a table option the dialogue runs, whatever else is given.
-printf '5\n2\n' >"$work/input"
-"$program" --otra cosa <"$work/input" >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" -eq 0 ] || fail "dialogue with other arguments: exit status $status"
-grep -q 'NO HAY FORMULAS CON ESE NUMERO' "$work/out" || fail "dialogue with other arguments: no dialogue"
-[ -s "$work/err" ] && fail "dialogue with other arguments: $(cat "$work/err")"
+# Under -p the cells are read with SI prefixes, as the dialogue's values.
+printf 'alumno,V,R1,R2,R3\nana,10,1k,1000,1k0\n' >"$work/input"
+prefixed=$(printf '%s\n%s' "$header" "${row/ana,10,1000,1000,1000/ana,10,1k,1000,1k0}")
+expect 0 "$prefixed" "" -- -p --tabla 12
+expect 0 "$prefixed" "" -- --tabla 12 --prefijos -
+expect 1 "$(printf '%s\n%s' "$header" 'ana,10,1k,1000,1k0,,,,,,,,,,,,')" \
+  "$(printf "linea 2, columna R1: '1k' no es un numero\nlinea 2, columna R3: '1k0' no es un numero")" -- --tabla 12
 
 [ "$failed" -eq 0 ] && echo "table command line checked"
 exit "$failed"

@@ -15,11 +15,13 @@
 
 #include "platform/csv.h"
 #include "platform/fd_streams.h"
+#include "shell/command_line.h"
 #include "shell/dialogue.h"
 #include "shell/figures.h"
 #include "shell/formula_table.h"
 #include "shell/menu.h"
 #include "shell/table.h"
+#include "tests/string_host.h"
 
 namespace {
 
@@ -122,23 +124,22 @@ std::string table_input(const TableFormula& formula, const Pass& pass) {
   return csv + '\n';
 }
 
-struct StringHost : Host {
-  StringSource in{""};
-  StringSink out;
-  std::vector<std::string> errors;
-  ByteSource& input() override { return in; }
-  ByteSink& output() override { return out; }
-  void report_error(std::string_view line) override { errors.emplace_back(line); }
-  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
-};
+// The options a transcript's NAME.args gives its session, one a line.
+Options options_of(const std::filesystem::path& args) {
+  std::vector<std::string> arguments;
+  std::ifstream file(args);
+  for (std::string line; std::getline(file, line);) arguments.push_back(line);
+  CommandWords words(arguments);
+  return parse_command_line(words.argc(), words.argv()).options;
+}
 
 // The table's header and its one row.
 std::vector<CsvRecord> run_table_on(const TableFormula& formula, const std::string& csv) {
-  StringHost host;
+  StringHost host("");
   StringSource source(csv);
   EXPECT_EQ(run_table(formula, source, host), 0) << csv;
-  EXPECT_TRUE(host.errors.empty()) << csv;
-  StringSource written(host.out.text);
+  EXPECT_EQ(host.errors, "") << csv;
+  StringSource written(host.output_text());
   CsvReader reader(written);
   std::vector<CsvRecord> records(2);
   EXPECT_EQ(reader.next(records[0]), CsvReader::Result::Record);
@@ -169,6 +170,8 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
     StringSource in(input, 512);
     StringSink out;
     Console console(in, out, ClearStyle::FormFeed);
+    std::filesystem::path base = entry.path();
+    if (options_of(base.replace_extension(".args")).prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
     PassRecorder recorder(console, out);
     run_session(console, recorder);
     std::filesystem::path expected = entry.path();

@@ -1,0 +1,213 @@
+// The command line, read with getopt_long from one table of options: each
+// row gives an option's names, its argument, its line of help and what it
+// sets. getopt_long's own messages are English, so it is kept quiet and
+// the errors are told here.
+#include "shell/command_line.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "platform/number_reading.h"
+#include "shell/formula_table.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct OptionSpec {
+  const char* name;           // the long name, without "--"
+  int key;                    // the short letter, or above 255 for a long-only option
+  int argument;               // no_argument or required_argument
+  const char* argument_name;  // how the help text shows the argument ("N"), or nullptr
+  const char* help;           // its one line in the help text
+  // Records the option. An option with an argument turns the command line
+  // into a usage error when the argument is not one it takes.
+  void (*apply)(CommandLine& command, const char* argument);
+};
+
+void usage_error(CommandLine& command, std::string line);
+void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula);
+
+// Long-only options have keys above every letter.
+constexpr int kTableKey = 256;
+constexpr int kHeaderKey = 257;
+
+// Every option, in the order of the help text.
+constexpr OptionSpec kOptions[] = {
+    {"prefijos", 'p', no_argument, nullptr, "lee valores con prefijo del SI: 4k7, 100nF, 2M2",
+     [](CommandLine& command, const char*) { command.options.prefixes = true; }},
+    {"tabla", kTableKey, required_argument, "N", "resuelve con la fórmula N cada fila de una planilla CSV",
+     [](CommandLine& command, const char* formula) {
+       ask_table(command, CommandLine::Action::Table, "--tabla", formula);
+     }},
+    {"cabecera", kHeaderKey, required_argument, "N", "escribe la cabecera de una planilla de la fórmula N",
+     [](CommandLine& command, const char* formula) {
+       ask_table(command, CommandLine::Action::Header, "--cabecera", formula);
+     }},
+    {"version", 'V', no_argument, nullptr, "muestra la versión y termina",
+     [](CommandLine& command, const char*) { command.action = Action::Version; }},
+    {"help", 'h', no_argument, nullptr, "muestra esta ayuda y termina",
+     [](CommandLine& command, const char*) { command.action = Action::Help; }},
+};
+
+constexpr const char* kUsageLines[] = {
+    "autocorreccion [OPCIÓN]...",
+    "autocorreccion [-p] --tabla N [ARCHIVO]",
+    "autocorreccion --cabecera N",
+};
+
+void usage_error(CommandLine& command, std::string line) {
+  command.action = Action::UsageError;
+  command.error = "autocorreccion: " + std::move(line);
+}
+
+std::string formula_list() {
+  std::string list;
+  const auto formulas = table_formulas();
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    if (i > 0) list += i + 1 == formulas.size() ? " y " : ", ";
+    list += std::to_string(formulas[i]->number);
+  }
+  return list;
+}
+
+// --tabla N and --cabecera N: one of them, once, with a formula a table runs.
+void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula) {
+  if (command.action == CommandLine::Action::Table || command.action == CommandLine::Action::Header) {
+    usage_error(command, "solo se admite una de '--tabla' y '--cabecera', una vez");
+    return;
+  }
+  const ScannedInt number = scan_int(formula);
+  if (number.length == 0 || number.length != std::strlen(formula) || find_table_formula(number.value) == nullptr) {
+    usage_error(command, std::string("la opción '") + option + "' no conoce la fórmula '" + formula +
+                             "' (las fórmulas son " + formula_list() + ")");
+    return;
+  }
+  command.action = action;
+  command.formula = number.value;
+}
+
+// Arguments that are not options. The dialogue takes none, a table one file.
+void take_operands(CommandLine& command, int count, char** operands) {
+  if (command.action == CommandLine::Action::Table && count > 0) {
+    command.file = operands[0];
+    ++operands;
+    --count;
+  }
+  if (count > 0) usage_error(command, std::string("argumento no esperado: '") + operands[0] + "'");
+}
+
+const OptionSpec* find_option(int key) {
+  const auto* found =
+      std::find_if(std::begin(kOptions), std::end(kOptions), [key](const OptionSpec& spec) { return spec.key == key; });
+  return found == std::end(kOptions) ? nullptr : found;
+}
+
+bool has_short_form(const OptionSpec& spec) { return spec.key < 256; }
+
+std::string long_form(const OptionSpec& spec) { return std::string("--") + spec.name; }
+
+// The option as the student wrote it, long or short: getopt_long has just
+// passed the argument it was in, unless it stopped inside a cluster of short
+// options ("-px"), which does not start with "--" either.
+std::string written_form(const OptionSpec& spec, const char* last_argument) {
+  if (!has_short_form(spec) || std::string_view(last_argument).starts_with("--")) return long_form(spec);
+  return std::string("-") + static_cast<char>(spec.key);
+}
+
+struct GetoptTables {
+  std::string short_options;
+  std::array<option, std::size(kOptions) + 1> long_options{};
+};
+
+GetoptTables getopt_tables() {
+  GetoptTables tables;
+  tables.short_options = ":";  // a missing argument is then told from an unknown option
+  std::size_t i = 0;
+  for (const OptionSpec& spec : kOptions) {
+    if (has_short_form(spec)) {
+      tables.short_options += static_cast<char>(spec.key);
+      if (spec.argument == required_argument) tables.short_options += ':';
+    }
+    tables.long_options[i++] = option{spec.name, spec.argument, nullptr, spec.key};
+  }
+  return tables;
+}
+
+// What getopt_long could not take: `result` is ':' for a missing argument
+// and '?' otherwise.
+void option_error(CommandLine& command, int result, const char* last_argument) {
+  const OptionSpec* spec = find_option(optopt);
+  if (result == ':' && spec != nullptr) {
+    usage_error(command, "la opción '" + written_form(*spec, last_argument) + "' necesita un argumento");
+  } else if (spec != nullptr) {
+    // A known key here is a long option given an argument with "=".
+    usage_error(command, "la opción '" + long_form(*spec) + "' no admite argumento");
+  } else if (optopt != 0) {
+    usage_error(command, std::string("opción desconocida: '-") + static_cast<char>(optopt) + "'");
+  } else {
+    const std::string_view written(last_argument);
+    usage_error(command, "opción desconocida: '" + std::string(written.substr(0, written.find('='))) + "'");
+  }
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, char** argv) {
+  CommandLine command;
+  // Nothing to read: getopt_long is not even called, so that a plain run
+  // (a batch on pipes, say) does not bring its code into memory.
+  if (argc <= 1) return command;
+  const GetoptTables tables = getopt_tables();
+  optind = 0;  // a full reset of getopt_long's state, as for a first call
+  opterr = 0;
+  for (;;) {
+    const int result = getopt_long(argc, argv, tables.short_options.c_str(), tables.long_options.data(), nullptr);
+    if (result == -1) break;
+    if (const OptionSpec* spec = find_option(result); spec != nullptr && result != '?' && result != ':') {
+      spec->apply(command, optarg);
+    } else {
+      option_error(command, result, argv[optind - 1]);
+    }
+    if (command.action != Action::Run && command.action != Action::Table && command.action != Action::Header) {
+      return command;
+    }
+  }
+  take_operands(command, argc - optind, argv + optind);
+  return command;
+}
+
+std::string help_text() {
+  std::string text =
+      "autocorreccion: autocorrección de ejercicios de electrónica resueltos a mano.\n"
+      "Se elige el número de fórmula del ejercicio, se escriben uno a uno los\n"
+      "valores del circuito y se leen todos los resultados intermedios y finales.\n\n";
+  const char* lead = "Uso: ";
+  for (const char* line : kUsageLines) {
+    text += lead;
+    text += line;
+    text += '\n';
+    lead = "     ";
+  }
+  text += "\nOpciones:\n";
+  std::array<std::string, std::size(kOptions)> forms;
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    const OptionSpec& spec = kOptions[i];
+    forms[i] = has_short_form(spec) ? std::string("-") + static_cast<char>(spec.key) + ", " : "    ";
+    forms[i] += long_form(spec);
+    if (spec.argument_name != nullptr) forms[i] += std::string(" ") + spec.argument_name;
+    width = std::max(width, forms[i].size());
+  }
+  for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+    text += "  " + forms[i] + std::string(width - forms[i].size() + 2, ' ') + kOptions[i].help + '\n';
+  }
+  text += "\nMás información: man autocorreccion\n";
+  return text;
+}
+
+std::string version_text() { return std::string("autocorreccion ") + AUTOCORRECCION_VERSION + "\n"; }

@@ -1,0 +1,30 @@
+// The command line: options read with getopt_long into a small struct, the
+// help and version texts, and the line that names a usage error.
+#pragma once
+
+#include <string>
+
+// What the options ask of the dialogue.
+struct Options {
+  bool prefixes = false;  // -p, --prefijos: values with SI prefixes
+};
+
+struct CommandLine {
+  // Run: the dialogue. Table: --tabla N [ARCHIVO]. Header: --cabecera N.
+  enum class Action { Run, Table, Header, Help, Version, UsageError };
+  Action action = Action::Run;
+  Options options;
+  int formula = 0;    // for Table and Header: a formula a table runs
+  std::string file;   // for Table: the CSV to read; empty or "-" for standard input
+  std::string error;  // for UsageError: one line naming the fault
+};
+
+// Reads argv as the host passes it (argv[0] is the program's name). Uses
+// getopt_long, whose state it resets first, so it may be called again.
+CommandLine parse_command_line(int argc, char** argv);
+
+// The texts for standard output, each ending in a newline.
+std::string help_text();
+std::string version_text();
+// The line after a usage error.
+inline constexpr const char* kTryHelp = "Pruebe 'autocorreccion --help'.";

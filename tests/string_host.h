@@ -1,0 +1,56 @@
+// The whole program on strings: a host whose standard input is a string and
+// whose standard output and error are kept, and a call of run_program with
+// a command line given as strings. For the unit tests and the fuzzer.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fd_streams.h"
+#include "shell/program.h"
+
+class StringHost : public Host {
+ public:
+  explicit StringHost(std::string_view input, std::size_t chunk = 4096) : in_(input, chunk) {}
+  ByteSource& input() override { return in_; }
+  ByteSink& output() override { return out_; }
+  void report_error(std::string_view line) override {
+    errors.append(line);
+    errors += '\n';
+  }
+  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
+
+  const std::string& output_text() const { return out_.text; }
+  std::string errors;
+
+ private:
+  StringSource in_;
+  StringSink out_;
+};
+
+// A command line as main receives it: "autocorreccion", the arguments, and
+// a null pointer after them.
+class CommandWords {
+ public:
+  explicit CommandWords(const std::vector<std::string>& arguments) : words_{"autocorreccion"} {
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    pointers_.reserve(words_.size() + 1);
+    std::transform(words_.begin(), words_.end(), std::back_inserter(pointers_),
+                   [](std::string& word) { return word.data(); });
+    pointers_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> pointers_;
+};
+
+inline int run_with_arguments(Host& host, const std::vector<std::string>& arguments) {
+  CommandWords words(arguments);
+  return run_program(words.argc(), words.argv(), host);
+}
