@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -81,11 +80,11 @@ class Differences {
   template <class Real>
   void check_real(const char* what, long double from, Real expected, Real actual) {
     using Bits = std::conditional_t<sizeof(Real) == 4, std::uint32_t, std::uint64_t>;
-    const bool same = std::isnan(expected) ? std::isnan(actual) : std::bit_cast<Bits>(expected) == std::bit_cast<Bits>(actual);
+    const bool same = std::isnan(expected) ? std::isnan(actual) : bit_cast<Bits>(expected) == bit_cast<Bits>(actual);
     if (!same) {
       check(false, std::string(what) + " of " + hex(bits_of(from)) + ": x87 " +
-                       std::to_string(static_cast<unsigned long long>(std::bit_cast<Bits>(expected))) + ", soft " +
-                       std::to_string(static_cast<unsigned long long>(std::bit_cast<Bits>(actual))));
+                       std::to_string(static_cast<unsigned long long>(bit_cast<Bits>(expected))) + ", soft " +
+                       std::to_string(static_cast<unsigned long long>(bit_cast<Bits>(actual))));
     }
   }
   int count() const { return count_; }
@@ -134,8 +133,8 @@ class Operands {
       case 2: return make(coin(), kBias - 80 + below(161), sparse());
       case 3: return make(coin(), kBias - 80 + below(161), short_significand());
       case 4: return make(coin(), coin() ? below(140) : kMaxFinite - below(140), coin() ? bits() : sparse());
-      case 5: return std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
-      case 6: return std::bit_cast<double>(bits());
+      case 5: return bit_cast<float>(static_cast<std::uint32_t>(bits()));
+      case 6: return bit_cast<double>(bits());
       default: return near_narrow_tie();
     }
   }
@@ -230,9 +229,9 @@ TEST(SoftExtended, MatchesHardwareOnFloatsAndDoubles) {
   Operands gen(0x5eed0002);
   const auto value = [&gen]() -> long double {
     switch (gen.below(3)) {
-      case 0: return std::bit_cast<float>(static_cast<std::uint32_t>(gen.bits()));
+      case 0: return bit_cast<float>(static_cast<std::uint32_t>(gen.bits()));
       case 1: return std::ldexp(static_cast<float>(gen.bits() >> 40), gen.below(60) - 40);
-      default: return std::bit_cast<double>(gen.bits());
+      default: return bit_cast<double>(gen.bits());
     }
   };
   for (int i = 0; i < 1'000'000; ++i) compare_all(d, value(), value());
@@ -313,9 +312,9 @@ TEST(SoftExtended, ConvertsFromIntegersFloatsAndDoublesExactly) {
     d.check("int", 0, 0, static_cast<long double>(i), SoftExtended(i));
     const auto ll = static_cast<long long>(gen.bits() >> gen.below(64));
     d.check("int64", 0, 0, static_cast<long double>(ll), SoftExtended(ll));
-    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(gen.bits()));
+    const float f = bit_cast<float>(static_cast<std::uint32_t>(gen.bits()));
     d.check("float", 0, 0, static_cast<long double>(f), SoftExtended(f));
-    const double x = std::bit_cast<double>(gen.bits());
+    const double x = bit_cast<double>(gen.bits());
     d.check("double", 0, 0, static_cast<long double>(x), SoftExtended(x));
     d.operations += 4;
   }
