@@ -1,0 +1,51 @@
+# The web edition, built with emscripten: build/web/autocorreccion.js (the
+# Node entry, a program of its own) and build/web/index.html (the page, one
+# file with everything inline). Both use the software extended type, as
+# long double is a 128-bit quad in WebAssembly.
+set(WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where autocorreccion.js and index.html are written")
+
+# End of input and output failures are exceptions, which emscripten leaves
+# out unless asked for.
+target_compile_options(autocorreccion_core PUBLIC -fexceptions)
+target_link_options(autocorreccion_core INTERFACE -fexceptions)
+
+# Options shared by both: no file system (the hosts read and write through
+# JavaScript), memory that grows for any length of line, and the
+# WebAssembly inside the script, so that one file is all there is.
+set(WEB_LINK_OPTIONS -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+
+# Node: optimised for speed, synchronous start, the exit status passed on;
+# a #! line makes it a program.
+target_compile_options(autocorreccion_core PRIVATE -O2)
+add_executable(autocorreccion_node shell/main_node.cpp)
+target_compile_options(autocorreccion_node PRIVATE -O2)
+target_link_libraries(autocorreccion_node PRIVATE autocorreccion_core)
+target_link_options(autocorreccion_node PRIVATE -O2 ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                    -sWASM_ASYNC_COMPILATION=0 --extern-pre-js ${PROJECT_SOURCE_DIR}/web/node_shebang.js)
+set_target_properties(autocorreccion_node PROPERTIES OUTPUT_NAME autocorreccion RUNTIME_OUTPUT_DIRECTORY ${WEB_OUTPUT_DIR})
+set_property(TARGET autocorreccion_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_shebang.js)
+add_custom_command(TARGET autocorreccion_node POST_BUILD COMMAND chmod +x $<TARGET_FILE:autocorreccion_node>)
+
+# The page: the same core optimised for size, the program suspended while it
+# waits for a line (asyncify), started by web/page.js through a factory
+# function rather than on load.
+get_target_property(core_sources autocorreccion_core SOURCES)
+add_library(autocorreccion_core_small STATIC ${core_sources})
+target_include_directories(autocorreccion_core_small PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(autocorreccion_core_small PUBLIC -fexceptions PRIVATE -Os)
+target_link_options(autocorreccion_core_small INTERFACE -fexceptions)
+add_executable(autocorreccion_page shell/main_page.cpp)
+target_compile_options(autocorreccion_page PRIVATE -Os)
+target_link_libraries(autocorreccion_page PRIVATE autocorreccion_core_small)
+target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -sASYNCIFY
+                    -sMODULARIZE=1 -sEXPORT_NAME=crearPrograma)
+
+# index.html: web/index.html with its style sheet and scripts inline.
+set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PROJECT_SOURCE_DIR}/web/page.js)
+add_custom_command(
+  OUTPUT ${WEB_OUTPUT_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/web -DPROGRAM=$<TARGET_FILE:autocorreccion_page>
+          -DOUTPUT=${WEB_OUTPUT_DIR}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/inline_page.cmake
+  DEPENDS autocorreccion_page ${PAGE_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/inline_page.cmake
+  COMMENT "Writing the page, ${WEB_OUTPUT_DIR}/index.html")
+add_custom_target(page ALL DEPENDS ${WEB_OUTPUT_DIR}/index.html)
