@@ -17,9 +17,12 @@ set(WEB_LINK_OPTIONS -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
 # Node: optimised for speed, synchronous start, the exit status passed on;
 # a #! line makes it a program.
 target_compile_options(autocorreccion_core PRIVATE -O2)
+add_library(node_streams STATIC platform/node_streams.cpp)
+target_compile_options(node_streams PRIVATE -O2)
+target_link_libraries(node_streams PUBLIC autocorreccion_core)
 add_executable(autocorreccion_node shell/main_node.cpp)
 target_compile_options(autocorreccion_node PRIVATE -O2)
-target_link_libraries(autocorreccion_node PRIVATE autocorreccion_core)
+target_link_libraries(autocorreccion_node PRIVATE node_streams)
 target_link_options(autocorreccion_node PRIVATE -O2 ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sEXIT_RUNTIME=1
                     -sWASM_ASYNC_COMPILATION=0 --extern-pre-js ${PROJECT_SOURCE_DIR}/web/node_shebang.js)
 set_target_properties(autocorreccion_node PROPERTIES OUTPUT_NAME autocorreccion RUNTIME_OUTPUT_DIRECTORY ${WEB_OUTPUT_DIR})
@@ -49,3 +52,12 @@ add_custom_command(
   DEPENDS autocorreccion_page ${PAGE_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/inline_page.cmake
   COMMENT "Writing the page, ${WEB_OUTPUT_DIR}/index.html")
 add_custom_target(page ALL DEPENDS ${WEB_OUTPUT_DIR}/index.html)
+
+# The software extended type of this build against a table of the x87
+# hardware's results (tests/extended_table.cpp writes it, natively).
+add_executable(extended_check tests/extended_check.cpp)
+target_compile_options(extended_check PRIVATE -O2)
+target_link_libraries(extended_check PRIVATE node_streams)
+target_link_options(extended_check PRIVATE -O2 ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                    -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(extended_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -134,10 +134,10 @@
     // The program's read: at most one line, or a piece of a long one;
     // nothing at end of input. It waits, without blocking the page, until
     // the student submits a line. A session replaced by another never
-    // resumes.
+    // resumes. A long replay lets the page answer meanwhile, and shows its
+    // screen once it waits.
     async leer(capacidad) {
       if (performance.now() - this.ultimaCesion > TRABAJO_SEGUIDO) {
-        this.pintar();
         await cederElHilo();
         this.ultimaCesion = performance.now();
       }
@@ -164,12 +164,15 @@
       this.pendientes[this.siguiente++] = null;
       this.posicion = 0;
       this.lineasLeidas += 1;
-      const codificada = codificarLinea(linea);
-      if (!this.direccionLlena && this.fragmento.length + codificada.length <= DIRECCION_MAXIMA) {
-        this.fragmento += codificada;
-      } else {
-        this.direccionLlena = true;
+      // Each byte takes one to three characters there.
+      if (!this.direccionLlena && this.fragmento.length + linea.length <= DIRECCION_MAXIMA) {
+        const codificada = codificarLinea(linea);
+        if (this.fragmento.length + codificada.length <= DIRECCION_MAXIMA) {
+          this.fragmento += codificada;
+          return;
+        }
       }
+      this.direccionLlena = true;
     }
 
     escribir(bytes) {
@@ -196,7 +199,10 @@
         nodo.appendData(texto.slice(this.pintada.longitud));
       }
       this.pintada = { indice, longitud: texto.length };
-      marco.scrollTop = marco.scrollHeight;
+      // The end of the screen in view, as on a terminal, once it is laid out.
+      requestAnimationFrame(() => {
+        marco.scrollTop = marco.scrollHeight;
+      });
     }
 
     // The program waits for a line: the screen and the address catch up.

@@ -56,7 +56,7 @@ def wait_for_rest(driver, lines_read=None, timeout=20):
     deadline = time.monotonic() + timeout
     while True:
         current = state(driver)
-        if current[0] in ('esperando', 'terminado') and (lines_read is None or current[1] >= lines_read):
+        if current[0] == 'terminado' or (current[0] == 'esperando' and (lines_read is None or current[1] >= lines_read)):
             return current
         if time.monotonic() > deadline:
             raise AssertionError(f'the page did not come to rest: state {current[0]}, {current[1]} lines read')
