@@ -66,12 +66,17 @@ class Page:
         return self.driver.find_element('id', 'entrada')
 
     def type_line(self, text, lines_read):
+        """Types the text into the input line as the keyboard would (the
+        browser's own input events) and presses Enter."""
         if '\t' in text:  # a tab would move the focus: it arrives pasted
             self.driver.execute_script(PASTE, text + '\n')
         else:
-            entrada = self.entrada()
-            entrada.send_keys(text)
-            entrada.send_keys(Keys.ENTER)
+            if text:
+                self.driver.execute_cdp_cmd('Input.insertText', {'text': text})
+            for kind in ('keyDown', 'keyUp'):
+                self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                    'type': kind, 'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': 13,
+                    **({'text': '\r'} if kind == 'keyDown' else {})})
         return browser.wait_for_rest(self.driver, lines_read)
 
     def end_of_input(self):
