@@ -1,7 +1,7 @@
 # Thin wrapper around CMake: `make`, `make run`, `make test`, `make install`,
 # `make package`, `make web`, and the checks CI runs: `make test-clang`,
 # `make sanitize`, `make fuzz`, `make lint`; `make bench` measures speed,
-# startup and memory.
+# startup and memory, `make bench-web` the web edition.
 BUILD ?= build
 CMAKE_FLAGS ?=
 # SOFT_EXTENDED=ON or OFF, when given, is passed to CMake; the build folder is
@@ -20,7 +20,7 @@ WEB_DIR := build/web
 # Debian's, it finds its modules only through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: all run test install package web test-clang sanitize fuzz lint bench clean
+.PHONY: all run test install package web test-clang sanitize fuzz lint bench bench-web clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -97,12 +97,22 @@ fuzz:
 	  -max_len=65536 -print_final_stats=1 corpus
 
 # clang-tidy and cppcheck over the project's own code; both must be silent.
+# The web edition's own sources are checked as emscripten compiles them.
+WEB_SOURCES := $(shell git ls-files '*.cpp' | xargs grep -l -e '<emscripten.h>' -e 'node_streams.h' 2>/dev/null)
 lint: all
 	$(call need,clang-tidy,clang-tidy)
 	$(call need,cppcheck,cppcheck)
-	git ls-files '*.cpp' | grep -v _fuzzer | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
+	git ls-files '*.cpp' | grep -v _fuzzer | grep -v -x -F $(addprefix -e ,$(WEB_SOURCES)) | \
+	  xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
+	@if command -v em++ >/dev/null; then \
+	  flags="$$(em++ --cflags | sed 's/-mllvm [^ ]*//g')"; \
+	  echo "clang-tidy: $(WEB_SOURCES)"; \
+	  for source in $(WEB_SOURCES); do \
+	    clang-tidy --quiet $$source -- -std=c++20 -I. $$flags -fexceptions -DAUTOCORRECCION_SOFT_EXTENDED || exit 1; \
+	  done; \
+	else echo "make lint: without em++ (apt-get install emscripten) the web edition's own sources go unchecked"; fi
 	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
-	  --inline-suppr --std=c++20 --language=c++ -I . --library=googletest \
+	  --inline-suppr --std=c++20 --language=c++ -I . --library=googletest --library=.cppcheck-emscripten.cfg \
 	  --suppress=missingIncludeSystem \
 	  --suppressions-list=.cppcheck-suppressions $$(git ls-files '*.cpp')
 
@@ -110,6 +120,12 @@ lint: all
 # memory against a minimal C++ program (figures in bench/RESULTS.md).
 bench: all
 	BUILD="$(BUILD)" bench/run.sh
+
+# The web edition's figures: the page in headless Chromium, and the Node
+# entry per pass against the native program, hardware and software extended.
+bench-web: all web
+	$(MAKE) all BUILD=build-soft SOFT_EXTENDED=ON
+	BUILD="$(BUILD)" SOFT_BUILD=build-soft bench/web.sh
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) $(WEB_DIR) build-clang build-sanitize build-fuzz build-soft build-gtest-sources

@@ -140,11 +140,15 @@ TEST(ScanFloat, HalfwayPointsAgreeWithTheCLibrary) {
     const double next = f == std::numeric_limits<float>::max() ? 0x1p128 : std::nextafter(f, INFINITY);
     const double halfway = (static_cast<double>(f) + next) / 2;  // exact: 26 bits at most
     const std::string tie = exact_text(halfway, 160);
-    const std::string mantissa = tie.substr(0, tie.find('e'));
-    const std::string power = tie.substr(tie.find('e'));
+    // The tie's digits, then more digits ending in 1, then its exponent.
+    const auto above = [&tie](std::size_t zeros) {
+      std::string text = tie;
+      text.insert(tie.find('e'), std::string(zeros, '0') + "1");
+      return text;
+    };
     expect_as_c_library(tie);
-    expect_as_c_library(mantissa + "1" + power);
-    expect_as_c_library(mantissa + std::string(300, '0') + "1" + power);
+    expect_as_c_library(above(0));
+    expect_as_c_library(above(300));
     expect_as_c_library(exact_text(std::nextafter(halfway, 0.0), 400));
     expect_as_c_library("-" + tie);
   }

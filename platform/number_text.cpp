@@ -3,6 +3,7 @@
 // circuits produce, by big-integer arithmetic for the rest.
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,7 +37,9 @@ BinaryValue binary_value(double magnitude) {
 // The exact value of `magnitude` (finite, below kIntegerLimit) times
 // 10^decimals, rounded to nearest with ties to even.
 std::uint64_t scaled_and_rounded(double magnitude, int decimals) {
-  const auto [significand, exponent] = binary_value(magnitude);
+  const BinaryValue value = binary_value(magnitude);
+  const std::uint64_t significand = value.significand;
+  const int exponent = value.exponent;
   using Wide = unsigned __int128;
   const Wide scaled = Wide{significand} * kPowersOfTen[decimals];
   if (exponent >= 0) return static_cast<std::uint64_t>(scaled << exponent);
@@ -70,8 +73,9 @@ void append_scaled(std::string& out, bool negative, std::uint64_t scaled, int de
 // integer, significand * 10^decimals shifted by the binary exponent, then
 // its digits nine at a time.
 void append_big(std::string& out, bool negative, double magnitude, int decimals) {
-  const auto [significand, exponent] = binary_value(magnitude);
-  BigInteger scaled(significand);
+  const BinaryValue value = binary_value(magnitude);
+  const int exponent = value.exponent;
+  BigInteger scaled(value.significand);
   for (int i = 0; i < decimals; ++i) scaled.multiply(10);
   if (exponent >= 0) {
     scaled.shift_left(exponent);
@@ -91,7 +95,7 @@ void append_big(std::string& out, bool negative, double magnitude, int decimals)
     groups[count++] = scaled.divide(1000000000);
   } while (!scaled.is_zero());
   groups[count++] = 0;
-  char digits[40 * 9];
+  char digits[40 * 9] = {};
   int length = 0;
   for (int g = count; g-- > 0;) {
     for (int place = 8; place >= 0; --place, groups[g] /= 10) digits[length + place] = static_cast<char>('0' + groups[g] % 10);
@@ -124,7 +128,7 @@ void append_fixed(std::string& out, double v, int decimals) {
     append_scaled(out, std::signbit(v), scaled_and_rounded(magnitude, decimals), decimals);
     return;
   }
-  append_big(out, std::signbit(v), magnitude, decimals < 0 ? 0 : decimals > kMostDecimals ? kMostDecimals : decimals);
+  append_big(out, std::signbit(v), magnitude, std::clamp(decimals, 0, kMostDecimals));
 }
 
 void append_int(std::string& out, int v) {

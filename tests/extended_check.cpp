@@ -14,6 +14,7 @@ namespace {
 
 std::uint64_t parse_hex(std::string_view text) {
   std::uint64_t value = 0;
+  // cppcheck-suppress useStlAlgorithm
   for (char c : text) value = value * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
   return value;
 }
@@ -107,9 +108,8 @@ bool check(std::string_view line) {
   return same_bits && !f.malformed() && f.next().empty();
 }
 
-}  // namespace
-
-int main() {
+// Every line of standard input; 0 when every case gives the hardware's bits.
+int check_table() {
   NodeSource in;
   NodeSink out(1);
   std::string buffer;
@@ -132,4 +132,14 @@ int main() {
   }
   out.write_all("extended table: " + std::to_string(cases) + " cases, " + std::to_string(differences) + " differences\n");
   return cases > 0 && differences == 0 && buffer.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return check_table();
+  } catch (...) {  // output that fails, or memory that runs out: the check fails
+    return 1;
+  }
 }

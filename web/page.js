@@ -81,6 +81,33 @@
     return texto.replace(/[\x00-\x08\x0b-\x1f\x7f]/g, (c) => (c === '\x7f' ? '^?' : '^' + String.fromCharCode(c.charCodeAt(0) + 64)));
   }
 
+  // The program's WebAssembly, carried inline as base64, compiled once for
+  // every session. Compiling on the spot gets the first prompt sooner; a
+  // browser that refuses to compile so much at once does it in the
+  // background.
+  let programa = null;
+  function bytesDelPrograma() {
+    const texto = document.getElementById('programa-wasm').textContent.trim();
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(texto);
+    const binario = atob(texto);
+    const bytes = new Uint8Array(binario.length);
+    for (let i = 0; i < binario.length; ++i) bytes[i] = binario.charCodeAt(i);
+    return bytes;
+  }
+  function instanciar(importaciones, recibir) {
+    try {
+      programa = programa || new WebAssembly.Module(bytesDelPrograma());
+      recibir(new WebAssembly.Instance(programa, importaciones), programa);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      WebAssembly.instantiate(bytesDelPrograma(), importaciones).then(({ instance, module }) => {
+        programa = module;
+        recibir(instance, module);
+      });
+    }
+    return {};
+  }
+
   function cederElHilo() {
     return new Promise((resolver) => {
       const canal = new MessageChannel();
@@ -125,6 +152,7 @@
       document.body.dataset.lineas = '0';
       crearPrograma({
         arguments: this.argumentos,
+        instantiateWasm: instanciar,
         pageRead: (capacidad) => this.leer(capacidad),
         pageWrite: (bytes) => this.escribir(bytes),
         pageEnd: (estado) => this.terminar(estado),
@@ -210,8 +238,14 @@
       this.pintar();
       this.ponerDireccion();
       if (!performance.getEntriesByName('primer-indicador').length) performance.mark('primer-indicador');
+      // How long the last line took to answer: until the program waits
+      // again, and until the frame that shows its answer (for benchmarks).
       if (this.enviadaEn !== null) {
-        document.body.dataset.respuesta = (performance.now() - this.enviadaEn).toFixed(2);
+        const enviadaEn = this.enviadaEn;
+        document.body.dataset.respuesta = (performance.now() - enviadaEn).toFixed(2);
+        requestAnimationFrame(() => {
+          document.body.dataset.respuestaPintada = (performance.now() - enviadaEn).toFixed(2);
+        });
         this.enviadaEn = null;
       }
       document.body.dataset.lineas = String(this.lineasLeidas);
