@@ -270,7 +270,9 @@
       try {
         history.replaceState(null, '', direccion);
       } catch (error) {
-        this.direccionLlena = true;
+        // A browser that keeps file:// pages from rewriting their address
+        // still lets them change the fragment.
+        location.replace('#' + this.fragmento);
       }
       if (this.direccionLlena) {
         aviso.textContent = 'La sesión ya no cabe en la dirección de la página; «Copiar la sesión» la guarda entera.';
