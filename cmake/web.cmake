@@ -41,7 +41,7 @@ add_executable(autocorreccion_page shell/main_page.cpp)
 target_compile_options(autocorreccion_page PRIVATE -Os)
 target_link_libraries(autocorreccion_page PRIVATE autocorreccion_core_small)
 target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -sASYNCIFY
-                    -sMODULARIZE=1 -sEXPORT_NAME=crearPrograma)
+                    -sMODULARIZE=1 -sEXPORT_NAME=createProgram)
 
 # index.html: web/index.html with its style sheet, the WebAssembly and the
 # scripts inline. Emscripten brings Python, which does it.

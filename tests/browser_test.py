@@ -19,16 +19,16 @@ import terminal_oracle  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PASTE = '''
-const datos = new DataTransfer();
-datos.setData('text/plain', arguments[0]);
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
 document.getElementById('entrada').dispatchEvent(
-    new ClipboardEvent('paste', {clipboardData: datos, bubbles: true, cancelable: true}));
+    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
 '''
 
 # The copy control's text, caught where the clipboard would get it.
 CATCH_COPY = '''
-window.copiado = null;
-navigator.clipboard.writeText = (texto) => { window.copiado = texto; return Promise.resolve(); };
+window.copied = null;
+navigator.clipboard.writeText = (text) => { window.copied = text; return Promise.resolve(); };
 '''
 
 failures = []
@@ -156,7 +156,7 @@ def check_transcript(page, transcripts, name):
     page.driver.execute_script(CATCH_COPY)
     page.driver.find_element('id', 'copiar').click()
     time.sleep(0.05)
-    check_equal(page.driver.execute_script('return window.copiado;') or '', copied_text(shown), f'{name}: copied text')
+    check_equal(page.driver.execute_script('return window.copied;') or '', copied_text(shown), f'{name}: copied text')
     # Reopened after the end: the end of input is not kept in the address.
     check_equal(reopen(page, read)[2], reopened, f'{name}: reopened after the end')
     page.errors(name)
@@ -178,19 +178,19 @@ def check_paste(page):
     page.open()
     junk = ''.join(chr(ord('a') + i % 26) + str(i % 10) for i in range(1 << 19))
     page.driver.execute_script('''
-        window.mayorPausa = 0;
-        let antes = performance.now();
-        window.sonda = setInterval(() => {
-          const ahora = performance.now();
-          window.mayorPausa = Math.max(window.mayorPausa, ahora - antes);
-          antes = ahora;
+        window.longestPause = 0;
+        let before = performance.now();
+        window.probe = setInterval(() => {
+          const now = performance.now();
+          window.longestPause = Math.max(window.longestPause, now - before);
+          before = now;
         }, 10);''')
     started = time.monotonic()
     page.driver.execute_script(PASTE, junk + '\n')
     state, _, screen = browser.wait_for_rest(page.driver, 1)
     took = time.monotonic() - started
     time.sleep(0.1)
-    stall = page.driver.execute_script('clearInterval(window.sonda); return window.mayorPausa;')
+    stall = page.driver.execute_script('clearInterval(window.probe); return window.longestPause;')
     print(f'paste of {len(junk)} bytes: answered in {took * 1000:.0f} ms, longest stall {stall:.0f} ms')
     check(stall < 1000, f'paste: the page stalled for {stall:.0f} ms')
     waiting, _, _ = oracle(page.native, [junk, '0'])
@@ -259,16 +259,16 @@ def check_look(page):
     page.open(session)
     columns = driver.execute_script('''
         const pantalla = document.getElementById('pantalla');
-        const estilo = getComputedStyle(pantalla);
-        const sonda = document.createElement('span');
-        sonda.style.font = estilo.font;
-        sonda.style.whiteSpace = 'pre';
-        sonda.textContent = '0'.repeat(1000);
-        document.body.appendChild(sonda);
-        const ancho = sonda.getBoundingClientRect().width / 1000;
-        sonda.remove();
-        const contenido = pantalla.clientWidth - parseFloat(estilo.paddingLeft) - parseFloat(estilo.paddingRight);
-        return contenido / ancho;''')
+        const style = getComputedStyle(pantalla);
+        const probe = document.createElement('span');
+        probe.style.font = style.font;
+        probe.style.whiteSpace = 'pre';
+        probe.textContent = '0'.repeat(1000);
+        document.body.appendChild(probe);
+        const width = probe.getBoundingClientRect().width / 1000;
+        probe.remove();
+        const content = pantalla.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        return content / width;''')
     check(79.9 < columns < 81, f'look: the screen has 80 columns on a desktop ({columns:.2f})')
     check(driver.execute_script('return document.documentElement.lang') == 'es', 'look: lang="es"')
     check(driver.find_element('id', 'pantalla').get_attribute('aria-live') == 'polite', 'look: aria-live="polite"')
@@ -284,8 +284,8 @@ def check_look(page):
                            {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})
     page.open(session)
     widths = driver.execute_script('''
-        const raiz = document.documentElement;
-        return [raiz.scrollWidth, raiz.clientWidth, window.innerWidth,
+        const root = document.documentElement;
+        return [root.scrollWidth, root.clientWidth, window.innerWidth,
                 parseFloat(getComputedStyle(document.getElementById('pantalla')).fontSize)];''')
     check(widths[0] <= widths[1] and widths[1] <= 360, f'look: no horizontal scroll of the page at 360 px ({widths})')
     check(widths[3] >= 11, f'look: the font stays readable at 360 px ({widths[3]} px)')
