@@ -9,6 +9,7 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(here, '..', 'tests', 'lib'))
 
 import browser  # noqa: E402

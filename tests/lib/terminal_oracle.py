@@ -5,12 +5,12 @@ it wrote before each read is known. A terminal shows each typed line after
 the output written before the program read it; the screen is what follows
 the last clear (a form feed on a pipe)."""
 
+import array
 import fcntl
 import os
 import select
 import subprocess
 import termios
-import array
 import time
 
 
