@@ -1,6 +1,7 @@
 # Thin wrapper around CMake: `make`, `make run`, `make test`, `make install`,
-# `make package`, and the checks CI runs: `make test-clang`, `make sanitize`,
-# `make fuzz`, `make lint`; `make bench` measures speed, startup and memory.
+# `make package`, `make web`, and the checks CI runs: `make test-clang`,
+# `make sanitize`, `make fuzz`, `make lint`; `make bench` measures speed,
+# startup and memory, `make bench-web` the web edition.
 BUILD ?= build
 CMAKE_FLAGS ?=
 # SOFT_EXTENDED=ON or OFF, when given, is passed to CMake; the build folder is
@@ -11,7 +12,15 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test install package test-clang sanitize fuzz lint bench clean
+# The web edition is built in one place whatever BUILD is, so that every
+# test run (make test, test-clang, sanitize, ...) shares a single build.
+WEB_BUILD := build/wasm
+WEB_DIR := build/web
+# Emscripten's optimizer runs under the node on PATH; when that is not
+# Debian's, it finds its modules only through NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: all run test install package web test-clang sanitize fuzz lint bench bench-web clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,7 +50,7 @@ test: all
 	@blocker() { sed -n 's/^AUTOCORRECCION_TEST_BLOCKER:INTERNAL=//p' $(BUILD)/CMakeCache.txt; }; \
 	if [ -n "$$(blocker)" ]; then cmake $(BUILD) >/dev/null && cmake --build $(BUILD) -j $(JOBS) >/dev/null; fi; \
 	if [ -n "$$(blocker)" ]; then echo "$$(blocker)" >&2; exit 1; fi
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	@JOBS=$(JOBS) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); status=$$?; \
 	grep -h '^SKIPPED: ' $(BUILD)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; exit $$status
 
 # The program and its manual page under $(PREFIX), staged below $(DESTDIR)
@@ -55,6 +64,16 @@ package: all
 
 # The checks below need tools the program does not; each says which is missing.
 need = @command -v $(1) >/dev/null || { echo "make $@ needs $(1): apt-get install $(2)" >&2; exit 1; }
+
+# The web edition with emscripten: $(WEB_DIR)/index.html, the page (one
+# file), and $(WEB_DIR)/autocorreccion.js, the Node entry.
+web:
+	$(call need,emcmake,emscripten)
+	$(call need,node,nodejs)
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DSOFT_EXTENDED=ON -DBUILD_TESTING=OFF -DWEB_OUTPUT_DIR=$(CURDIR)/$(WEB_DIR) || \
+	  { rm -f $(WEB_BUILD)/CMakeCache.txt; exit 1; }
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The same build and tests with clang++ (warnings are errors there too).
 test-clang:
@@ -82,12 +101,22 @@ fuzz:
 	  -max_len=65536 -print_final_stats=1 csv_corpus
 
 # clang-tidy and cppcheck over the project's own code; both must be silent.
+# The web edition's own sources are checked as emscripten compiles them.
+WEB_SOURCES := $(shell git ls-files '*.cpp' | xargs grep -l -e '<emscripten.h>' -e 'node_streams.h' 2>/dev/null)
 lint: all
 	$(call need,clang-tidy,clang-tidy)
 	$(call need,cppcheck,cppcheck)
-	git ls-files '*.cpp' | grep -v _fuzzer | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
+	git ls-files '*.cpp' | grep -v _fuzzer | grep -v -x -F $(addprefix -e ,$(WEB_SOURCES)) | \
+	  xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
+	@if command -v em++ >/dev/null; then \
+	  flags="$$(em++ --cflags | sed 's/-mllvm [^ ]*//g')"; \
+	  echo "clang-tidy: $(WEB_SOURCES)"; \
+	  for source in $(WEB_SOURCES); do \
+	    clang-tidy --quiet $$source -- -std=c++20 -I. $$flags -fexceptions -DAUTOCORRECCION_SOFT_EXTENDED || exit 1; \
+	  done; \
+	else echo "make lint: without em++ (apt-get install emscripten) the web edition's own sources go unchecked"; fi
 	cppcheck --quiet --error-exitcode=1 --enable=warning,style,performance,portability \
-	  --inline-suppr --std=c++20 --language=c++ -I . --library=googletest \
+	  --inline-suppr --std=c++20 --language=c++ -I . --library=googletest --library=.cppcheck-emscripten.cfg \
 	  --suppress=missingIncludeSystem \
 	  --suppressions-list=.cppcheck-suppressions $$(git ls-files '*.cpp')
 
@@ -96,5 +125,11 @@ lint: all
 bench: all
 	BUILD="$(BUILD)" bench/run.sh
 
+# The web edition's figures: the page in headless Chromium, and the Node
+# entry per pass against the native program, hardware and software extended.
+bench-web: all web
+	$(MAKE) all BUILD=build-soft SOFT_EXTENDED=ON
+	BUILD="$(BUILD)" SOFT_BUILD=build-soft bench/web.sh
+
 clean:
-	rm -rf $(BUILD) build-clang build-sanitize build-fuzz build-soft build-gtest-sources build-noedit
+	rm -rf $(BUILD) $(WEB_BUILD) $(WEB_DIR) build-clang build-sanitize build-fuzz build-soft build-gtest-sources build-noedit

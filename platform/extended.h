@@ -12,6 +12,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/bit_cast.h"
+
 // Whether long double is the x87 extended format: a 64-bit significand with an
 // explicit integer bit, a 15-bit exponent and gradual underflow.
 inline constexpr bool kLongDoubleIsX87Extended =
@@ -303,18 +305,18 @@ constexpr SoftExtended::SoftExtended(I value) {
 
 constexpr SoftExtended::SoftExtended(float value)
     : SoftExtended(extended_detail::from_unpacked(
-          extended_detail::unpack_interchange(std::bit_cast<std::uint32_t>(value), extended_detail::kFloatFormat))) {}
+          extended_detail::unpack_interchange(bit_cast<std::uint32_t>(value), extended_detail::kFloatFormat))) {}
 
 constexpr SoftExtended::SoftExtended(double value)
     : SoftExtended(extended_detail::from_unpacked(
-          extended_detail::unpack_interchange(std::bit_cast<std::uint64_t>(value), extended_detail::kDoubleFormat))) {}
+          extended_detail::unpack_interchange(bit_cast<std::uint64_t>(value), extended_detail::kDoubleFormat))) {}
 
 constexpr SoftExtended::operator float() const {
-  return std::bit_cast<float>(extended_detail::to_interchange<std::uint32_t>(*this, extended_detail::kFloatFormat));
+  return bit_cast<float>(extended_detail::to_interchange<std::uint32_t>(*this, extended_detail::kFloatFormat));
 }
 
 constexpr SoftExtended::operator double() const {
-  return std::bit_cast<double>(extended_detail::to_interchange<std::uint64_t>(*this, extended_detail::kDoubleFormat));
+  return bit_cast<double>(extended_detail::to_interchange<std::uint64_t>(*this, extended_detail::kDoubleFormat));
 }
 
 constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return extended_detail::add(a, b); }

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
+
+#include "platform/bit_cast.h"
 
 namespace {
 
@@ -46,7 +51,7 @@ TEST(ScanFloat, TakesTheLongestCompleteNumber) {
   for (const FloatCase& c : cases) {
     const ScannedFloat got = scan_float(c.text);
     EXPECT_EQ(got.length, c.length) << c.text;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(c.value)) << c.text;
+    EXPECT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(c.value)) << c.text;
   }
 }
 
@@ -160,7 +165,7 @@ TEST(ScanPrefixedFloat, ReadsAsThePlainDecimal) {
     const ScannedFloat got = scan_prefixed_float(text);
     const ScannedFloat plain = scan_float(c.as_if);
     EXPECT_EQ(got.length, text.size() - std::string_view(c.left).size()) << c.text;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(plain.value)) << c.text;
+    EXPECT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(plain.value)) << c.text;
   }
   EXPECT_EQ(scan_prefixed_float("1e39k").value, std::numeric_limits<float>::infinity());
   EXPECT_EQ(std::fpclassify(scan_prefixed_float("1e-46k").value), FP_SUBNORMAL);
@@ -172,6 +177,94 @@ TEST(ScanPrefixedFloat, APrefixAloneIsNoNumber) {
   for (const char* text : {"k", "meg", "R5", "\xc2\xb5", "-k", ".k", "", "e3"}) {
     EXPECT_EQ(scan_prefixed_float(text).length, 0u) << text;
   }
+}
+
+// glibc's strtof rounds correctly, as the program must: the same bits for
+// the same text, on every path of the conversion.
+void expect_as_c_library(const std::string& text) {
+  const ScannedFloat got = scan_float(text);
+  ASSERT_EQ(got.length, text.size()) << text;
+  const float expected = std::strtof(text.c_str(), nullptr);
+  ASSERT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(expected)) << text;
+}
+
+// A fixed sequence of 64-bit patterns (splitmix64).
+std::uint64_t next_pattern(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+// The exact decimal text of a double, with `digits` digits after the point.
+std::string exact_text(double v, int digits) {
+  std::vector<char> buffer(static_cast<std::size_t>(digits) + 16);
+  std::snprintf(buffer.data(), buffer.size(), "%.*e", digits, v);
+  return buffer.data();
+}
+
+// Halfway between two neighbouring floats, exactly (a tie, to even), a hair
+// above it (up) and a hair below it (down), for floats of every kind:
+// subnormal, normal, the largest (whose upper neighbour is the overflow
+// threshold). Long texts pass the digits the conversion keeps, so that the
+// digits past them must still count.
+TEST(ScanFloat, HalfwayPointsAgreeWithTheCLibrary) {
+  std::vector<float> floats = {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::max(), 1.0f, 0.1f, 16777216.0f};
+  std::uint64_t state = 9;
+  for (int i = 0; i < 3000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(next_pattern(state)) & 0x7FFFFFFFu;
+    const float f = bit_cast<float>(bits);
+    if (std::isfinite(f)) floats.push_back(f);
+    floats.push_back(bit_cast<float>(bits & 0x807FFFFFu));  // subnormal
+  }
+  for (float f : floats) {
+    const double next = f == std::numeric_limits<float>::max() ? 0x1p128 : std::nextafter(f, INFINITY);
+    const double halfway = (static_cast<double>(f) + next) / 2;  // exact: 26 bits at most
+    const std::string tie = exact_text(halfway, 160);
+    // The tie's digits, then more digits ending in 1, then its exponent.
+    const auto above = [&tie](std::size_t zeros) {
+      std::string text = tie;
+      text.insert(tie.find('e'), std::string(zeros, '0') + "1");
+      return text;
+    };
+    expect_as_c_library(tie);
+    expect_as_c_library(above(0));
+    expect_as_c_library(above(300));
+    expect_as_c_library(exact_text(std::nextafter(halfway, 0.0), 400));
+    expect_as_c_library("-" + tie);
+  }
+}
+
+// Random texts: few digits or many, leading zeros, the point anywhere and an
+// exponent that spans the whole range of float and beyond its ends.
+TEST(ScanFloat, RandomTextsAgreeWithTheCLibrary) {
+  std::uint64_t state = 12;
+  for (int i = 0; i < 60000; ++i) {
+    const std::uint64_t pattern = next_pattern(state);
+    static const int lengths[] = {1, 3, 7, 9, 12, 19, 20, 25, 40, 120, 250};
+    const int length = lengths[pattern % 11];
+    std::string digits(static_cast<std::size_t>((pattern >> 8) % 4 == 0 ? (pattern >> 10) % 5 : 0), '0');
+    std::uint64_t digit_state = pattern;
+    for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + next_pattern(digit_state) % 10);
+    const auto point = static_cast<std::size_t>((pattern >> 16) % (digits.size() + 1));
+    const int order = static_cast<int>((pattern >> 24) % 110) - 60;  // of the first digit typed
+    std::string text = (pattern >> 40) % 2 == 0 ? "" : "-";
+    text += digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(order - static_cast<int>(point));
+    expect_as_c_library(text);
+  }
+}
+
+// The ends of the range: subnormals, the least and largest floats, and the
+// thresholds of underflow to zero and of overflow.
+TEST(ScanFloat, EndsOfTheRangeAgreeWithTheCLibrary) {
+  const char* texts[] = {"1.401298464324817e-45", "7.006492321624085e-46", "7.006492321624086e-46", "7.0064923216240854e-46",
+                         "1e-46",  "2.8e-45", "1.1754942e-38", "1.17549435e-38", "1.1754944e-38",
+                         "3.4028234e38", "3.40282356779733661637539395458142568448e38",
+                         "3.40282356779733661637539395458142568447e38", "3.40282356779733661637539395458142568449e38",
+                         "9.99e38", "1e39", "0.000000000000000000000000000000000000000000001", "123456789012345678901234567890",
+                         "4.7e3", "1e-6", "0.1", "0.7", "330", "2.2e-9"};
+  for (const char* text : texts) expect_as_c_library(text);
 }
 
 struct IntCase {

@@ -6,7 +6,8 @@
 #include <string>
 #include <type_traits>
 
-// Fixed-point text of v with `decimals` decimals: the exact binary value
+// Fixed-point text of v with `decimals` decimals (0 to 9; others are taken
+// as the nearest of these): the exact binary value
 // rounded to nearest, ties to even; no minus sign when every printed digit is
 // zero; "Inf", "-Inf" and "NaN" in place of the whole number.
 void append_fixed(std::string& out, double v, int decimals);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "platform/bit_cast.h"
 
 namespace {
 
@@ -116,15 +117,40 @@ TEST(NumberText, AgreesWithTheCLibraryOnFiniteValues) {
   std::uint64_t state = 49;
   for (int i = 0; i < 10000; ++i) {
     const std::uint64_t pattern = next_pattern(state);
-    values.push_back(std::bit_cast<double>(pattern));                                  // any magnitude
-    values.push_back(std::bit_cast<double>((pattern & 0x800FFFFFFFFFFFFFu) | ((0x3B0u + pattern % 0x90u) << 52)));  // 2^-79 .. 2^64
-    const float stored = std::bit_cast<float>(static_cast<std::uint32_t>(pattern >> 32) & 0xBFFFFFFFu);  // |x| < 2
+    values.push_back(bit_cast<double>(pattern));                                  // any magnitude
+    values.push_back(bit_cast<double>((pattern & 0x800FFFFFFFFFFFFFu) | ((0x3B0u + pattern % 0x90u) << 52)));  // 2^-79 .. 2^64
+    const float stored = bit_cast<float>(static_cast<std::uint32_t>(pattern >> 32) & 0xBFFFFFFFu);  // |x| < 2
     values.push_back(stored);
     values.push_back(static_cast<double>(static_cast<long double>(stored) * 1000000.0));
   }
   for (double v : values) {
     if (!std::isfinite(v)) continue;
     for (int decimals : {6, 3, 2, 1}) {
+      for (double signed_value : {v, -v}) {
+        ASSERT_EQ(fixed(signed_value, decimals), c_library_fixed(signed_value, decimals)) << signed_value << " " << decimals;
+      }
+    }
+  }
+}
+
+// Every decimal count from 0 to 9, which the big-integer path serves beyond
+// 6 decimals and at 1e12 and above: ties at each count (odd multiples of
+// 2^-k need k decimals), the smallest values, and every magnitude.
+TEST(NumberText, AgreesWithTheCLibraryAtEveryDecimalCount) {
+  std::vector<double> values = {0.0, 0.5, 1.5, 2.5, DBL_TRUE_MIN, DBL_MIN, DBL_MAX, 1e12, 0x1p53 - 1, 0x1p63, 0x1p1023,
+                                4503599627370495.5, 999999999999.5};
+  for (int k = 1; k <= 10; ++k) {
+    for (int odd = 1; odd < 64; odd += 2) values.push_back(std::ldexp(odd, -k));
+  }
+  std::uint64_t state = 71;
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint64_t pattern = next_pattern(state);
+    values.push_back(bit_cast<double>(pattern & 0x7FFFFFFFFFFFFFFFu));
+    values.push_back(bit_cast<double>((pattern & 0x000FFFFFFFFFFFFFu) | ((0x427u + pattern % 0x3D0u) << 52)));  // 2^40 and up
+  }
+  for (double v : values) {
+    if (!std::isfinite(v)) continue;
+    for (int decimals = 0; decimals <= 9; ++decimals) {
       for (double signed_value : {v, -v}) {
         ASSERT_EQ(fixed(signed_value, decimals), c_library_fixed(signed_value, decimals)) << signed_value << " " << decimals;
       }

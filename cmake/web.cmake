@@ -1,0 +1,67 @@
+# The web edition, built with emscripten: build/web/autocorreccion.js (the
+# Node entry, a program of its own) and build/web/index.html (the page, one
+# file with everything inline). Both use the software extended type, as
+# long double is a 128-bit quad in WebAssembly.
+set(WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where autocorreccion.js and index.html are written")
+
+# End of input and output failures are exceptions, which emscripten leaves
+# out unless asked for.
+target_compile_options(autocorreccion_core PUBLIC -fexceptions)
+target_link_options(autocorreccion_core INTERFACE -fexceptions)
+
+# Options shared by both: no file system (the hosts read and write through
+# JavaScript) and memory that grows for any length of line.
+set(WEB_LINK_OPTIONS -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1)
+
+# Node: optimised for speed, the WebAssembly inside the script (one file is
+# all there is), synchronous start, the exit status passed on; a #! line
+# makes it a program.
+target_compile_options(autocorreccion_core PRIVATE -O2)
+add_library(node_streams STATIC platform/node_streams.cpp)
+target_compile_options(node_streams PRIVATE -O2)
+target_link_libraries(node_streams PUBLIC autocorreccion_core)
+add_executable(autocorreccion_node shell/main_node.cpp)
+target_compile_options(autocorreccion_node PRIVATE -O2)
+target_link_libraries(autocorreccion_node PRIVATE node_streams)
+target_link_options(autocorreccion_node PRIVATE -O2 ${WEB_LINK_OPTIONS} -sSINGLE_FILE=1 -sENVIRONMENT=node
+                    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0 --extern-pre-js ${PROJECT_SOURCE_DIR}/web/node_shebang.js)
+set_target_properties(autocorreccion_node PROPERTIES OUTPUT_NAME autocorreccion RUNTIME_OUTPUT_DIRECTORY ${WEB_OUTPUT_DIR})
+set_property(TARGET autocorreccion_node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_shebang.js)
+add_custom_command(TARGET autocorreccion_node POST_BUILD COMMAND chmod +x $<TARGET_FILE:autocorreccion_node>)
+
+# The page: the same core optimised for size, the program suspended while it
+# waits for a line (asyncify), started by web/page.js through a factory
+# function, which hands it the WebAssembly that the page carries inline.
+get_target_property(core_sources autocorreccion_core SOURCES)
+add_library(autocorreccion_core_small STATIC ${core_sources})
+target_include_directories(autocorreccion_core_small PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(autocorreccion_core_small PUBLIC -fexceptions PRIVATE -Os)
+target_link_options(autocorreccion_core_small INTERFACE -fexceptions)
+add_executable(autocorreccion_page shell/main_page.cpp)
+target_compile_options(autocorreccion_page PRIVATE -Os)
+target_link_libraries(autocorreccion_page PRIVATE autocorreccion_core_small)
+target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -sASYNCIFY
+                    -sMODULARIZE=1 -sEXPORT_NAME=createProgram)
+
+# index.html: web/index.html with its style sheet, the WebAssembly and the
+# scripts inline. Emscripten brings Python, which does it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PROJECT_SOURCE_DIR}/web/page.js
+    ${PROJECT_SOURCE_DIR}/web/inline_page.py)
+add_custom_command(
+  OUTPUT ${WEB_OUTPUT_DIR}/index.html
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/inline_page.py ${PROJECT_SOURCE_DIR}/web
+          $<TARGET_FILE:autocorreccion_page> $<TARGET_FILE_DIR:autocorreccion_page>/autocorreccion_page.wasm
+          ${WEB_OUTPUT_DIR}/index.html
+  DEPENDS autocorreccion_page ${PAGE_SOURCES}
+  COMMENT "Writing the page, ${WEB_OUTPUT_DIR}/index.html")
+add_custom_target(page ALL DEPENDS ${WEB_OUTPUT_DIR}/index.html)
+
+# The software extended type of this build against a table of the x87
+# hardware's results (tests/extended_table.cpp writes it, natively).
+add_executable(extended_check tests/extended_check.cpp)
+target_compile_options(extended_check PRIVATE -O2)
+target_link_libraries(extended_check PRIVATE node_streams)
+target_link_options(extended_check PRIVATE -O2 ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                    -sWASM_ASYNC_COMPILATION=0)
+set_target_properties(extended_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,101 @@
+// Node's standard streams through fs.readSync and fs.writeSync.
+#include "platform/node_streams.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+
+// Standard input and output are sometimes non-blocking (a terminal, a pipe
+// set up so by the parent); a read or write that would block then waits a
+// little and tries again.
+EM_JS(int, node_read, (int fd, char* buffer, int capacity), {
+  const fs = require('fs');
+  for (;;) {
+    try {
+      return fs.readSync(fd, HEAPU8, buffer, capacity, null);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') return 0;  // an unreadable input ends like an empty one
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10);
+    }
+  }
+});
+
+// 0 when every byte is written, else the position of the error's code in
+// the list below plus one (or the list's length plus one for another code).
+EM_JS(int, node_write, (int fd, const char* bytes, int count), {
+  const fs = require('fs');
+  const codes = ['EPIPE', 'ENOSPC', 'EBADF', 'EIO', 'EFBIG', 'EDQUOT'];
+  for (let done = 0; done < count;) {
+    try {
+      done += fs.writeSync(fd, HEAPU8, bytes + done, count - done);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') return (codes.indexOf(error.code) + 1) || codes.length + 1;
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10);
+    }
+  }
+  return 0;
+});
+
+// The file's descriptor, or minus one more than the position of the
+// error's code in the list below (its length plus one for another code).
+EM_JS(int, node_open, (const char* path), {
+  const fs = require('fs');
+  const codes = ['ENOENT', 'EACCES', 'EISDIR', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'EMFILE'];
+  try {
+    const fd = fs.openSync(UTF8ToString(path), 'r');
+    if (fs.fstatSync(fd).isDirectory()) {
+      fs.closeSync(fd);
+      return -3;
+    }
+    return fd;
+  } catch (error) {
+    return -((codes.indexOf(error.code) + 1) || codes.length + 1);
+  }
+});
+
+EM_JS(void, node_close, (int fd), {
+  try {
+    require('fs').closeSync(fd);
+  } catch (error) {
+  }
+});
+
+EM_JS(int, node_output_is_terminal, (), {
+  return require('tty').isatty(1) && process.env['TERM'] !== 'dumb';
+});
+
+namespace {
+int error_number(int code) {
+  static const int numbers[] = {EPIPE, ENOSPC, EBADF, EIO, EFBIG, EDQUOT};
+  return code >= 1 && code <= 6 ? numbers[code - 1] : EIO;
+}
+}  // namespace
+
+std::size_t NodeSource::read_some(char* buffer, std::size_t capacity) {
+  const int got = node_read(0, buffer, static_cast<int>(capacity));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& error) {
+  static const int numbers[] = {ENOENT, EACCES, EISDIR, ENOTDIR, ELOOP, ENAMETOOLONG, EMFILE};
+  const int fd = node_open(path);
+  if (fd < 0) {
+    error = -fd <= 7 ? numbers[-fd - 1] : EIO;
+    return nullptr;
+  }
+  return std::unique_ptr<NodeFileSource>(new NodeFileSource(fd));
+}
+
+NodeFileSource::~NodeFileSource() { node_close(fd_); }
+
+std::size_t NodeFileSource::read_some(char* buffer, std::size_t capacity) {
+  const int got = node_read(fd_, buffer, static_cast<int>(capacity));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void NodeSink::write_all(std::string_view bytes) {
+  const int code = node_write(fd_, bytes.data(), static_cast<int>(bytes.size()));
+  if (code != 0) throw OutputFailed{error_number(code)};
+}
+
+ClearStyle node_clear_style() { return node_output_is_terminal() ? ClearStyle::Ansi : ClearStyle::FormFeed; }

@@ -1,0 +1,41 @@
+// The Node edition: the same program on Node's standard streams.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/node_streams.h"
+#include "shell/program.h"
+
+namespace {
+class NodeHost : public Host {
+ public:
+  ByteSource& input() override { return in_; }
+  ByteSink& output() override { return out_; }
+  void report_error(std::string_view line) override {
+    std::string text(line);
+    text += '\n';
+    try {
+      error_.write_all(text);
+    } catch (const OutputFailed&) {
+      // Nothing more can be done when standard error fails too.
+    }
+  }
+  ClearStyle clear_style() override { return node_clear_style(); }
+  std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
+    int code = 0;
+    std::unique_ptr<ByteSource> file = NodeFileSource::open(path.c_str(), code);
+    if (file == nullptr) error = std::strerror(code);
+    return file;
+  }
+
+ private:
+  NodeSource in_;
+  NodeSink out_{1};
+  NodeSink error_{2};
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  NodeHost host;
+  return run_program(argc, argv, host);
+}

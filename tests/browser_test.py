@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, opened as a file:// address: typed into as
+a student types, its screen compared at every prompt with the terminal's
+screen (the native program typed into one line at a time), its address
+replayed, pasted into, hand-edited, and shown on a phone's width.
+
+Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
+CHECK is one of: transcripts (the NAMEs), paste, address, look."""
+
+import os
+import sys
+import time
+import urllib.parse
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lib'))
+
+import browser  # noqa: E402
+import terminal_oracle  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+PASTE = '''
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.getElementById('entrada').dispatchEvent(
+    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+'''
+
+# The copy control's text, caught where the clipboard would get it.
+CATCH_COPY = '''
+window.copied = null;
+navigator.clipboard.writeText = (text) => { window.copied = text; return Promise.resolve(); };
+'''
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print('FAIL:', what)
+    return condition
+
+
+def check_equal(actual, expected, what):
+    if actual == expected:
+        return True
+    at = next((i for i, (a, e) in enumerate(zip(actual, expected)) if a != e), min(len(actual), len(expected)))
+    return check(False, f'{what}: differs at character {at}:\n  expected {expected[max(0, at - 60):at + 60]!r}\n'
+                        f'  actual   {actual[max(0, at - 60):at + 60]!r}')
+
+
+class Page:
+    def __init__(self, driver, page, native):
+        self.driver = driver
+        self.page = page
+        self.native = native
+
+    def open(self, fragment=''):
+        # A blank page first, so that an address differing only in its
+        # fragment is a new load and not a jump within the same page.
+        self.driver.get('about:blank')
+        self.driver.get(browser.page_address(self.page, fragment))
+        return browser.wait_for_rest(self.driver, 0)
+
+    def entrada(self):
+        return self.driver.find_element('id', 'entrada')
+
+    def type_line(self, text, lines_read):
+        """Types the text into the input line as the keyboard would (the
+        browser's own input events) and presses Enter."""
+        if '\t' in text:  # a tab would move the focus: it arrives pasted
+            self.driver.execute_script(PASTE, text + '\n')
+        else:
+            if text:
+                self.driver.execute_cdp_cmd('Input.insertText', {'text': text})
+            for kind in ('keyDown', 'keyUp'):
+                self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                    'type': kind, 'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': 13,
+                    **({'text': '\r'} if kind == 'keyDown' else {})})
+        return browser.wait_for_rest(self.driver, lines_read)
+
+    def end_of_input(self):
+        self.entrada().send_keys(Keys.CONTROL + 'd')
+        return browser.wait_for_rest(self.driver)
+
+    def fragment(self):
+        return urllib.parse.urlsplit(self.driver.current_url).fragment
+
+    def errors(self, what):
+        errors = browser.console_errors(self.driver)
+        check(not errors, f'{what}: errors in the console: {errors}')
+
+
+def typed_lines(path):
+    """The lines of a transcript's input as a student types them: no
+    carriage return (Enter ends a line) and a last line ended too."""
+    data = open(path, 'rb').read().decode('utf-8')
+    lines = data.split('\n')
+    if data.endswith('\n'):
+        lines.pop()
+    return [line.rstrip('\r') for line in lines]
+
+
+def encoded(lines):
+    return ''.join(urllib.parse.quote(line, safe="-_.!~*'()") + '%0A' for line in lines)
+
+
+def copied_text(shown):
+    """What the copy control must give: every screen, in order."""
+    screens = [screen for screen in shown.split('\f') if screen]
+    return '\n'.join(screen if screen.endswith('\n') else screen + '\n' for screen in screens)
+
+
+def oracle(native, lines):
+    data = [line.encode('utf-8') + b'\n' for line in lines]
+    output, points = terminal_oracle.run(native, data)
+    shown, moments = terminal_oracle.session_text(output, points, data)
+    waiting = [terminal_oracle.screen(shown[:moment]) for moment in moments]
+    return waiting, terminal_oracle.screen(shown), shown
+
+
+def reopen(page, lines_read):
+    address = page.driver.current_url
+    page.driver.get('about:blank')
+    page.driver.get(address)
+    return browser.wait_for_rest(page.driver, lines_read)
+
+
+def check_transcript(page, transcripts, name):
+    lines = typed_lines(os.path.join(transcripts, name + '.in'))
+    waiting, last, shown = oracle(page.native, lines)
+    state, _, screen = page.open()
+    check_equal(screen, waiting[0], f'{name}: first screen')
+    typed = 0
+    for line in lines:
+        if state == 'terminado':
+            break
+        typed += 1
+        state, _, screen = page.type_line(line, typed)
+        expected = waiting[typed] if typed < len(waiting) else last
+        if not check_equal(screen, expected, f'{name}: screen after line {typed} ({line!r})'):
+            return
+    # The program waited once for each line it read, and then for the end of
+    # input unless it had ended by itself.
+    ended_by_itself = len(waiting) <= len(lines)
+    read = min(len(waiting), len(lines))
+    check(page.fragment() == encoded(lines[:read]), f'{name}: the address holds the lines read')
+    reopened = waiting[read] if not ended_by_itself else last
+    if not ended_by_itself:
+        check(state == 'esperando', f'{name}: the program waits for the end of input')
+        check_equal(reopen(page, read)[2], reopened, f'{name}: the replayed screen')
+        state, _, screen = page.end_of_input()
+    check(state == 'terminado', f'{name}: the program has ended')
+    check_equal(screen, last, f'{name}: last screen')
+    check(not page.entrada().is_enabled(), f'{name}: the input is disabled at the end')
+    page.driver.execute_script(CATCH_COPY)
+    page.driver.find_element('id', 'copiar').click()
+    time.sleep(0.05)
+    check_equal(page.driver.execute_script('return window.copied;') or '', copied_text(shown), f'{name}: copied text')
+    # Reopened after the end: the end of input is not kept in the address.
+    check_equal(reopen(page, read)[2], reopened, f'{name}: reopened after the end')
+    page.errors(name)
+
+
+def check_paste(page):
+    # Several lines at once, in order; what follows the last newline waits.
+    page.open()
+    page.driver.execute_script(PASTE, '12\r\n10\n1000 1000\n1000')
+    state, _, screen = browser.wait_for_rest(page.driver, 3)
+    check(page.entrada().get_attribute('value') == '1000', 'paste: the text after the last newline stays in the input')
+    page.entrada().send_keys(Keys.ENTER)
+    state, _, screen = browser.wait_for_rest(page.driver, 4)
+    waiting, _, _ = oracle(page.native, ['12', '10', '1000 1000', '1000'])
+    check_equal(screen, waiting[4], 'paste: screen after four lines')
+
+    # One line of a megabyte: one line of junk, as at the terminal, and the
+    # page never stalls for as long as a second.
+    page.open()
+    junk = ''.join(chr(ord('a') + i % 26) + str(i % 10) for i in range(1 << 19))
+    page.driver.execute_script('''
+        window.longestPause = 0;
+        let before = performance.now();
+        window.probe = setInterval(() => {
+          const now = performance.now();
+          window.longestPause = Math.max(window.longestPause, now - before);
+          before = now;
+        }, 10);''')
+    started = time.monotonic()
+    page.driver.execute_script(PASTE, junk + '\n')
+    state, _, screen = browser.wait_for_rest(page.driver, 1)
+    took = time.monotonic() - started
+    time.sleep(0.1)
+    stall = page.driver.execute_script('clearInterval(window.probe); return window.longestPause;')
+    print(f'paste of {len(junk)} bytes: answered in {took * 1000:.0f} ms, longest stall {stall:.0f} ms')
+    check(stall < 1000, f'paste: the page stalled for {stall:.0f} ms')
+    waiting, _, _ = oracle(page.native, [junk, '0'])
+    check_equal(screen, waiting[1], 'paste: screen after a megabyte of junk')
+    state, _, screen = page.type_line('0', 2)
+    check_equal(screen, waiting[2], 'paste: the page answers after the junk')
+    check(page.driver.find_element('id', 'aviso').text != '', 'paste: a session too long for the address says so')
+    page.errors('paste')
+
+    # Characters beyond ASCII reach the program as UTF-8 bytes.
+    page.open()
+    state, _, screen = page.type_line('µ5', 1)
+    check(page.fragment() == '%C2%B55%0A', f'paste: µ is sent as C2 B5 (address {page.fragment()!r})')
+    output, points = terminal_oracle.run(page.native, ['µ5\n'.encode('utf-8')])
+    check_equal(screen, terminal_oracle.screens(output, points, ['µ5\n'.encode('utf-8')])[1], 'paste: screen after µ5')
+    page.errors('µ')
+
+
+def check_address(page):
+    # A hand-edited fragment: bad escapes, broken UTF-8 and a last line with
+    # no newline are what they decode to, never a script error.
+    fragment = '12%0A%ZZ%0A%E0%A4%0A1e1%0A%2'
+    _, _, screen = page.open(fragment)
+    lines = [b'12\n', b'%ZZ\n', b'\xe0\xa4\n', b'1e1\n']
+    output, points = terminal_oracle.run(page.native, lines)
+    expected = terminal_oracle.screens(output, points, lines)
+    check_equal(screen, expected[4], 'address: screen of a hand-edited fragment')
+    check(page.entrada().get_attribute('value') == '%2', 'address: an unended last line waits in the input')
+    page.errors('hand-edited fragment')
+
+    # Changed by hand while open (or by Back and Forward): another session.
+    page.driver.execute_script("location.hash = '#0%0A';")
+    time.sleep(0.05)
+    state, read, screen = browser.wait_for_rest(page.driver, 1)
+    waiting, _, _ = oracle(page.native, ['0'])
+    check(read == 1, 'address: a changed fragment is replayed')
+    check_equal(screen, waiting[1], 'address: screen of a changed fragment')
+    page.driver.back()
+    state, read, screen = browser.wait_for_rest(page.driver, 4)
+    check_equal(screen, expected[4], 'address: Back shows the earlier session again')
+    page.errors('changed fragment')
+
+    # The program ends at "2" in the menu: the line after it is never read,
+    # so the address drops it; the clear control starts again.
+    lines = ['12', '10', '1000', '1000', '1000', '2', '2', '5']
+    state, read, screen = page.open(encoded(lines))
+    check(state == 'terminado' and read == 7, f'address: the program ended after 7 lines (state {state}, {read} read)')
+    check(page.fragment() == encoded(lines[:7]), 'address: a line never read is not kept')
+    _, last, _ = oracle(page.native, lines)
+    check_equal(screen, last, 'address: last screen')
+    check(not page.entrada().is_enabled(), 'address: the input is disabled at the end')
+    page.driver.find_element('id', 'reiniciar').click()
+    state, read, screen = browser.wait_for_rest(page.driver, 0)
+    waiting, _, _ = oracle(page.native, [])
+    check(state == 'esperando' and read == 0 and page.fragment() == '', 'address: the clear control starts again')
+    check_equal(screen, waiting[0], 'address: first screen after starting again')
+    check(page.entrada().is_enabled() and page.driver.switch_to.active_element == page.entrada(),
+          'address: the input is enabled and has the focus again')
+    page.errors('end and start again')
+
+
+def check_look(page):
+    driver = page.driver
+    session = encoded(typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                               'transcripts', 'f36_worked_example_saturation.in'))[:12])
+    page.open(session)
+    columns = driver.execute_script('''
+        const pantalla = document.getElementById('pantalla');
+        const style = getComputedStyle(pantalla);
+        const probe = document.createElement('span');
+        probe.style.font = style.font;
+        probe.style.whiteSpace = 'pre';
+        probe.textContent = '0'.repeat(1000);
+        document.body.appendChild(probe);
+        const width = probe.getBoundingClientRect().width / 1000;
+        probe.remove();
+        const content = pantalla.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        return content / width;''')
+    check(79.9 < columns < 81, f'look: the screen has 80 columns on a desktop ({columns:.2f})')
+    check(driver.execute_script('return document.documentElement.lang') == 'es', 'look: lang="es"')
+    check(driver.find_element('id', 'pantalla').get_attribute('aria-live') == 'polite', 'look: aria-live="polite"')
+    check(driver.execute_script('return document.querySelector("label[for=entrada]") !== null'),
+          'look: the input has a label')
+    light = driver.execute_script('return getComputedStyle(document.body).backgroundColor')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
+    dark = driver.execute_script('return getComputedStyle(document.body).backgroundColor')
+    check(light != dark, f'look: dark follows the system ({light} and {dark})')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                           {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})
+    page.open(session)
+    widths = driver.execute_script('''
+        const root = document.documentElement;
+        return [root.scrollWidth, root.clientWidth, window.innerWidth,
+                parseFloat(getComputedStyle(document.getElementById('pantalla')).fontSize)];''')
+    check(widths[0] <= widths[1] and widths[1] <= 360, f'look: no horizontal scroll of the page at 360 px ({widths})')
+    check(widths[3] >= 11, f'look: the font stays readable at 360 px ({widths[3]} px)')
+    driver.execute_script('window.scrollTo(100, 0)')
+    check(driver.execute_script('return window.scrollX') == 0, 'look: the page does not scroll sideways')
+    page.errors('look')
+
+
+def main():
+    page_path, native, transcripts, what = sys.argv[1:5]
+    names = sys.argv[5:]
+    driver = browser.start()
+    try:
+        page = Page(driver, page_path, native)
+        if what == 'transcripts':
+            for name in names:
+                check_transcript(page, transcripts, name)
+        elif what == 'paste':
+            check_paste(page)
+        elif what == 'address':
+            check_address(page)
+        elif what == 'look':
+            check_look(page)
+        else:
+            raise SystemExit(f'unknown check {what}')
+    finally:
+        browser.stop(driver)
+    if failures:
+        print(f'{len(failures)} failed')
+        return 1
+    print(f'{what}: all passed' + (f' ({len(names)} transcripts)' if names else ''))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
