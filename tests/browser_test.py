@@ -56,11 +56,11 @@ class Page:
         self.page = page
         self.native = native
 
-    def open(self, fragment=''):
+    def open(self, fragment='', query=''):
         # A blank page first, so that an address differing only in its
         # fragment is a new load and not a jump within the same page.
         self.driver.get('about:blank')
-        self.driver.get(browser.page_address(self.page, fragment))
+        self.driver.get(browser.page_address(self.page, fragment, query))
         return browser.wait_for_rest(self.driver, 0)
 
     def entrada(self):
@@ -112,9 +112,9 @@ def copied_text(shown):
     return '\n'.join(screen if screen.endswith('\n') else screen + '\n' for screen in screens)
 
 
-def oracle(native, lines):
+def oracle(native, lines, arguments=()):
     data = [line.encode('utf-8') + b'\n' for line in lines]
-    output, points = terminal_oracle.run(native, data)
+    output, points = terminal_oracle.run(native, data, arguments)
     shown, moments = terminal_oracle.session_text(output, points, data)
     waiting = [terminal_oracle.screen(shown[:moment]) for moment in moments]
     return waiting, terminal_oracle.screen(shown), shown
@@ -127,11 +127,25 @@ def reopen(page, lines_read):
     return browser.wait_for_rest(page.driver, lines_read)
 
 
+# The program's options as the page's controls name them in its address.
+PAGE_OPTIONS = {'-p': 'prefijos', '--prefijos': 'prefijos'}
+
+
+def transcript_arguments(transcripts, name):
+    path = os.path.join(transcripts, name + '.args')
+    return open(path).read().split() if os.path.exists(path) else []
+
+
 def check_transcript(page, transcripts, name):
     lines = typed_lines(os.path.join(transcripts, name + '.in'))
-    waiting, last, shown = oracle(page.native, lines)
-    state, _, screen = page.open()
+    arguments = transcript_arguments(transcripts, name)
+    waiting, last, shown = oracle(page.native, lines, arguments)
+    query = '&'.join(PAGE_OPTIONS[argument] for argument in arguments)
+    state, _, screen = page.open(query=query)
     check_equal(screen, waiting[0], f'{name}: first screen')
+    for option in set(PAGE_OPTIONS.values()):
+        box = page.driver.find_element('css selector', f'#opciones input[name="{option}"]')
+        check(box.is_selected() == (option in query), f'{name}: the {option} control follows the address')
     typed = 0
     for line in lines:
         if state == 'terminado':
@@ -251,6 +265,19 @@ def check_address(page):
     check(page.entrada().is_enabled() and page.driver.switch_to.active_element == page.entrada(),
           'address: the input is enabled and has the focus again')
     page.errors('end and start again')
+
+    # An option's control: ticked, it is kept in the address's query and the
+    # session starts again on the lines read so far, read with the option.
+    lines = ['12', '10', '1k', '1k', '1k']
+    page.open(encoded(lines))
+    page.driver.find_element('css selector', '#opciones input[name="prefijos"]').click()
+    state, read, screen = browser.wait_for_rest(page.driver, 5)
+    waiting, _, _ = oracle(page.native, lines, ['--prefijos'])
+    check('prefijos' in urllib.parse.urlsplit(page.driver.current_url).query, 'address: a ticked option is kept')
+    check(page.fragment() == encoded(lines), 'address: the lines stay when an option changes')
+    check_equal(screen, waiting[5], 'address: screen of the lines read with the option')
+    check_equal(reopen(page, 5)[2], waiting[5], 'address: the option is replayed')
+    page.errors('option')
 
 
 def check_look(page):

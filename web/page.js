@@ -19,8 +19,8 @@
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
-  // { name: 'prefijos', argument: '--prefijos', label: 'Prefijos (4k7)' }.
-  const OPTIONS = [];
+  // With prefijos, values are read as on a schematic (4k7, 100n, 2M2).
+  const OPTIONS = [{ name: 'prefijos', argument: '--prefijos', label: 'Prefijos del SI (4k7, 100n, 2M2)' }];
 
   // Past this many characters the address stops growing (browsers refuse
   // longer ones); the copy control still has the whole session.

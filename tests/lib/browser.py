@@ -39,8 +39,9 @@ def stop(driver):
         shutil.rmtree(driver.profile_directory, ignore_errors=True)
 
 
-def page_address(page, fragment=''):
-    return 'file://' + os.path.abspath(page) + (('#' + fragment) if fragment else '')
+def page_address(page, fragment='', query=''):
+    return ('file://' + os.path.abspath(page) + (('?' + query) if query else '')
+            + (('#' + fragment) if fragment else ''))
 
 
 def state(driver):
