@@ -85,16 +85,20 @@ sanitize:
 	$(call need,clang++,clang libclang-rt-14-dev)
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=ON"
 
-# libFuzzer over the whole dialogue for FUZZ_SECONDS, seeded with the
-# transcripts' inputs; any finding fails (and is saved as crash-* in the
-# build folder, to become a transcript).
+# libFuzzer over the whole dialogue, seeded with the transcripts' inputs,
+# then over the CSV reader and the table mode, seeded with the table
+# fixtures; FUZZ_SECONDS each. Any finding fails (and is saved as crash-* in
+# the build folder, to become a transcript or a fixture).
 fuzz:
 	$(call need,clang++,clang libclang-rt-14-dev)
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer
+	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer csv_fuzzer
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp tests/transcripts/*.in build-fuzz/corpus/
 	cd build-fuzz && ./dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 corpus
+	rm -rf build-fuzz/csv_corpus && mkdir -p build-fuzz/csv_corpus && cp tests/tables/*.csv build-fuzz/csv_corpus/
+	cd build-fuzz && ./csv_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -max_len=65536 -print_final_stats=1 csv_corpus
 
 # clang-tidy and cppcheck over the project's own code; both must be silent.
 # The web edition's own sources are checked as emscripten compiles them.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The batch benchmark: a teacher's session of formula 49 piped through the
 # program and through the bare scanf/printf floor (bench/floor.c), the
-# program's startup and peak memory beside a minimal C++ program's, and,
-# where valgrind exists, the instructions each pass costs. `make bench`
+# program's startup and peak memory beside a minimal C++ program's, the same
+# circuits as an answer table of a million rows (time per row against the
+# dialogue's per pass, memory after few rows and after all), and, where
+# valgrind exists, the instructions each pass and each row cost. `make bench`
 # builds the program first; the figures are recorded in bench/RESULTS.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +15,7 @@ RUNS=${RUNS:-5}                  # timed runs of each, alternating
 STARTUP_ROUNDS=${STARTUP_ROUNDS:-20}
 STARTUP_RUNS=${STARTUP_RUNS:-50}   # runs per round; rounds alternate
 CALLGRIND_PASSES=${CALLGRIND_PASSES:-500}
+TABLE_ROWS=${TABLE_ROWS:-1000000}  # rows of the timed answer table
 
 program=$BUILD/autocorreccion
 work=$BUILD/bench
@@ -38,6 +41,12 @@ one_input=$work/session_one.in
 session 1 >"$one_input"
 startup_input=$work/startup.in
 printf '5\n2\n' >"$startup_input"
+table_input=$work/table.csv
+circuits "$TABLE_ROWS" csv >"$table_input"
+small_table=$work/table_small.csv
+circuits "$CALLGRIND_PASSES" csv >"$small_table"
+one_table=$work/table_one.csv
+circuits 1 csv >"$one_table"
 
 echo "Batch: $PASSES passes of formula 49 ($(wc -c <"$input") bytes typed)"
 # The floor must do the same job: on these values its output is the program's, byte for byte.
@@ -65,6 +74,29 @@ printf '  program: median %.1f ms   floor: median %.1f ms\n' \
 printf '  time program/floor: median %.3fx, range %.3fx .. %.3fx (%d runs each, alternating)\n' \
   "$(median <"$ratios")" "$(sort -g "$ratios" | head -1)" "$(sort -g "$ratios" | tail -1)" "$RUNS"
 
+# The answer table: the same circuits, a row each, timed in turn with the
+# dialogue's session so that both see the same machine; per row against
+# per pass.
+echo "Answer table: $TABLE_ROWS rows of formula 49 ($(wc -c <"$table_input") bytes read)"
+echo "  output: $("$program" --tabla 49 <"$table_input" | wc -c) bytes"
+row_ratios=$work/row_ratios
+table_times=$work/table_times
+session_times=$work/session_times
+: >"$row_ratios"
+: >"$table_times"
+: >"$session_times"
+for ((run = 1; run <= RUNS; ++run)); do
+  t=$("$measure" "$table_input" "$program" --tabla 49 | field 1)
+  d=$("$measure" "$input" "$program" | field 1)
+  echo "$t" >>"$table_times"
+  echo "$d" >>"$session_times"
+  awk -v t="$t" -v d="$d" -v rows="$TABLE_ROWS" -v passes="$PASSES" 'BEGIN { printf "%.4f\n", (t / rows) / (d / passes) }' >>"$row_ratios"
+done
+awk -v t="$(median <"$table_times")" -v d="$(median <"$session_times")" -v rows="$TABLE_ROWS" -v passes="$PASSES" 'BEGIN {
+  printf "  table: median %.2f s, %.2f us per row   dialogue: median %.1f ms, %.2f us per pass\n", t, t / rows * 1e6, d * 1000, d / passes * 1e6 }'
+printf '  time per row / per pass: median %.3fx, range %.3fx .. %.3fx (%d runs each, alternating)\n' \
+  "$(median <"$row_ratios")" "$(sort -g "$row_ratios" | head -1)" "$(sort -g "$row_ratios" | tail -1)" "$RUNS"
+
 # Peak resident memory: GNU time's %M where it is installed, the same
 # getrusage figure from the measuring tool otherwise; the median of
 # MEMORY_RUNS runs, as the shared library pages counted vary a little from
@@ -90,10 +122,15 @@ peak_small=$(peak_of "$small_input" "$program")
 peak_one=$(peak_of "$one_input" "$program")
 peak_minimal=$(peak_of "$startup_input" "$minimal")
 peak_floor=$(peak_of "$input" "$floor")
+table_peak() { peak_of "$1" "$program" --tabla 49; }
+table_peak_one=$(table_peak "$one_table")
+table_peak_small=$(table_peak "$small_table")
+table_peak_many=$(table_peak "$table_input")
 echo "Peak resident memory, KiB (median of $MEMORY_RUNS runs)"
 echo "  program: $peak_one after 1 pass, $peak_small after $CALLGRIND_PASSES, $peak_many after $PASSES"
 echo "  minimal C++ program: $peak_minimal   floor: $peak_floor"
 awk -v p="$peak_many" -v m="$peak_minimal" 'BEGIN { printf "  program/minimal C++: %.2fx\n", p / m }'
+echo "  table: $table_peak_one after 1 row, $table_peak_small after $CALLGRIND_PASSES, $table_peak_many after $TABLE_ROWS"
 
 # Startup: the time from starting the program to its first prompt, on
 # printf '5\n2\n'; rounds of each program alternate so that both see the
@@ -134,6 +171,10 @@ if command -v valgrind >/dev/null 2>&1; then
     awk -v name="$name" -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
       printf "  %-8s %.0f per pass (startup and one pass: %.0f)\n", name ":", (many - one) / (n - 1), one }'
   done
+  many=$(instructions "$small_table" "$program" --tabla 49)
+  one=$(instructions "$one_table" "$program" --tabla 49)
+  awk -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
+    printf "  %-8s %.0f per row (startup and one row: %.0f)\n", "table:", (many - one) / (n - 1), one }'
 else
   echo "Instructions per pass: valgrind is not installed"
 fi

@@ -1,62 +1,92 @@
 // Formula 108: sizing the heat sink of a power transistor, from its thermal
 // resistances, the temperatures and the power it dissipates.
 #include <cmath>
+#include <iterator>
 
 #include "formulas/formulas.h"
 #include "shell/dialogue.h"
 
 namespace {
 
+constexpr InputSpec kInputs[] = {
+    {"TJmax", "\nTemperatura de juntura maxima TJmax (C) hoja de datos ="},
+    {"TA", "\nTemperatura ambiente TA (C)="},
+    {"RJA", "\nResistencia Termica Juntura Ambiente (SD) TJA c/w (hoja de datos) ="},
+    {"K", "\nFactor de seguridad K (0,1- ...0,5-...1)"},
+    {"P", "\nPotencia disipada por el transistor P (W)="},
+    {"RJC", "\nResistencia Termica Juntura Carcaza RJC c/w (hoja de datos) ="},
+    {"RCD", "\nResistencia Termica Carcaza Disipador RCD c/w (tabla) ="},
+};
+
+// In the order of kInputs.
+struct Inputs {
+  Quantity TJmax, TA, RJA, K, P, RJC, RCD;
+};
+static_assert(sizeof(Inputs) == std::size(kInputs) * sizeof(Quantity));
+
+struct Results {
+  Quantity TJ, PMAX, RDA, AREA, LADO, TC;
+};
+
 // Watts that one square centimetre of white fin passes to the ambient per
 // degree, in the worst condition; double precision.
 constexpr double kFin = 0.0025;
 
+Results compute(const Inputs& in) {
+  Results r;
+  r.TJ = in.TJmax * in.K;
+  r.PMAX = (in.TJmax - in.TA) / in.RJA;
+  // The whole path from junction to ambient at the power P, less the
+  // transistor's own junction-to-case and case-to-sink resistances.
+  r.RDA = (r.TJ - in.TA) / in.P - (in.RJC + in.RCD);
+  r.AREA = 1 / (r.RDA * kFin);
+  // The square root works in double precision, on the stored area.
+  r.LADO = std::sqrt(static_cast<double>(r.AREA.stored()));
+  // The rise of the case above the ambient: TA is not added.
+  r.TC = (r.RDA + in.RCD) * in.P;
+  return r;
+}
+
+// The results get a screen of their own, headed like the first.
+void present(Screen& screen, const Inputs& in, const Results& r) {
+  screen.clear();
+  screen.text("\nCALCULO DE DISIPADORES");
+  screen.text("\n-----------------------------------------------------");
+  printf(screen, "\nTJmax =%.2f C", Fig{{"TJmax", "C"}, in.TJmax});
+  printf(screen, "\nRJA =%.2f C/W", Fig{{"RJA", "C/W"}, in.RJA});
+  printf(screen, "\nPMAX(sin disipador) =%.3f W", Fig{{"PMAX", "W"}, r.PMAX});
+  printf(screen, "\nFactor de seguridad =%.1f", Fig{{"Factor de seguridad", ""}, in.K});
+  printf(screen, "\nTJ deseada =%.2f C", Fig{{"TJ deseada", "C"}, r.TJ});
+  printf(screen, "\nPTransistor =%.2f W", Fig{{"PTransistor", "W"}, in.P});
+  printf(screen, "\nRJC =%.2f C/W", Fig{{"RJC", "C/W"}, in.RJC});
+  printf(screen, "\nRCD =%.2f C/W", Fig{{"RCD", "C/W"}, in.RCD});
+  printf(screen, "\nRDA (DISIPADOR) =%.2f W", Fig{{"RDA", "W"}, r.RDA});
+  screen.text("\nArea Aleta (BLANCA -Peor condicion-) ");
+  printf(screen, "\nRectangular =%.3f cm2   Lado Aleta cuadrada =%.3f  cm", Fig{{"Rectangular", "cm2"}, r.AREA},
+         Fig{{"Lado Aleta cuadrada", "cm"}, r.LADO});
+  printf(screen, "\nTemp Carcaza =%.2f C", Fig{{"Temp Carcaza", "C"}, r.TC});
+}
+
+void run_pass(const PassValues& values, Screen& screen) {
+  report_inputs(screen, kInputs, values.quantities);
+  const Inputs in = make_inputs<Inputs>(values.quantities);
+  present(screen, in, compute(in));
+}
+
 }  // namespace
 
-int F108(Console& console) {
+const TableFormula kTable108{108, kInputs, run_pass};
+
+int F108(Console& console, Screen& screen) {
   int pass = 1;
-  Quantity TJmax, TA, RJA, K, P, RJC, RCD;
-  Quantity TJ, PMAX, RDA, AREA, LADO, TC;
+  Quantity values[std::size(kInputs)];
   while (pass == 1) {
     console.clrscr();
     console.print("\n\nCALCULO DE DISIPADORES");
     console.print("\n-----------------------------------------------------");
-    read_quantity(console, "\nTemperatura de juntura maxima TJmax (C) hoja de datos =", TJmax);
-    read_quantity(console, "\nTemperatura ambiente TA (C)=", TA);
-    read_quantity(console, "\nResistencia Termica Juntura Ambiente (SD) TJA c/w (hoja de datos) =", RJA);
-    read_quantity(console, "\nFactor de seguridad K (0,1- ...0,5-...1)", K);
-    read_quantity(console, "\nPotencia disipada por el transistor P (W)=", P);
-    read_quantity(console, "\nResistencia Termica Juntura Carcaza RJC c/w (hoja de datos) =", RJC);
-    read_quantity(console, "\nResistencia Termica Carcaza Disipador RCD c/w (tabla) =", RCD);
-
-    TJ = TJmax * K;
-    PMAX = (TJmax - TA) / RJA;
-    // The whole path from junction to ambient at the power P, less the
-    // transistor's own junction-to-case and case-to-sink resistances.
-    RDA = (TJ - TA) / P - (RJC + RCD);
-    AREA = 1 / (RDA * kFin);
-    // The square root works in double precision, on the stored area.
-    LADO = std::sqrt(static_cast<double>(AREA.stored()));
-    // The rise of the case above the ambient: TA is not added.
-    TC = (RDA + RCD) * P;
-
-    // The results get a screen of their own, headed like the first.
-    console.clrscr();
-    console.print("\nCALCULO DE DISIPADORES");
-    console.print("\n-----------------------------------------------------");
-    printf(console, "\nTJmax =%.2f C", TJmax);
-    printf(console, "\nRJA =%.2f C/W", RJA);
-    printf(console, "\nPMAX(sin disipador) =%.3f W", PMAX);
-    printf(console, "\nFactor de seguridad =%.1f", K);
-    printf(console, "\nTJ deseada =%.2f C", TJ);
-    printf(console, "\nPTransistor =%.2f W", P);
-    printf(console, "\nRJC =%.2f C/W", RJC);
-    printf(console, "\nRCD =%.2f C/W", RCD);
-    printf(console, "\nRDA (DISIPADOR) =%.2f W", RDA);
-    console.print("\nArea Aleta (BLANCA -Peor condicion-) ");
-    printf(console, "\nRectangular =%.3f cm2   Lado Aleta cuadrada =%.3f  cm", AREA, LADO);
-    printf(console, "\nTemp Carcaza =%.2f C", TC);
-
+    read_inputs(console, kInputs, values);
+    run_pass({values, 0}, screen);
+    screen.pass_done();
     ask_repeat(console, "\n---------------------------------------------------", pass);
   }
   return 0;

@@ -1,30 +1,63 @@
 // Formula 36: the bias point of a bipolar transistor fed from three signed
 // supplies, then on request its saturation or its small-signal analysis.
+#include <iterator>
+
 #include "formulas/formulas.h"
 #include "shell/dialogue.h"
 
 namespace {
 
+// The sub-menu answers that run an analysis; any other answer runs none.
+constexpr int kSaturation = 1;
+constexpr int kSmallSignal = 2;
+
+// The circuit, the sub-menu answer, and the one value each analysis asks for.
+constexpr InputSpec kInputs[] = {
+    {"VBB", "\nVBB(volts)="},
+    {"VEE", "VEE(volts)="},
+    {"VCC", "VCC(volts)="},
+    {"RB", "RB (omhs) ="},
+    {"RE", "RE (omhs)="},
+    {"RC", "RC (ohms)="},
+    {"B", "B ="},
+    {"analisis", "\n 1)Analizar saturacion 2) Analisis en alterna 3)Salir", nullptr, true},
+    {"VCES", "  VCES =", "\n Transistor saturado", false, kSaturation},
+    {"RL", "\nRL (ohms)=", nullptr, false, kSmallSignal},
+};
+constexpr std::size_t kCircuitInputs = 7;
+constexpr std::size_t kAnswer = 7;
+constexpr std::size_t kVCES = 8;
+constexpr std::size_t kRL = 9;
+constexpr std::span<const InputSpec> kCircuitSpecs = std::span<const InputSpec>(kInputs).first(kCircuitInputs);
+
+// The circuit as the student types it, in the order of kInputs.
+struct Circuit {
+  Quantity VBB, VEE, VCC, RB, RE, RC, B;
+};
+static_assert(sizeof(Circuit) == kCircuitInputs * sizeof(Quantity));
+
+// Set once on entry, single precision. VBE is shown and enters IB and IES.
+constexpr float kVBE = 0.7f;
+constexpr float kGmDivisor = 0.025f;
+constexpr float kRoFactor = 0.0001f;
+
 // Below this collector-emitter voltage the transistor has left its active
 // zone. Double precision: a VCE stored as the float nearest 0.7 lies below it.
 constexpr double kActiveZone = 0.7;
+constexpr Verdict kActive{"ZONA ACTIVA", "\n NO ESTA EN LA ZONA ACTIVA!!!", nullptr};
 
 // Ohms to kilohms and amperes to milliamperes, applied only when a line is
 // printed, so the stored value never changes.
 constexpr float kDisplay = 1000.0f;
 
-// The sub-menu answers that run an analysis; any other answer runs none.
-constexpr int kSaturation = 1;
-constexpr int kSmallSignal = 2;
-
-// The circuit as the student types it, asked for on every pass.
-struct Circuit {
-  Quantity VBB, VEE, VCC, RB, RE, RC, B;
-};
-
 // The currents, voltage and powers of the bias point.
 struct BiasPoint {
   Quantity IB, IC, IE, VCE, PRB, PRC, PRE, PT;
+};
+
+// The currents with the transistor saturated at VCES.
+struct Saturation {
+  Quantity IES, ICS, IBS, PRCS;
 };
 
 // The parameters of the hybrid-pi model at the bias point.
@@ -32,23 +65,17 @@ struct HybridPi {
   Quantity gm, rpi, ro, ru, rd;
 };
 
-// A line with the value in its unit, in milli- and in micro-units.
-void show_scaled(Console& console, FormatString<double, double, double> format, Quantity x) {
-  show_three_scales(console, format, x, 1000, 1000000);
-}
-
-void read_circuit(Console& console, Circuit& c) {
-  read_quantity(console, "\nVBB(volts)=", c.VBB);
-  read_quantity(console, "VEE(volts)=", c.VEE);
-  read_quantity(console, "VCC(volts)=", c.VCC);
-  read_quantity(console, "RB (omhs) =", c.RB);
-  read_quantity(console, "RE (omhs)=", c.RE);
-  read_quantity(console, "RC (ohms)=", c.RC);
-  read_quantity(console, "B =", c.B);
-}
+// Gain and impedances of one amplifier configuration.
+struct Configuration {
+  Quantity AV, Zin, Zout;
+};
+struct Configurations {
+  Configuration without_re, with_re, common_base;
+};
 
 // Solves the base loop for IB, then the collector loop for VCE.
-BiasPoint solve_bias(const Circuit& c, Quantity VBE) {
+BiasPoint solve_bias(const Circuit& c) {
+  const Quantity VBE = kVBE;
   BiasPoint p;
   p.IB = (c.VBB - c.VEE - VBE) / ((1 + c.B) * c.RE + c.RB);
   p.IC = c.B * p.IB;
@@ -61,44 +88,20 @@ BiasPoint solve_bias(const Circuit& c, Quantity VBE) {
   return p;
 }
 
-void show_bias(Console& console, const BiasPoint& p) {
-  show_scaled(console, "\nIB =%f A =%f mA =%f uA", p.IB);
-  show_scaled(console, "\nIC =%f A =%f mA =%f uA", p.IC);
-  show_scaled(console, "\nIE =%f A =%f mA =%f uA", p.IE);
-  show_scaled(console, "\nVCE =%f V =%f mV =%f uV", p.VCE);
-  if (p.VCE < kActiveZone) console.print("\n NO ESTA EN LA ZONA ACTIVA!!!");
-  show_scaled(console, "\nPRC =%f W =%f mW =%f uW", p.PRC);
-  show_scaled(console, "\nPRE =%f W =%f mW =%f uW", p.PRE);
-  show_scaled(console, "\nPRB =%f W =%f mW =%f uW", p.PRB);
-  show_scaled(console, "\nPT =%f W =%f mW =%f", p.PT);
+// The current gain plays no part, so it runs whatever the bias point was.
+Saturation saturate(const Circuit& c, Quantity VCES) {
+  const Quantity VBE = kVBE;
+  Saturation s;
+  s.IES = ((c.VBB - VBE - c.VEE) * c.RC + (c.VCC - VCES - c.VEE) * c.RB) / (c.RB * c.RC + c.RC * c.RE + c.RB * c.RE);
+  s.ICS = (c.VCC - VCES - c.VEE - s.IES * c.RE) / c.RC;
+  s.IBS = s.IES - s.ICS;
+  s.PRCS = c.RC * s.ICS * s.ICS;
+  return s;
 }
 
-// Both analyses start their screen by recalling the supplies and resistors.
-void show_recap(Console& console, const Circuit& c) {
-  printf(console, "\n\nVBB =%f V VCC =%f V VEE =%f V", c.VBB, c.VCC, c.VEE);
-  printf(console, "\n\nRB =%f K RC =%f ohms RE =%f ohms", c.RB / kDisplay, c.RC, c.RE);
-}
-
-// The currents with the transistor saturated at the VCES the student gives;
-// the current gain plays no part, so it runs whatever the bias point was.
-void analyse_saturation(Console& console, const Circuit& c, Quantity VBE, Quantity& VCES) {
-  console.print("\n Transistor saturado");
-  read_quantity(console, "  VCES =", VCES);
-  const Quantity IES =
-      ((c.VBB - VBE - c.VEE) * c.RC + (c.VCC - VCES - c.VEE) * c.RB) / (c.RB * c.RC + c.RC * c.RE + c.RB * c.RE);
-  const Quantity ICS = (c.VCC - VCES - c.VEE - IES * c.RE) / c.RC;
-  const Quantity IBS = IES - ICS;
-  const Quantity PRCS = c.RC * ICS * ICS;
-
-  console.clrscr();
-  show_recap(console, c);
-  show_scaled(console, "\n\nIBS =%f A =%f mA =%f uA", IBS);
-  show_scaled(console, "\nICS =%f A =%f mA =%f uA", ICS);
-  show_scaled(console, "\nIES =%f A =%f mA =%f uA", IES);
-  show_scaled(console, "\nPRCS =%f W =%f mW =%f uW", PRCS);
-}
-
-HybridPi hybrid_pi(const Circuit& c, const BiasPoint& p, Quantity gm_divisor, Quantity ro_factor) {
+HybridPi hybrid_pi(const Circuit& c, const BiasPoint& p) {
+  const Quantity gm_divisor = kGmDivisor;
+  const Quantity ro_factor = kRoFactor;
   HybridPi h;
   h.gm = p.IC / gm_divisor;
   h.rpi = c.B / h.gm;
@@ -108,73 +111,160 @@ HybridPi hybrid_pi(const Circuit& c, const BiasPoint& p, Quantity gm_divisor, Qu
   return h;
 }
 
-// Prints the gain and impedances of one configuration, as stored.
-void show_configuration(Console& console, const char* heading, Quantity AV, Quantity Zin, Quantity Zout) {
-  console.print(heading);
-  printf(console, "\nAV =%f  Zin =%f ohms  Zout =%f ohms", AV, Zin, Zout);
+// The three amplifiers built on this bias point, loaded with RL.
+Configurations configurations(const Circuit& c, const HybridPi& h, Quantity RL) {
+  Configurations k;
+  k.without_re.AV = -h.gm * (1 / (1 / h.ro + 1 / c.RC + 1 / RL));
+  k.without_re.Zin = h.rpi * c.RB / (h.rpi + c.RB);
+  k.without_re.Zout = h.ro * c.RC / (h.ro + c.RC);
+  k.with_re.AV = -(c.RC * RL / c.RE) / (c.RC + RL);
+  k.with_re.Zin = (c.B * c.RE + h.rpi) * c.RB / (c.RB + h.rpi + c.B * c.RE);
+  k.with_re.Zout = c.RC;
+  k.common_base.AV = h.gm * c.RC * RL / (c.RC + RL);
+  k.common_base.Zin = 1 / (1 / h.rd + 1 / c.RE + 1 / h.rpi);
+  k.common_base.Zout = c.RC;
+  return k;
 }
 
-// Gains and impedances of the three amplifiers built on this bias point.
-void show_configurations(Console& console, const Circuit& c, const HybridPi& h, Quantity RL) {
-  Quantity AV, Zin, Zout;
-  AV = -h.gm * (1 / (1 / h.ro + 1 / c.RC + 1 / RL));
-  Zin = h.rpi * c.RB / (h.rpi + c.RB);
-  Zout = h.ro * c.RC / (h.ro + c.RC);
-  show_configuration(console, "\nConfiguracion EMISOR COMUN SIN RE", AV, Zin, Zout);
-
-  AV = -(c.RC * RL / c.RE) / (c.RC + RL);
-  Zin = (c.B * c.RE + h.rpi) * c.RB / (c.RB + h.rpi + c.B * c.RE);
-  Zout = c.RC;
-  show_configuration(console, "\nConfiguracion EMISOR COMUN CON RE", AV, Zin, Zout);
-
-  AV = h.gm * c.RC * RL / (c.RC + RL);
-  Zin = 1 / (1 / h.rd + 1 / c.RE + 1 / h.rpi);
-  Zout = c.RC;
-  show_configuration(console, "\nConfiguracion BASE COMUN", AV, Zin, Zout);
+// A line with the value in its unit, in milli- and in micro-units.
+void show_scaled(Screen& screen, FormatString<double, double, double> format, const Label& label, Quantity x) {
+  show_three_scales(screen, format, label, x, 1000, 1000000);
 }
 
-// The hybrid-pi parameters, then the three configurations with the load RL.
-void analyse_small_signal(Console& console, const Circuit& c, const BiasPoint& p, Quantity gm_divisor,
-                          Quantity ro_factor, Quantity& RL) {
-  console.clrscr();
-  console.print("\nPARAMETROS DEL MODELO HIBRIDO PI (F87 en calculadora)");
-  const HybridPi h = hybrid_pi(c, p, gm_divisor, ro_factor);
-  show_recap(console, c);
-  printf(console, "\nIC =%f mA VCE =%f V   HFE =%f", p.IC * kDisplay, p.VCE, c.B);
-  printf(console, "\ngm =%f A/V \nrpi =%f ohms\nro =%f K\nrd =%f ohms\nru =%f K", h.gm, h.rpi, h.ro / kDisplay, h.rd,
-         h.ru / kDisplay);
-  console.print("\n--------------------------------------------------");
-  console.print("\nGanancias e impedancias");
-  read_quantity(console, "\nRL (ohms)=", RL);
-  show_configurations(console, c, h, RL);
+void present_bias(Screen& screen, const BiasPoint& p) {
+  const Quantity VBE = kVBE;
+  // Stands right after the entry of B: no newline of its own.
+  printf(screen, "VBE =%f", Fig{{"VBE", ""}, VBE});
+  show_scaled(screen, "\nIB =%f A =%f mA =%f uA", {"IB", "A"}, p.IB);
+  show_scaled(screen, "\nIC =%f A =%f mA =%f uA", {"IC", "A"}, p.IC);
+  show_scaled(screen, "\nIE =%f A =%f mA =%f uA", {"IE", "A"}, p.IE);
+  show_scaled(screen, "\nVCE =%f V =%f mV =%f uV", {"VCE", "V"}, p.VCE);
+  state(screen, kActive, p.VCE < kActiveZone);
+  show_scaled(screen, "\nPRC =%f W =%f mW =%f uW", {"PRC", "W"}, p.PRC);
+  show_scaled(screen, "\nPRE =%f W =%f mW =%f uW", {"PRE", "W"}, p.PRE);
+  show_scaled(screen, "\nPRB =%f W =%f mW =%f uW", {"PRB", "W"}, p.PRB);
+  show_scaled(screen, "\nPT =%f W =%f mW =%f", {"PT", "W"}, p.PT);
+}
+
+// Both analyses start their screen by recalling the supplies and resistors.
+void show_recap(Screen& screen, const Circuit& c) {
+  printf(screen, "\n\nVBB =%f V VCC =%f V VEE =%f V", Fig{{"VBB", "V"}, c.VBB}, Fig{{"VCC", "V"}, c.VCC},
+         Fig{{"VEE", "V"}, c.VEE});
+  printf(screen, "\n\nRB =%f K RC =%f ohms RE =%f ohms", Fig{{"RB", "K"}, c.RB / kDisplay}, Fig{{"RC", "ohms"}, c.RC},
+         Fig{{"RE", "ohms"}, c.RE});
+}
+
+// The bias point is no longer shown.
+void present_saturation(Screen& screen, const Circuit& c, const Saturation& s) {
+  screen.clear();
+  show_recap(screen, c);
+  show_scaled(screen, "\n\nIBS =%f A =%f mA =%f uA", {"IBS", "A"}, s.IBS);
+  show_scaled(screen, "\nICS =%f A =%f mA =%f uA", {"ICS", "A"}, s.ICS);
+  show_scaled(screen, "\nIES =%f A =%f mA =%f uA", {"IES", "A"}, s.IES);
+  show_scaled(screen, "\nPRCS =%f W =%f mW =%f uW", {"PRCS", "W"}, s.PRCS);
+}
+
+void present_hybrid_pi(Screen& screen, const Circuit& c, const BiasPoint& p, const HybridPi& h) {
+  screen.clear();
+  screen.text("\nPARAMETROS DEL MODELO HIBRIDO PI (F87 en calculadora)");
+  show_recap(screen, c);
+  printf(screen, "\nIC =%f mA VCE =%f V   HFE =%f", Fig{{"IC", "mA"}, p.IC * kDisplay}, Fig{{"VCE", "V"}, p.VCE},
+         Fig{{"HFE", ""}, c.B});
+  printf(screen, "\ngm =%f A/V \nrpi =%f ohms\nro =%f K\nrd =%f ohms\nru =%f K", Fig{{"gm", "A/V"}, h.gm},
+         Fig{{"rpi", "ohms"}, h.rpi}, Fig{{"ro", "K"}, h.ro / kDisplay}, Fig{{"rd", "ohms"}, h.rd},
+         Fig{{"ru", "K"}, h.ru / kDisplay});
+}
+
+// The heading of a configuration and the names of its three figures.
+struct ConfigurationText {
+  const char* heading;
+  Label AV, Zin, Zout;
+};
+constexpr ConfigurationText kWithoutRE{"\nConfiguracion EMISOR COMUN SIN RE",
+                                       {"AV EMISOR COMUN SIN RE", ""},
+                                       {"Zin EMISOR COMUN SIN RE", "ohms"},
+                                       {"Zout EMISOR COMUN SIN RE", "ohms"}};
+constexpr ConfigurationText kWithRE{"\nConfiguracion EMISOR COMUN CON RE",
+                                    {"AV EMISOR COMUN CON RE", ""},
+                                    {"Zin EMISOR COMUN CON RE", "ohms"},
+                                    {"Zout EMISOR COMUN CON RE", "ohms"}};
+constexpr ConfigurationText kCommonBase{"\nConfiguracion BASE COMUN",
+                                        {"AV BASE COMUN", ""},
+                                        {"Zin BASE COMUN", "ohms"},
+                                        {"Zout BASE COMUN", "ohms"}};
+
+void show_configuration(Screen& screen, const ConfigurationText& text, const Configuration& k) {
+  screen.text(text.heading);
+  printf(screen, "\nAV =%f  Zin =%f ohms  Zout =%f ohms", Fig{text.AV, k.AV}, Fig{text.Zin, k.Zin},
+         Fig{text.Zout, k.Zout});
+}
+
+void present_configurations(Screen& screen, const Configurations& k) {
+  show_configuration(screen, kWithoutRE, k.without_re);
+  show_configuration(screen, kWithRE, k.with_re);
+  show_configuration(screen, kCommonBase, k.common_base);
+}
+
+// A table's pass: the bias point, then the analysis its answer names.
+void table_pass(const PassValues& values, Screen& screen) {
+  report_inputs(screen, kCircuitSpecs, values.quantities);
+  const Circuit c = make_inputs<Circuit>(values.quantities);
+  const BiasPoint bias = solve_bias(c);
+  present_bias(screen, bias);
+  screen.input(kInputs[kAnswer].name, values.answer);
+  if (values.answer == kSaturation) {
+    const Quantity VCES = values.quantities[kVCES];
+    screen.input(kInputs[kVCES].name, static_cast<double>(VCES));
+    present_saturation(screen, c, saturate(c, VCES));
+  }
+  if (values.answer == kSmallSignal) {
+    const HybridPi h = hybrid_pi(c, bias);
+    present_hybrid_pi(screen, c, bias, h);
+    const Quantity RL = values.quantities[kRL];
+    screen.input(kInputs[kRL].name, static_cast<double>(RL));
+    present_configurations(screen, configurations(c, h, RL));
+  }
 }
 
 }  // namespace
 
-int F36(Console& console) {
-  const Quantity VBE = 0.7f;
-  const Quantity gm_divisor = 0.025f;
-  const Quantity ro_factor = 0.0001f;
+const TableFormula kTable36{36, kInputs, table_pass};
+
+int F36(Console& console, Screen& screen) {
   int pass = 1;
   // Kept from pass to pass: a failed read of the answer runs the analysis
-  // named last time, the small-signal one before any answer was read.
+  // named last time, the small-signal one before any answer was read; a
+  // failed read of a value leaves the one it had.
   int option = kSmallSignal;
-  Circuit circuit;
-  Quantity VCES, RL;
+  Quantity values[std::size(kInputs)];
   while (pass == 1) {
     console.clrscr();
     console.print("\n-----------------------------------------------");
     console.print("\nPOLARIZACION DEL TRANSISTOR (fuentes con signo)");
-    read_circuit(console, circuit);
-    printf(console, "VBE =%f", VBE);
-    const BiasPoint bias = solve_bias(circuit, VBE);
-    show_bias(console, bias);
+    read_inputs(console, kCircuitSpecs, values);
+    report_inputs(screen, kCircuitSpecs, values);
+    const Circuit c = make_inputs<Circuit>(values);
+    const BiasPoint bias = solve_bias(c);
+    present_bias(screen, bias);
 
-    console.print("\n 1)Analizar saturacion 2) Analisis en alterna 3)Salir");
+    console.print(kInputs[kAnswer].prompt);
     read_choice(console, option);
-    if (option == kSaturation) analyse_saturation(console, circuit, VBE, VCES);
-    if (option == kSmallSignal) analyse_small_signal(console, circuit, bias, gm_divisor, ro_factor, RL);
-
+    screen.input(kInputs[kAnswer].name, option);
+    if (option == kSaturation) {
+      read_inputs(console, std::span(kInputs).subspan(kVCES, 1), &values[kVCES]);
+      screen.input(kInputs[kVCES].name, static_cast<double>(values[kVCES]));
+      present_saturation(screen, c, saturate(c, values[kVCES]));
+    }
+    if (option == kSmallSignal) {
+      const HybridPi h = hybrid_pi(c, bias);
+      present_hybrid_pi(screen, c, bias, h);
+      console.print("\n--------------------------------------------------");
+      console.print("\nGanancias e impedancias");
+      read_inputs(console, std::span(kInputs).subspan(kRL, 1), &values[kRL]);
+      screen.input(kInputs[kRL].name, static_cast<double>(values[kRL]));
+      present_configurations(screen, configurations(c, h, values[kRL]));
+    }
+    screen.pass_done();
     ask_repeat(console, "\n---------------------------------------------------", pass);
   }
   return 0;

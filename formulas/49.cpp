@@ -1,5 +1,7 @@
 // Formula 49: a particular two-stage amplifier, the bias point of both
 // transistors, their small-signal parameters, the impedances and the gains.
+#include <iterator>
+
 #include "formulas/formulas.h"
 #include "shell/dialogue.h"
 
@@ -12,13 +14,32 @@ constexpr double kVBE = 0.7;           // base-emitter voltage and active-zone t
 constexpr double kVT = 0.025;          // thermal voltage: gm = IC / kVT
 constexpr double kEarlyRatio = 0.0001;  // 1/ro as a fraction of gm
 
-// What the student types. The values survive from one pass to the next, so
-// a failed read keeps the previous pass's value.
+constexpr InputSpec kInputs[] = {
+    {"Vo", "\nVo (v)="},
+    {"Vi", "Vi (v)="},
+    {"VCC", "\nVCC (v)=", "                     ALIMENTACION (cargar en modulo)"},
+    {"VEE", "VEE (v)="},
+    {"R1", "\nR1 (ohms)=", "                       ETAPA 1"},
+    {"R2", "R2 (ohms)="},
+    {"RE1", "RE1 (ohms)="},
+    {"RC1", "RC1 (ohms)="},
+    {"B1", "B1 ="},
+    {"R3", "\nR3 (ohms)=", "                      ETAPA 2"},
+    {"R4", "R4 (ohms)="},
+    {"RC2", "RC2 (ohms)="},
+    {"RE2", "RE2 (ohms)="},
+    {"D", "D(Si RE2 NO desacopl 1, SI desacopl 0 )="},
+    {"B2", "B2 ="},
+    {"RL", "RL (ohms)="},
+};
+
+// In the order of kInputs.
 struct Inputs {
   Quantity Vo, Vi, VCC, VEE;
   Quantity R1, R2, RE1, RC1, B1;
   Quantity R3, R4, RC2, RE2, D, B2, RL;
 };
+static_assert(sizeof(Inputs) == std::size(kInputs) * sizeof(Quantity));
 
 // Every stored result, each rounded to single precision when it is stored;
 // Zb2, Zc2 and RCL2 are stored for the later formulas but never shown.
@@ -30,28 +51,6 @@ struct Results {
   Quantity gm2, ro2, rpi2, Zb2, Zi2, Zo2;
   Quantity AV1, Zc2, RCL2, AV2, AVT;
 };
-
-void read_inputs(Console& console, Inputs& in) {
-  read_quantity(console, "\nVo (v)=", in.Vo);
-  read_quantity(console, "Vi (v)=", in.Vi);
-  console.print("                     ALIMENTACION (cargar en modulo)");
-  read_quantity(console, "\nVCC (v)=", in.VCC);
-  read_quantity(console, "VEE (v)=", in.VEE);
-  console.print("                       ETAPA 1");
-  read_quantity(console, "\nR1 (ohms)=", in.R1);
-  read_quantity(console, "R2 (ohms)=", in.R2);
-  read_quantity(console, "RE1 (ohms)=", in.RE1);
-  read_quantity(console, "RC1 (ohms)=", in.RC1);
-  read_quantity(console, "B1 =", in.B1);
-  console.print("                      ETAPA 2");
-  read_quantity(console, "\nR3 (ohms)=", in.R3);
-  read_quantity(console, "R4 (ohms)=", in.R4);
-  read_quantity(console, "RC2 (ohms)=", in.RC2);
-  read_quantity(console, "RE2 (ohms)=", in.RE2);
-  read_quantity(console, "D(Si RE2 NO desacopl 1, SI desacopl 0 )=", in.D);
-  read_quantity(console, "B2 =", in.B2);
-  read_quantity(console, "RL (ohms)=", in.RL);
-}
 
 // Stage 1: divider R1-R2 from VCC to ground, RE1 to ground.
 void bias_stage1(const Inputs& in, Results& r) {
@@ -110,70 +109,85 @@ void gains(const Inputs& in, Results& r) {
 }
 
 // Every result exists before the screen is cleared for the result lines.
-void compute(const Inputs& in, Results& r) {
+Results compute(const Inputs& in) {
+  Results r;
   r.AVnec = -in.Vo / in.Vi;
   bias_stage1(in, r);
   small_signal_stage1(in, r);
   bias_stage2(in, r);
   small_signal_stage2(in, r);
   gains(in, r);
+  return r;
 }
 
 // The active-zone test compares the stored VCE with the double 0.7, exactly.
 bool out_of_active_zone(Quantity VCE) { return VCE < kVBE; }
+constexpr Verdict kStage1Active{"TBJ1 ZONA ACTIVA", "\n TBJ1 NO ESTA EN LA ZONA ACTIVA!!!", nullptr};
+constexpr Verdict kStage2Active{"TBJ 2 ZONA ACTIVA", "\n TBJ 2 NO ESTA EN LA ZONA ACTIVA!!!", nullptr};
 
-void print_stage1(Console& console, const Results& r) {
-  printf(console, "\nVB1 =%f V", r.VB1);
-  printf(console, "\nRB1 =%f K", r.RB1 / 1000);
-  show_three_scales(console, "\nIB1 =%f A =%f mA =%f uA", r.IB1, 1000, 1000000);
-  show_three_scales(console, "\nIC1 =%f A =%f mA =%f uA", r.IC1, 1000, 1000000);
-  show_three_scales(console, "\nIE1 =%f A =%f mA =%f uA", r.IE1, 1000, 1000000);
-  show_three_scales(console, "\nVCE1 =%f V =%f mV =%f uV", r.VCE1, 1000, 1000000);
-  if (out_of_active_zone(r.VCE1)) console.print("\n TBJ1 NO ESTA EN LA ZONA ACTIVA!!!");
-  printf(console, "\ngm1 =%f A/V", r.gm1);
+void print_stage1(Screen& screen, const Results& r) {
+  printf(screen, "\nVB1 =%f V", Fig{{"VB1", "V"}, r.VB1});
+  printf(screen, "\nRB1 =%f K", Fig{{"RB1", "K"}, r.RB1 / 1000});
+  show_three_scales(screen, "\nIB1 =%f A =%f mA =%f uA", {"IB1", "A"}, r.IB1, 1000, 1000000);
+  show_three_scales(screen, "\nIC1 =%f A =%f mA =%f uA", {"IC1", "A"}, r.IC1, 1000, 1000000);
+  show_three_scales(screen, "\nIE1 =%f A =%f mA =%f uA", {"IE1", "A"}, r.IE1, 1000, 1000000);
+  show_three_scales(screen, "\nVCE1 =%f V =%f mV =%f uV", {"VCE1", "V"}, r.VCE1, 1000, 1000000);
+  state(screen, kStage1Active, out_of_active_zone(r.VCE1));
+  printf(screen, "\ngm1 =%f A/V", Fig{{"gm1", "A/V"}, r.gm1});
   // rd1 is shown after rpi1 and ro1 although it is computed before them.
-  printf(console, "\nrpi1 =%f ohms - ro1 =%f K", r.rpi1, r.ro1 / 1000);
-  printf(console, "\nrd1 =%f ohms", r.rd1);
-  printf(console, "\nZi1 =%f ohms (Impedancia de entrada del amplif.)", r.Zi1);
+  printf(screen, "\nrpi1 =%f ohms - ro1 =%f K", Fig{{"rpi1", "ohms"}, r.rpi1}, Fig{{"ro1", "K"}, r.ro1 / 1000});
+  printf(screen, "\nrd1 =%f ohms", Fig{{"rd1", "ohms"}, r.rd1});
+  printf(screen, "\nZi1 =%f ohms (Impedancia de entrada del amplif.)", Fig{{"Zi1", "ohms"}, r.Zi1});
 }
 
-void print_stage2(Console& console, const Results& r) {
-  printf(console, "\nVB2 =%f V", r.VB2);
-  printf(console, "\nRB2 =%f K", r.RB2 / 1000);
-  show_three_scales(console, "\nIB2 =%f A =%f mA =%f uA", r.IB2, 1000, 1000000);
-  show_three_scales(console, "\nIC2 =%f A =%f mA =%f uA", r.IC2, 1000, 1000000);
-  show_three_scales(console, "\nIE2 =%f A =%f mA =%f uA", r.IE2, 1000, 1000000);
-  show_three_scales(console, "\nVCE2 =%f V =%f mV =%f uV", r.VCE2, 1000, 1000000);
-  if (out_of_active_zone(r.VCE2)) console.print("\n TBJ 2 NO ESTA EN LA ZONA ACTIVA!!!");
-  printf(console, "\ngm2 =%f A/V", r.gm2);
-  printf(console, "\nrpi2 =%f ohms", r.rpi2);
-  printf(console, "\nro2 =%f K", r.ro2 / 1000);
-  printf(console, "\nZi2 =%f ohms", r.Zi2);
-  printf(console, "\nZo2 =%f", r.Zo2);
+void print_stage2(Screen& screen, const Results& r) {
+  printf(screen, "\nVB2 =%f V", Fig{{"VB2", "V"}, r.VB2});
+  printf(screen, "\nRB2 =%f K", Fig{{"RB2", "K"}, r.RB2 / 1000});
+  show_three_scales(screen, "\nIB2 =%f A =%f mA =%f uA", {"IB2", "A"}, r.IB2, 1000, 1000000);
+  show_three_scales(screen, "\nIC2 =%f A =%f mA =%f uA", {"IC2", "A"}, r.IC2, 1000, 1000000);
+  show_three_scales(screen, "\nIE2 =%f A =%f mA =%f uA", {"IE2", "A"}, r.IE2, 1000, 1000000);
+  show_three_scales(screen, "\nVCE2 =%f V =%f mV =%f uV", {"VCE2", "V"}, r.VCE2, 1000, 1000000);
+  state(screen, kStage2Active, out_of_active_zone(r.VCE2));
+  printf(screen, "\ngm2 =%f A/V", Fig{{"gm2", "A/V"}, r.gm2});
+  printf(screen, "\nrpi2 =%f ohms", Fig{{"rpi2", "ohms"}, r.rpi2});
+  printf(screen, "\nro2 =%f K", Fig{{"ro2", "K"}, r.ro2 / 1000});
+  printf(screen, "\nZi2 =%f ohms", Fig{{"Zi2", "ohms"}, r.Zi2});
+  printf(screen, "\nZo2 =%f", Fig{{"Zo2", ""}, r.Zo2});
 }
 
-void print_gains(Console& console, const Results& r) {
-  printf(console, "\nAV1 =%f", r.AV1);
-  printf(console, "\nAV2 =%f", r.AV2);
-  printf(console, "\nAVT =%f (GANANCIA TOTAL DEL BIETAPA)", r.AVT);
+void print_gains(Screen& screen, const Results& r) {
+  printf(screen, "\nAV1 =%f", Fig{{"AV1", ""}, r.AV1});
+  printf(screen, "\nAV2 =%f", Fig{{"AV2", ""}, r.AV2});
+  printf(screen, "\nAVT =%f (GANANCIA TOTAL DEL BIETAPA)", Fig{{"AVT", ""}, r.AVT});
+}
+
+// The results get a screen of their own.
+void present(Screen& screen, const Results& r) {
+  screen.clear();
+  printf(screen, "\nAVnec =%f", Fig{{"AVnec", ""}, r.AVnec});
+  print_stage1(screen, r);
+  print_stage2(screen, r);
+  print_gains(screen, r);
+}
+
+void run_pass(const PassValues& values, Screen& screen) {
+  report_inputs(screen, kInputs, values.quantities);
+  present(screen, compute(make_inputs<Inputs>(values.quantities)));
 }
 
 }  // namespace
 
-int F49(Console& console) {
+const TableFormula kTable49{49, kInputs, run_pass};
+
+int F49(Console& console, Screen& screen) {
   int pass = 1;
-  Inputs in;
-  Results r;
+  Quantity values[std::size(kInputs)];
   while (pass == 1) {
     console.clrscr();
     console.print("\n\nCALCULO DE UN MULTIETAPA PARTICULAR");
-    read_inputs(console, in);
-    compute(in, r);
-    console.clrscr();
-    printf(console, "\nAVnec =%f", r.AVnec);
-    print_stage1(console, r);
-    print_stage2(console, r);
-    print_gains(console, r);
+    read_inputs(console, kInputs, values);
+    run_pass({values, 0}, screen);
+    screen.pass_done();
     ask_repeat(console, "\n---------------------------------------------------", pass);
   }
   return 0;

@@ -1,6 +1,8 @@
 // Standard input and output for the console, with EINTR handled.
 #include "platform/fd_streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,26 @@ std::size_t FdSource::read_some(char* buffer, std::size_t capacity) {
     if (errno != EINTR) return 0;  // an unreadable input ends like an empty one
   }
 }
+
+std::unique_ptr<FileSource> FileSource::open(const char* path, int& error) {
+  int fd = -1;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    error = EISDIR;
+    return nullptr;
+  }
+  return std::unique_ptr<FileSource>(new FileSource(fd));
+}
+
+FileSource::~FileSource() { ::close(descriptor_); }
 
 void FdSink::write_all(std::string_view bytes) {
   while (!bytes.empty()) {

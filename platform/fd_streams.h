@@ -2,6 +2,7 @@
 // in-memory pair that tests and the fuzzer drive the dialogue with.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,23 @@ class FdSource : public ByteSource {
 
  private:
   int fd_;
+};
+
+// A file opened for reading, closed with its source.
+class FileSource : public ByteSource {
+ public:
+  // nullptr, with errno's value in `error`, when the file cannot be opened
+  // for reading (a directory cannot).
+  static std::unique_ptr<FileSource> open(const char* path, int& error);
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  std::size_t read_some(char* buffer, std::size_t capacity) override { return fd_.read_some(buffer, capacity); }
+
+ private:
+  explicit FileSource(int fd) : fd_(fd), descriptor_(fd) {}
+  FdSource fd_;
+  int descriptor_;
 };
 
 class FdSink : public ByteSink {

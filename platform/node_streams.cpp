@@ -8,11 +8,11 @@
 // Standard input and output are sometimes non-blocking (a terminal, a pipe
 // set up so by the parent); a read or write that would block then waits a
 // little and tries again.
-EM_JS(int, node_read, (char* buffer, int capacity), {
+EM_JS(int, node_read, (int fd, char* buffer, int capacity), {
   const fs = require('fs');
   for (;;) {
     try {
-      return fs.readSync(0, HEAPU8, buffer, capacity, null);
+      return fs.readSync(fd, HEAPU8, buffer, capacity, null);
     } catch (error) {
       if (error.code !== 'EAGAIN') return 0;  // an unreadable input ends like an empty one
       Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10);
@@ -36,6 +36,30 @@ EM_JS(int, node_write, (int fd, const char* bytes, int count), {
   return 0;
 });
 
+// The file's descriptor, or minus one more than the position of the
+// error's code in the list below (its length plus one for another code).
+EM_JS(int, node_open, (const char* path), {
+  const fs = require('fs');
+  const codes = ['ENOENT', 'EACCES', 'EISDIR', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'EMFILE'];
+  try {
+    const fd = fs.openSync(UTF8ToString(path), 'r');
+    if (fs.fstatSync(fd).isDirectory()) {
+      fs.closeSync(fd);
+      return -3;
+    }
+    return fd;
+  } catch (error) {
+    return -((codes.indexOf(error.code) + 1) || codes.length + 1);
+  }
+});
+
+EM_JS(void, node_close, (int fd), {
+  try {
+    require('fs').closeSync(fd);
+  } catch (error) {
+  }
+});
+
 EM_JS(int, node_output_is_terminal, (), {
   return require('tty').isatty(1) && process.env['TERM'] !== 'dumb';
 });
@@ -48,7 +72,24 @@ int error_number(int code) {
 }  // namespace
 
 std::size_t NodeSource::read_some(char* buffer, std::size_t capacity) {
-  const int got = node_read(buffer, static_cast<int>(capacity));
+  const int got = node_read(0, buffer, static_cast<int>(capacity));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& error) {
+  static const int numbers[] = {ENOENT, EACCES, EISDIR, ENOTDIR, ELOOP, ENAMETOOLONG, EMFILE};
+  const int fd = node_open(path);
+  if (fd < 0) {
+    error = -fd <= 7 ? numbers[-fd - 1] : EIO;
+    return nullptr;
+  }
+  return std::unique_ptr<NodeFileSource>(new NodeFileSource(fd));
+}
+
+NodeFileSource::~NodeFileSource() { node_close(fd_); }
+
+std::size_t NodeFileSource::read_some(char* buffer, std::size_t capacity) {
+  const int got = node_read(fd_, buffer, static_cast<int>(capacity));
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 

@@ -4,6 +4,7 @@
 // terminal).
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/console.h"
@@ -11,6 +12,22 @@
 class NodeSource : public ByteSource {
  public:
   std::size_t read_some(char* buffer, std::size_t capacity) override;
+};
+
+// A file opened for reading through fs.openSync, closed with its source.
+class NodeFileSource : public ByteSource {
+ public:
+  // nullptr, with the errno value of the reason in `error`, when the file
+  // cannot be opened for reading (a directory cannot).
+  static std::unique_ptr<NodeFileSource> open(const char* path, int& error);
+  ~NodeFileSource() override;
+  NodeFileSource(const NodeFileSource&) = delete;
+  NodeFileSource& operator=(const NodeFileSource&) = delete;
+  std::size_t read_some(char* buffer, std::size_t capacity) override;
+
+ private:
+  explicit NodeFileSource(int fd) : fd_(fd) {}
+  int fd_;
 };
 
 // Standard output (fd 1) or standard error (fd 2).

@@ -31,6 +31,8 @@ using PrintKind = std::conditional_t<std::is_integral_v<T>, int, double>;
 template <class... Args>
 struct FormatString {
   const char* text;
+  // The decimals each conversion prints, in order (0 for "%d").
+  signed char decimals[sizeof...(Args) + 1] = {};
 
   consteval FormatString(const char* literal) : text(literal) {
     constexpr bool wants_int[] = {std::is_integral_v<Args>..., false};
@@ -39,15 +41,18 @@ struct FormatString {
       if (*p != '%') continue;
       ++p;
       bool is_int = false;
+      signed char places = 6;
       if (*p == 'd') {
         is_int = true;
+        places = 0;
       } else if (*p == '.' && p[1] >= '1' && p[1] <= '3' && p[2] == 'f') {
+        places = static_cast<signed char>(p[1] - '0');
         p += 2;
       } else if (*p != 'f') {
         throw "unsupported conversion in a format literal";
       }
       if (count >= sizeof...(Args) || wants_int[count] != is_int) throw "format conversion does not match its argument";
-      ++count;
+      decimals[count++] = places;
     }
     if (count != sizeof...(Args)) throw "format literal and arguments differ in number";
   }

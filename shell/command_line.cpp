@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/number_reading.h"
+#include "shell/formula_table.h"
+
 namespace {
 
 using Action = CommandLine::Action;
@@ -26,10 +29,25 @@ struct OptionSpec {
   void (*apply)(CommandLine& command, const char* argument);
 };
 
+void usage_error(CommandLine& command, std::string line);
+void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula);
+
+// Long-only options have keys above every letter.
+constexpr int kTableKey = 256;
+constexpr int kHeaderKey = 257;
+
 // Every option, in the order of the help text.
 constexpr OptionSpec kOptions[] = {
     {"prefijos", 'p', no_argument, nullptr, "lee valores con prefijo del SI: 4k7, 100nF, 2M2",
      [](CommandLine& command, const char*) { command.options.prefixes = true; }},
+    {"tabla", kTableKey, required_argument, "N", "resuelve con la fórmula N cada fila de una planilla CSV",
+     [](CommandLine& command, const char* formula) {
+       ask_table(command, CommandLine::Action::Table, "--tabla", formula);
+     }},
+    {"cabecera", kHeaderKey, required_argument, "N", "escribe la cabecera de una planilla de la fórmula N",
+     [](CommandLine& command, const char* formula) {
+       ask_table(command, CommandLine::Action::Header, "--cabecera", formula);
+     }},
     {"version", 'V', no_argument, nullptr, "muestra la versión y termina",
      [](CommandLine& command, const char*) { command.action = Action::Version; }},
     {"help", 'h', no_argument, nullptr, "muestra esta ayuda y termina",
@@ -38,6 +56,8 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr const char* kUsageLines[] = {
     "autocorreccion [OPCIÓN]...",
+    "autocorreccion [-p] --tabla N [ARCHIVO]",
+    "autocorreccion --cabecera N",
 };
 
 void usage_error(CommandLine& command, std::string line) {
@@ -45,8 +65,39 @@ void usage_error(CommandLine& command, std::string line) {
   command.error = "autocorreccion: " + std::move(line);
 }
 
-// Arguments that are not options. The dialogue takes none.
+std::string formula_list() {
+  std::string list;
+  const auto formulas = table_formulas();
+  for (std::size_t i = 0; i < formulas.size(); ++i) {
+    if (i > 0) list += i + 1 == formulas.size() ? " y " : ", ";
+    list += std::to_string(formulas[i]->number);
+  }
+  return list;
+}
+
+// --tabla N and --cabecera N: one of them, once, with a formula a table runs.
+void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula) {
+  if (command.action == CommandLine::Action::Table || command.action == CommandLine::Action::Header) {
+    usage_error(command, "solo se admite una de '--tabla' y '--cabecera', una vez");
+    return;
+  }
+  const ScannedInt number = scan_int(formula);
+  if (number.length == 0 || number.length != std::strlen(formula) || find_table_formula(number.value) == nullptr) {
+    usage_error(command, std::string("la opción '") + option + "' no conoce la fórmula '" + formula +
+                             "' (las fórmulas son " + formula_list() + ")");
+    return;
+  }
+  command.action = action;
+  command.formula = number.value;
+}
+
+// Arguments that are not options. The dialogue takes none, a table one file.
 void take_operands(CommandLine& command, int count, char** operands) {
+  if (command.action == CommandLine::Action::Table && count > 0) {
+    command.file = operands[0];
+    ++operands;
+    --count;
+  }
   if (count > 0) usage_error(command, std::string("argumento no esperado: '") + operands[0] + "'");
 }
 
@@ -122,7 +173,9 @@ CommandLine parse_command_line(int argc, char** argv) {
     } else {
       option_error(command, result, argv[optind - 1]);
     }
-    if (command.action != Action::Run) return command;
+    if (command.action != Action::Run && command.action != Action::Table && command.action != Action::Header) {
+      return command;
+    }
   }
   take_operands(command, argc - optind, argv + optind);
   return command;

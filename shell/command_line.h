@@ -10,9 +10,12 @@ struct Options {
 };
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, UsageError };
+  // Run: the dialogue. Table: --tabla N [ARCHIVO]. Header: --cabecera N.
+  enum class Action { Run, Table, Header, Help, Version, UsageError };
   Action action = Action::Run;
   Options options;
+  int formula = 0;    // for Table and Header: a formula a table runs
+  std::string file;   // for Table: the CSV to read; empty or "-" for standard input
   std::string error;  // for UsageError: one line naming the fault
 };
 

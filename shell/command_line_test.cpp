@@ -48,8 +48,9 @@ TEST(CommandLine, HelpAndVersionWriteOnlyTheirText) {
 // called, and every option.
 TEST(CommandLine, HelpTextListsEveryOptionOnOneLine) {
   const std::string text = help_text();
-  for (const char* line : {"\nUso: autocorreccion [OPCIÓN]...\n", "\n  -p, --prefijos  ", "\n  -V, --version   ",
-                           "\n  -h, --help      "}) {
+  for (const char* line : {"\nUso: autocorreccion [OPCIÓN]...\n", "\n     autocorreccion [-p] --tabla N [ARCHIVO]\n",
+                           "\n     autocorreccion --cabecera N\n", "\n  -p, --prefijos  ", "\n      --tabla N  ",
+                           "\n      --cabecera N  ", "\n  -V, --version   ", "\n  -h, --help      "}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
   std::size_t columns = 0;
@@ -110,6 +111,32 @@ TEST(CommandLine, TheOptionsStruct) {
   EXPECT_TRUE(parse({"--prefijos"}).options.prefixes);
   EXPECT_TRUE(parse({"--pref", "-p"}).options.prefixes);
   EXPECT_EQ(parse({"-p"}).action, CommandLine::Action::Run);
+}
+
+// --tabla N [ARCHIVO] and --cabecera N: the formula, the one file, -p.
+TEST(CommandLine, TheTableRequests) {
+  const CommandLine table = parse({"--tabla", "49", "clase.csv"});
+  EXPECT_EQ(table.action, CommandLine::Action::Table);
+  EXPECT_EQ(table.formula, 49);
+  EXPECT_EQ(table.file, "clase.csv");
+  EXPECT_FALSE(table.options.prefixes);
+  const CommandLine prefixed = parse({"clase.csv", "--tab=12", "-p"});
+  EXPECT_EQ(prefixed.action, CommandLine::Action::Table);
+  EXPECT_EQ(prefixed.formula, 12);
+  EXPECT_EQ(prefixed.file, "clase.csv");
+  EXPECT_TRUE(prefixed.options.prefixes);
+  EXPECT_EQ(parse({"--tabla", "9"}).file, "");
+  EXPECT_EQ(parse({"--tabla", "9", "-"}).file, "-");
+  const CommandLine header = parse({"--cabecera", "108"});
+  EXPECT_EQ(header.action, CommandLine::Action::Header);
+  EXPECT_EQ(header.formula, 108);
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--tabla", "0"}, {"--tabla", "13"}, {"--tabla", " 9"}, {"--cabecera", "9", "x"}, {"--tabla", "9", "a", "b"},
+           {"--tabla", "9", "--cabecera", "9"}, {"--tabla"}}) {
+    EXPECT_EQ(parse(wrong).action, CommandLine::Action::UsageError) << wrong[0] << ' ' << wrong.size();
+  }
+  EXPECT_EQ(parse({"--help", "--tabla", "13"}).action, CommandLine::Action::Help);
+  EXPECT_EQ(parse({"--tabla", "12", "--version"}).action, CommandLine::Action::Version);
 }
 
 }  // namespace

@@ -3,11 +3,6 @@
 
 #include "platform/number_reading.h"
 
-namespace {
-// The milli factor of the two-scale lines, single precision (exact).
-constexpr float kMilli = 1000.0f;
-}  // namespace
-
 void read_quantity(Console& console, const char* prompt, Quantity& target) {
   console.print(prompt);
   float value = 0.0f;
@@ -16,24 +11,16 @@ void read_quantity(Console& console, const char* prompt, Quantity& target) {
 
 void read_choice(Console& console, int& answer) { read_int(console, answer); }
 
-void show_three_scales(Console& console, FormatString<double, double, double> format, Quantity x, double k1, double k2) {
-  detail::print_checked(console, format.text, x, x * k1, x * k2);
-}
-
-void show_two_scales(Console& console, FormatString<double, double> format, Quantity x) {
-  detail::print_checked(console, format.text, x, x * kMilli);
-}
-
-void show_two_scales(Console& console, FormatString<double, double, double, double> format, Quantity x, Quantity y) {
-  detail::print_checked(console, format.text, x, x * kMilli, y, y * kMilli);
-}
-
-void show_two_scales(Console& console, FormatString<double, double, double> format, Quantity x, Plain then) {
-  detail::print_checked(console, format.text, x, x * kMilli, then.value);
-}
-
 void ask_repeat(Console& console, const char* separator, int& pass) {
   console.print(separator);
   console.print("\n 1)Repetir formula 2)Salir. >>");
   read_choice(console, pass);
+}
+
+void ConsoleScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {
+  if (holds) {
+    line(when_holds);
+  } else if (verdict.otherwise != nullptr) {
+    console_.print(verdict.otherwise);
+  }
 }

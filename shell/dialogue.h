@@ -1,5 +1,6 @@
 // The dialogue primitives every module is written with: printf, prompts and
-// reads, lines in two and three scales, and the closing repeat question.
+// reads, the closing repeat question, and the screen that prints what a
+// formula's present step reports.
 #pragma once
 
 #include <type_traits>
@@ -7,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/number_text.h"
 #include "shell/quantity.h"
+#include "shell/screen.h"
 
 namespace detail {
 template <class T>
@@ -39,18 +41,19 @@ void read_quantity(Console& console, const char* prompt, Quantity& target);
 // Reads one integer ("%d"); prints nothing.
 void read_choice(Console& console, int& answer);
 
-// One line with x, x * k1 and x * k2; the products are formed in extended
-// precision at print time and x is not changed.
-void show_three_scales(Console& console, FormatString<double, double, double> format, Quantity x, double k1, double k2);
-
-// A value printed after a pair without a scaled copy of its own.
-struct Plain {
-  Extended value;
-};
-// x and x * 1000; two pairs; or a pair and one further value.
-void show_two_scales(Console& console, FormatString<double, double> format, Quantity x);
-void show_two_scales(Console& console, FormatString<double, double, double, double> format, Quantity x, Quantity y);
-void show_two_scales(Console& console, FormatString<double, double, double> format, Quantity x, Plain then);
-
 // The closing step of a pass: separator, repeat question, pass flag.
 void ask_repeat(Console& console, const char* separator, int& pass);
+
+// The dialogue's screen: every line, verdict and text printed on the console
+// exactly as reported.
+class ConsoleScreen : public Screen {
+ public:
+  explicit ConsoleScreen(Console& console) : console_(console) {}
+  void clear() override { console_.clrscr(); }
+  void text(std::string_view literal) override { console_.print(literal); }
+  void line(const ScreenLine& line) override { console_.print_formatted(line.format, line.args, line.count); }
+  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
+
+ private:
+  Console& console_;
+};

@@ -3,7 +3,7 @@
 
 #include "shell/dialogue.h"
 
-int F0(Console& console) {
+int F0(Console& console, Screen& /*screen*/) {
   int answer = 1;
   console.clrscr();
   while (answer == 1) {

@@ -3,4 +3,7 @@
 
 #include "platform/console.h"
 
-int F0(Console& console);
+#include "shell/screen.h"
+
+// Shows nothing through `screen`: the directory has no figures.
+int F0(Console& console, Screen& screen);

@@ -19,6 +19,9 @@ constexpr FormulaRow kFormulaTable[] = {
     {71, F71},
     {108, F108},
 };
+
+// In the order the directory lists them.
+const TableFormula* const kTables[] = {&kTable9, &kTable12, &kTable36, &kTable71, &kTable108, &kTable49};
 }  // namespace
 
 FormulaEntry find_formula(int number) {
@@ -28,3 +31,13 @@ FormulaEntry find_formula(int number) {
   }
   return nullptr;
 }
+
+const TableFormula* find_table_formula(int number) {
+  for (const TableFormula* table : kTables) {
+    // cppcheck-suppress useStlAlgorithm
+    if (table->number == number) return table;
+  }
+  return nullptr;
+}
+
+std::span<const TableFormula* const> table_formulas() { return kTables; }

@@ -2,6 +2,7 @@
 // terminal on both of them edits its lines.
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ class StandardHost : public Host {
     [[maybe_unused]] const ssize_t written = ::write(2, text.data(), text.size());
   }
   ClearStyle clear_style() override { return clear_style_for(1); }
+  std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
+    int code = 0;
+    std::unique_ptr<ByteSource> file = FileSource::open(path.c_str(), code);
+    if (file == nullptr) error = std::strerror(code);
+    return file;
+  }
   LineEditor* line_editor() override {
     if (can_edit_lines(0, 1)) editor_ = open_terminal_editor();
     return editor_.get();

@@ -1,4 +1,6 @@
 // The Node edition: the same program on Node's standard streams.
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/node_streams.h"
@@ -19,6 +21,12 @@ class NodeHost : public Host {
     }
   }
   ClearStyle clear_style() override { return node_clear_style(); }
+  std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
+    int code = 0;
+    std::unique_ptr<ByteSource> file = NodeFileSource::open(path.c_str(), code);
+    if (file == nullptr) error = std::strerror(code);
+    return file;
+  }
 
  private:
   NodeSource in_;

@@ -4,7 +4,7 @@
 #include "shell/dialogue.h"
 #include "shell/formula_table.h"
 
-int run_menu(Console& console) {
+int run_menu(Console& console, Screen& screen) {
   int menu = 1;
   int number = 0;
   while (menu == 1) {
@@ -14,7 +14,7 @@ int run_menu(Console& console) {
     console.print("\n");
     printf(console, "\n NUMERO DE FORMULA =%d", number);
     if (const FormulaEntry entry = find_formula(number)) {
-      entry(console);
+      entry(console, screen);
     } else {
       console.print("\n NO HAY FORMULAS CON ESE NUMERO");
     }
@@ -28,8 +28,13 @@ int run_menu(Console& console) {
 }
 
 int run_session(Console& console) {
+  ConsoleScreen screen(console);
+  return run_session(console, screen);
+}
+
+int run_session(Console& console, Screen& screen) {
   try {
-    run_menu(console);
+    run_menu(console, screen);
   } catch (const EndOfInput&) {
     // The student's input ended: what was held is shown on its own line.
     console.print("\n");

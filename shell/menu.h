@@ -3,9 +3,15 @@
 
 #include "platform/console.h"
 
+#include "shell/screen.h"
+
 // The menu loop: start screen, formula number, the formula, another formula?
-int run_menu(Console& console);
+// The formulas show their passes through `screen`.
+int run_menu(Console& console, Screen& screen);
 
 // The menu until the student leaves or input ends, then everything still
 // held is shown and written. Returns the exit status. Throws OutputFailed.
 int run_session(Console& console);
+// The same with every pass shown through `screen`, which must print on the
+// console what it is told (a screen that also collects figures, in tests).
+int run_session(Console& console, Screen& screen);

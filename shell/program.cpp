@@ -1,21 +1,45 @@
 // The program: the command line, then a session of the formula menu on the
-// host's input and output.
+// host's input and output, or an answer table, or the header of one.
 #include "shell/program.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "shell/command_line.h"
+#include "shell/formula_table.h"
 #include "shell/menu.h"
+#include "shell/table.h"
+
+std::unique_ptr<ByteSource> Host::open_file(const std::string& /*path*/, std::string& error) {
+  error = std::strerror(ENOSYS);
+  return nullptr;
+}
 
 namespace {
-// Usage errors end with this status, as for command-line tools in general.
+// Usage errors end with this status, as for command-line tools in general;
+// so does a table that cannot be started.
 constexpr int kUsageStatus = 2;
 
 int run_dialogue(const Options& options, Host& host) {
   Console console(host.input(), host.output(), host.clear_style(), host.line_editor());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   return run_session(console);
+}
+
+// The table's cells are read as the dialogue's value prompts read numbers.
+int run_answer_table(const CommandLine& command, Host& host) {
+  const TableFormula& formula = *find_table_formula(command.formula);
+  TableOptions options;
+  if (command.options.prefixes) options.scan = scan_prefixed_float;
+  if (command.file.empty() || command.file == "-") return run_table(formula, host.input(), host, options);
+  std::string reason;
+  const std::unique_ptr<ByteSource> file = host.open_file(command.file, reason);
+  if (file == nullptr) {
+    host.report_error("autocorreccion: no se puede abrir " + command.file + ": " + reason);
+    return kUsageStatus;
+  }
+  return run_table(formula, *file, host, options);
 }
 }  // namespace
 
@@ -33,6 +57,11 @@ int run_program(int argc, char** argv, Host& host) {
         host.report_error(command.error);
         host.report_error(kTryHelp);
         return kUsageStatus;
+      case CommandLine::Action::Header:
+        write_header_template(*find_table_formula(command.formula), host.output());
+        return 0;
+      case CommandLine::Action::Table:
+        return run_answer_table(command, host);
       case CommandLine::Action::Run:
         break;
     }

@@ -2,6 +2,8 @@
 // entry every front end (the native program, the Node build) calls.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -16,6 +18,9 @@ class Host {
   virtual void report_error(std::string_view line) = 0;
   // How a clear screen is written on this output.
   virtual ClearStyle clear_style() = 0;
+  // A file named on the command line, opened for reading; nullptr, with the
+  // reason in `error`, when it cannot be. A host without files has none.
+  virtual std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
   // The editor of input lines when input and output are a terminal that
   // can edit them; nullptr (lines come from input()) anywhere else. Asked
   // once, only when the dialogue is about to start.

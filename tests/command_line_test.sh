@@ -24,7 +24,7 @@ check() {
 }
 
 help=$("$program" --help)
-for option in "-p, --prefijos" "-V, --version" "-h, --help"; do
+for option in "-p, --prefijos" "    --tabla N" "    --cabecera N" "-V, --version" "-h, --help"; do
   grep -qF -- "  $option " <<<"$help" || fail "--help does not list $option"
 done
 grep -q '^Uso: autocorreccion ' <<<"$help" || fail "--help has no usage line"

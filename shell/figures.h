@@ -1,0 +1,62 @@
+// The figures of a pass as named values: what the screen printed, collected
+// from the same present step, for any front end that is not the screen (a
+// table's row, a page's picture).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/screen.h"
+
+// One figure of a pass, or one verdict, as the screen stated it.
+struct Figure {
+  std::string_view name;  // "IC", "Duty Cicle segun hoja de datos"; a verdict's subject
+  std::string_view unit;  // "A"; empty where the screen shows none, and for a verdict
+  bool is_verdict = false;
+  // A figure: whether this pass's screen showed it. A verdict: whether this
+  // pass came to it (a warning not in force is then stated by its absence).
+  bool shown = false;
+  // A figure: its text with the screen's digits ("0.002139", "-Inf", "NaN").
+  // A verdict: the screen's words ("**TRANSISTOR 2 ESTA SATURADO**"), empty
+  // for a warning the screen did not print.
+  std::string text;
+  // A figure: the value printed. A verdict: 1 when it holds, 0 when not.
+  double value = 0;
+};
+
+// A value the pass was given.
+struct InputValue {
+  std::string_view name;
+  double value;
+};
+
+// A screen that prints nothing and keeps every figure and verdict it is
+// told of, in the order first told, across passes: a figure that one pass
+// shows and another does not (another analysis, a verdict's figure) keeps
+// its place. Figures are the same when name and unit are.
+class FigureCollector : public Screen {
+ public:
+  // Forgets what the last pass showed; keeps the list of figures.
+  void start_pass();
+  const std::vector<Figure>& figures() const { return figures_; }
+  const std::vector<InputValue>& inputs() const { return inputs_; }
+  // A table column's name: "IC (A)", "AVnec", "TRANSISTOR 2 SATURADO".
+  static std::string column_name(const Figure& figure);
+
+  void clear() override {}
+  void text(std::string_view) override {}
+  void line(const ScreenLine& line) override;
+  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
+  void input(std::string_view name, double value) override { inputs_.push_back({name, value}); }
+
+ private:
+  Figure& slot(std::string_view name, std::string_view unit, bool is_verdict);
+  void record(const ScreenLine& line);
+  void declare(const ScreenLine& line);
+
+  std::vector<Figure> figures_;
+  std::vector<InputValue> inputs_;
+  std::size_t next_ = 0;  // where the next figure most likely is: passes repeat their order
+};

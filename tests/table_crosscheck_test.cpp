@@ -1,0 +1,221 @@
+// Every pass of every transcript run again as a row of an answer table: each
+// figure the table writes for it is one that pass's screen printed, with the
+// same digits, and each verdict is in the screen's words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/csv.h"
+#include "platform/fd_streams.h"
+#include "shell/command_line.h"
+#include "shell/dialogue.h"
+#include "shell/figures.h"
+#include "shell/formula_table.h"
+#include "shell/menu.h"
+#include "shell/table.h"
+#include "tests/string_host.h"
+
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// One finished pass of the dialogue: the values it was given, what its
+// present step reported, and where its screen begins in the output.
+struct Pass {
+  std::vector<InputValue> inputs;
+  std::vector<Figure> figures;
+  std::size_t output_start;
+};
+
+// Prints as the dialogue does and records each pass on the side. A pass
+// begins with its first value, after the prompts: everything its screen
+// shows comes after that point of the output and before the next pass's.
+class PassRecorder : public Screen {
+ public:
+  PassRecorder(Console& console, const StringSink& sink) : console_(console), sink_(sink), screen_(console) {}
+
+  void clear() override { screen_.clear(); }
+  void text(std::string_view literal) override { screen_.text(literal); }
+  void line(const ScreenLine& line) override {
+    screen_.line(line);
+    figures_.line(line);
+  }
+  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override {
+    screen_.verdict(verdict, holds, when_holds);
+    figures_.verdict(verdict, holds, when_holds);
+  }
+  void input(std::string_view name, double value) override {
+    if (!in_pass_) {
+      in_pass_ = true;
+      console_.flush();
+      starts_.push_back(sink_.text.size());
+    }
+    figures_.input(name, value);
+  }
+  void pass_done() override {
+    passes_.push_back({figures_.inputs(), figures_.figures(), starts_.back()});
+    figures_.start_pass();
+    in_pass_ = false;
+  }
+
+  const std::vector<Pass>& passes() const { return passes_; }
+  // Where the screen of the pass beginning at `start` ends.
+  std::size_t end_of(std::size_t start) const {
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), start);
+    return next == starts_.end() ? sink_.text.size() : *next;
+  }
+
+ private:
+  Console& console_;
+  const StringSink& sink_;
+  ConsoleScreen screen_;
+  FigureCollector figures_;
+  std::vector<Pass> passes_;
+  std::vector<std::size_t> starts_;
+  bool in_pass_ = false;
+};
+
+// The formula whose first input the pass was given first.
+const TableFormula* formula_of(const Pass& pass) {
+  if (pass.inputs.empty()) return nullptr;
+  const auto formulas = table_formulas();
+  const auto found = std::find_if(formulas.begin(), formulas.end(), [&pass](const TableFormula* formula) {
+    return pass.inputs.front().name == formula->inputs.front().name;
+  });
+  return found == formulas.end() ? nullptr : *found;
+}
+
+// A stored value as text that reads back as the same float; infinities,
+// which cannot be typed as such, as a number too large for a float.
+std::string typed(double value) {
+  if (std::isinf(value)) return value < 0 ? "-1e39" : "1e39";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+  return std::string(buffer, result.ptr);
+}
+
+// A table of one row with the pass's values; an input the pass was not
+// asked for is an empty cell.
+std::string table_input(const TableFormula& formula, const Pass& pass) {
+  std::string csv;
+  for (const InputSpec& spec : formula.inputs) csv += std::string(csv.empty() ? "" : ",") + spec.name;
+  csv += '\n';
+  bool first = true;
+  for (const InputSpec& spec : formula.inputs) {
+    if (!first) csv += ',';
+    first = false;
+    for (const InputValue& value : pass.inputs) {
+      if (value.name == spec.name) csv += spec.answer ? std::to_string(static_cast<int>(value.value)) : typed(value.value);
+    }
+  }
+  return csv + '\n';
+}
+
+// The options a transcript's NAME.args gives its session, one a line.
+Options options_of(const std::filesystem::path& args) {
+  std::vector<std::string> arguments;
+  std::ifstream file(args);
+  for (std::string line; std::getline(file, line);) arguments.push_back(line);
+  CommandWords words(arguments);
+  return parse_command_line(words.argc(), words.argv()).options;
+}
+
+// The table's header and its one row.
+std::vector<CsvRecord> run_table_on(const TableFormula& formula, const std::string& csv) {
+  StringHost host("");
+  StringSource source(csv);
+  EXPECT_EQ(run_table(formula, source, host), 0) << csv;
+  EXPECT_EQ(host.errors, "") << csv;
+  StringSource written(host.output_text());
+  CsvReader reader(written);
+  std::vector<CsvRecord> records(2);
+  EXPECT_EQ(reader.next(records[0]), CsvReader::Result::Record);
+  EXPECT_EQ(reader.next(records[1]), CsvReader::Result::Record);
+  return records;
+}
+
+bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+// Whether `screen` prints `figure` as a whole number, not inside a longer one.
+bool prints_number(std::string_view screen, std::string_view figure) {
+  for (std::size_t at = screen.find(figure); at != std::string_view::npos; at = screen.find(figure, at + 1)) {
+    const bool starts = at == 0 || !is_number_char(screen[at - 1]);
+    const std::size_t end = at + figure.size();
+    const bool ends = end == screen.size() || !(screen[end] >= '0' && screen[end] <= '9');
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
+  std::size_t passes = 0;
+  std::size_t figures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR)) {
+    if (entry.path().extension() != ".in") continue;
+    const std::string name = entry.path().stem().string();
+    const std::string input = read_file(entry.path());
+    StringSource in(input, 512);
+    StringSink out;
+    Console console(in, out, ClearStyle::FormFeed);
+    std::filesystem::path base = entry.path();
+    if (options_of(base.replace_extension(".args")).prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
+    PassRecorder recorder(console, out);
+    run_session(console, recorder);
+    std::filesystem::path expected = entry.path();
+    ASSERT_EQ(out.text, read_file(expected.replace_extension(".out"))) << name;
+
+    for (const Pass& pass : recorder.passes()) {
+      const TableFormula* formula = formula_of(pass);
+      ASSERT_NE(formula, nullptr) << name;
+      const std::string csv = table_input(*formula, pass);
+      const std::vector<CsvRecord> table = run_table_on(*formula, csv);
+      const std::string_view screen =
+          std::string_view(out.text).substr(pass.output_start, recorder.end_of(pass.output_start) - pass.output_start);
+      // The dialogue has seen the figures of the analyses its passes ran so
+      // far; the table has a column for every figure of every analysis.
+      std::map<std::string, std::string_view> cells;
+      for (std::size_t i = formula->inputs.size(); i < table[0].size; ++i) cells[table[0].cells[i]] = table[1][i];
+      std::size_t shown = 0;
+      std::map<std::string, bool> verdicts;
+      for (const Figure& figure : pass.figures) {
+        verdicts[FigureCollector::column_name(figure)] = figure.is_verdict;
+        const auto cell = cells.find(FigureCollector::column_name(figure));
+        ASSERT_NE(cell, cells.end()) << name << ": no column " << FigureCollector::column_name(figure);
+        EXPECT_EQ(cell->second, figure.shown ? figure.text : std::string()) << name << ": " << cell->first;
+        if (!cell->second.empty()) ++shown;
+      }
+      for (const auto& [column, cell] : cells) {
+        if (cell.empty()) continue;
+        --shown;
+        ++figures;
+        if (verdicts[column]) {
+          EXPECT_NE(screen.find(cell), std::string_view::npos) << name << ": " << column << " = " << cell;
+        } else {
+          EXPECT_TRUE(prints_number(screen, cell))
+              << name << ": " << column << " = " << cell << " not on the screen\n"
+              << screen;
+        }
+      }
+      EXPECT_EQ(shown, 0u) << name << ": the table shows figures the pass did not";
+      ++passes;
+    }
+  }
+  // Every formula's transcripts hold passes; they are all checked.
+  EXPECT_GE(passes, 60u);
+  EXPECT_GE(figures, 1000u);
+}
+
+}  // namespace
