@@ -156,6 +156,7 @@
         pageRead: (capacity) => this.read(capacity),
         pageWrite: (bytes) => this.write(bytes),
         pageEnd: () => this.finish(),
+        pagePicture: () => {},
       });
     }
 
