@@ -153,10 +153,11 @@ TypedText typed_text(float value) {
       shortest(scan_float, value, "", value, typed.digits)) {
     return typed;
   }
-  // The prefix that leaves one to three digits before the point.
+  // The prefix that leaves one to three digits before the point, its power
+  // of ten taken as the float a student's "1n" or "1e-9" gives.
   const Prefix* chosen = nullptr;
   for (const Prefix& prefix : kPrefixes) {
-    if (magnitude >= scaled_down(1, -prefix.exponent)) chosen = &prefix;
+    if (magnitude >= static_cast<float>(scaled_down(1, -prefix.exponent))) chosen = &prefix;
   }
   if (chosen != nullptr && magnitude < 1e12f &&
       shortest(scan_prefixed_float, scaled_down(value, chosen->exponent), chosen->typed, value, typed.digits)) {
