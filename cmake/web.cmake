@@ -73,7 +73,7 @@ set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BIN
 # scripts inline. Emscripten brings Python, which does it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/inline_page.py)
+    ${PROJECT_SOURCE_DIR}/web/pictures.js ${PROJECT_SOURCE_DIR}/web/inline_page.py)
 add_custom_command(
   OUTPUT ${WEB_OUTPUT_DIR}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/inline_page.py ${PROJECT_SOURCE_DIR}/web
