@@ -73,9 +73,9 @@ class PictureValues : public Screen {
   void verdict(const Verdict&, bool, const ScreenLine&) override {}
   bool draws_pictures() const override { return draws; }
   void picture_value(const PictureValue& value) override {
-    std::string text;
-    append_fixed(text, value.value, value.decimals);
-    values[std::string(value.label.name) + " (" + std::string(value.label.unit) + ")"] = text;
+    std::string digits;
+    append_fixed(digits, value.value, value.decimals);
+    values[std::string(value.label.name) + " (" + std::string(value.label.unit) + ")"] = digits;
   }
   bool draws = true;
   std::map<std::string, std::string> values;

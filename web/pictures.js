@@ -238,7 +238,7 @@ const Pictures = (() => {
       }
       const total = height + (rows.length ? 10 + 12 * rows.length : 6);
       const description = this.named.join('; ') + (foot ? '. ' + foot : '');
-      return `<svg xmlns="http://www.w3.org/2000/svg" class="dibujo" viewBox="0 0 ${WIDTH} ${total}" role="img" ` +
+      return `<svg class="dibujo" viewBox="0 0 ${WIDTH} ${total}" role="img" ` +
         `aria-labelledby="dibujo-titulo dibujo-descripcion" data-formula="${this.pass.formula}">` +
         `<title id="dibujo-titulo">${escape(title)}</title><desc id="dibujo-descripcion">${escape(description)}</desc>` +
         `<style>${STYLE}</style><rect class="fondo" width="${WIDTH}" height="${total}"/>` +
@@ -381,7 +381,7 @@ const Pictures = (() => {
       d.line(x0, c(2 / 3), x1, c(2 / 3), 'guia');
       d.text(x0 - 4, c(2 / 3) + 4, '⅔ VCC', { anchor: 'end', cls: 's' });
       d.path(capacitor, 'c');
-      d.text(x0 - 4, mono + 30, 'vC', { anchor: 'end', cls: 's' });
+      d.text(x0 - 4, c(1 / 4) + 4, 'vC', { anchor: 'end', cls: 's' });
       d.path([[X(-0.2 * TMON), mono + 84], [X(0), mono + 84], [X(0), mono + 64], [X(TMON), mono + 64], [X(TMON), mono + 84],
         [X(1.4 * TMON), mono + 84]], 'o');
       d.text(x0 - 4, mono + 78, 'salida', { anchor: 'end', cls: 's' });
