@@ -82,11 +82,6 @@ const Pictures = (() => {
     text(x, y, content, { anchor, cls, data } = {}) {
       return this.put('text', { x, y, 'text-anchor': anchor, class: cls, ...data }, escape(content));
     }
-    // Several lines of text, one under another.
-    lines(x, y, texts, options, step = 13) {
-      texts.forEach((content, i) => this.text(x, y + i * step, content, options));
-    }
-
     // "R1 = 1000 Ω": a value as the student typed it.
     input(x, y, name, unit, options = {}) {
       const item = this.pass.inputs.get(name);
@@ -262,15 +257,6 @@ const Pictures = (() => {
     '@media (prefers-color-scheme:dark){.dibujo text{fill:#e4e4df}.dibujo .fondo,.dibujo .w{fill:#0d0e0f}' +
     '.dibujo .h{stroke:#e4e4df}.dibujo .n{fill:#e4e4df}.dibujo .e{fill:#a4a49d}.dibujo text.f,.dibujo text.fs,.dibujo .a{fill:#7ab8ff}.dibujo text.es{fill:#a4a49d}' +
     '.dibujo .c{stroke:#7ab8ff}.dibujo .b1{fill:#7ab8ff}.dibujo text.v,.dibujo .q,.dibujo .falta{fill:#ff8a80}}';
-
-  // Inputs not shown as figures, each with its unit.
-  function inputsRow(d, x, y, names) {
-    let at = x;
-    for (const [name, unit] of names) {
-      const label = d.input(at, y, name, unit);
-      at += label.length * 6.2 + 14;
-    }
-  }
 
   // ---- Formula 9: the 555 as an astable, and its pulse as a monostable.
   function draw9(d) {
