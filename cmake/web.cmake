@@ -31,7 +31,9 @@ add_custom_command(TARGET autocorreccion_node POST_BUILD COMMAND chmod +x $<TARG
 
 # The page: the same core optimised for size, the program suspended while it
 # waits for a line (asyncify), started by web/page.js through a factory
-# function, which hands it the WebAssembly that the page carries inline.
+# function, which hands it the WebAssembly that the page carries inline. Its
+# entry runs the dialogue alone (the page has no files for answer tables), so
+# the table and CSV code stay out of it.
 get_target_property(core_sources autocorreccion_core SOURCES)
 add_library(autocorreccion_core_small STATIC ${core_sources})
 target_include_directories(autocorreccion_core_small PUBLIC ${PROJECT_SOURCE_DIR})
@@ -40,14 +42,38 @@ target_link_options(autocorreccion_core_small INTERFACE -fexceptions)
 add_executable(autocorreccion_page shell/main_page.cpp)
 target_compile_options(autocorreccion_page PRIVATE -Os)
 target_link_libraries(autocorreccion_page PRIVATE autocorreccion_core_small)
+
+# Asyncify instruments every function that might be on the stack while the
+# program waits for a line, and by its own analysis that is nearly every
+# function: any call through a pointer, or one that may throw, could lead to
+# the read. These never do: they compute, present, collect or format, and
+# none of them reads input. Left out of the instrumentation, they make the
+# page's WebAssembly about a fifth smaller. A function not named here stays
+# instrumented, which is always safe; a function named here must never call,
+# however indirectly, anything that reads. Names are the WebAssembly names
+# section's ("(anonymous namespace)::run_pass(PassValues const&, Screen&)"),
+# matched with "*"; a pattern keeps its brackets balanced, and one that
+# matches nothing (a function inlined everywhere) is left out, as the linker
+# warns of it.
+set(PAGE_NEVER_WAITS
+    "*run_pass*" "*table_pass*" "*present*" "*show_three_scales*" "*show_two_scales*" "*show_rescaled*"
+    "*show_recap*" "*show_configuration*" "*printf<*>*" "*::picture*" "*solve_bias*" "*saturate*"
+    "*hybrid_pi*" "*configurations*" "*report_inputs*" "state*" "PictureScreen::*" "FigureCollector::*"
+    "ConsoleScreen::*" "*statement*" "append_*" "*shortest*" "*reads_back*" "scan_*" "decimal_to_float*"
+    "*extended_detail::*" "*SoftExtended*" "operator new*" "std::*")
+list(JOIN PAGE_NEVER_WAITS "\n" never_waits)
+file(WRITE ${CMAKE_BINARY_DIR}/page_never_waits.new "${never_waits}\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/page_never_waits.new ${CMAKE_BINARY_DIR}/page_never_waits.txt ONLY_IF_DIFFERENT)
 target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -sASYNCIFY
-                    -sMODULARIZE=1 -sEXPORT_NAME=createProgram)
+                    -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/page_never_waits.txt -sMODULARIZE=1
+                    -sEXPORT_NAME=createProgram)
+set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_never_waits.txt)
 
 # index.html: web/index.html with its style sheet, the WebAssembly and the
 # scripts inline. Emscripten brings Python, which does it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/inline_page.py)
+    ${PROJECT_SOURCE_DIR}/web/pictures.js ${PROJECT_SOURCE_DIR}/web/inline_page.py)
 add_custom_command(
   OUTPUT ${WEB_OUTPUT_DIR}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/inline_page.py ${PROJECT_SOURCE_DIR}/web

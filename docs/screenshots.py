@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Takes the README's pictures of the page (docs/pagina-escritorio.png and
-docs/pagina-telefono.png) in headless Chromium, from a session kept in the
-address: formula 12 with its results on the screen.
+"""Takes the README's pictures of the page in headless Chromium, from
+sessions kept in the address: the page on a desktop (docs/pagina-escritorio.png)
+and on a phone, dark (docs/pagina-telefono.png), formula 12 with its results
+on the screen and its picture; then the picture of each formula after the
+first pass of its worked example (docs/dibujo-N.png).
 Run after `make web`: /usr/bin/python3 docs/screenshots.py"""
 
 import os
 import sys
 import time
+import urllib.parse
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -15,27 +18,42 @@ sys.path.insert(0, os.path.join(here, '..', 'tests', 'lib'))
 import browser  # noqa: E402
 
 PAGE = os.path.join(here, '..', 'build', 'web', 'index.html')
+TRANSCRIPTS = os.path.join(here, '..', 'tests', 'transcripts')
 SESSION = '12%0A12%0A1000%0A2000%0A2000%0A'
+# Each formula's worked example, up to the line that ends its first pass.
+FIRST_PASSES = {9: ('f9_worked_examples', 4), 12: ('f12_divider_example', 5), 36: ('f36_worked_example_saturation', 10),
+                49: ('f49_worked_examples', 17), 71: ('f71_worked_examples', 10), 108: ('f108_worked_examples', 8)}
 
 
-def shoot(driver, path, lines):
+def first_pass(name, count):
+    with open(os.path.join(TRANSCRIPTS, name + '.in')) as typed:
+        lines = typed.read().split('\n')[:count]
+    return ''.join(urllib.parse.quote(line, safe="-_.!~*'()") + '%0A' for line in lines)
+
+
+def shoot(driver, path, fragment, lines, element=None):
     driver.get('about:blank')
-    driver.get(browser.page_address(PAGE, SESSION))
+    driver.get(browser.page_address(PAGE, fragment))
     browser.wait_for_rest(driver, lines)
     time.sleep(0.3)  # the screen scrolled to its end
-    driver.save_screenshot(path)
+    if element:
+        driver.find_element('css selector', element).screenshot(path)
+    else:
+        driver.save_screenshot(path)
     print(path)
 
 
 def main():
-    driver = browser.start(width=1000, height=900)
+    driver = browser.start(width=1280, height=860)
     try:
-        shoot(driver, os.path.join(here, 'pagina-escritorio.png'), 5)
+        shoot(driver, os.path.join(here, 'pagina-escritorio.png'), SESSION, 5)
+        for formula, (name, count) in FIRST_PASSES.items():
+            shoot(driver, os.path.join(here, f'dibujo-{formula}.png'), first_pass(name, count), count, '#dibujo svg')
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
                                {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})
         driver.execute_cdp_cmd('Emulation.setEmulatedMedia',
                                {'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
-        shoot(driver, os.path.join(here, 'pagina-telefono.png'), 5)
+        shoot(driver, os.path.join(here, 'pagina-telefono.png'), SESSION, 5)
     finally:
         browser.stop(driver)
 

@@ -67,10 +67,22 @@ void present(Screen& screen, const Inputs& in, const Results& r) {
   printf(screen, "\nTemp Carcaza =%.2f C", Fig{{"Temp Carcaza", "C"}, r.TC});
 }
 
+// The picture's ladder of temperatures, from the ambient up the path of P:
+// the sink, RDA P above TA, and the case, whose rise above TA the screen
+// shows as Temp Carcaza. Written with the screen's two decimals.
+void picture(Screen& screen, const Inputs& in, const Results& r) {
+  const Quantity TD = in.TA + r.RDA * in.P;
+  const Quantity TCase = in.TA + r.TC;
+  screen.picture_value({{"TD", "C"}, static_cast<double>(TD), 2});
+  screen.picture_value({{"TC", "C"}, static_cast<double>(TCase), 2});
+}
+
 void run_pass(const PassValues& values, Screen& screen) {
   report_inputs(screen, kInputs, values.quantities);
   const Inputs in = make_inputs<Inputs>(values.quantities);
-  present(screen, in, compute(in));
+  const Results r = compute(in);
+  present(screen, in, r);
+  if (screen.draws_pictures()) picture(screen, in, r);
 }
 
 }  // namespace

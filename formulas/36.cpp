@@ -205,6 +205,18 @@ void present_configurations(Screen& screen, const Configurations& k) {
   show_configuration(screen, kCommonBase, k.common_base);
 }
 
+// The picture's DC load line of the collector loop, VCE = VCC - VEE - RC IC
+// - RE IE with IE = IC + IC / B as the bias point has it, so that the Q point
+// lies on it: its cut-off end (IC = 0), its saturation end (VCE = 0), and the
+// active-zone limit.
+void picture(Screen& screen, const Circuit& c) {
+  const Quantity VCEcut = c.VCC - c.VEE;
+  const Quantity ICsat = (c.VCC - c.VEE) / (c.RC + c.RE + c.RE / c.B);
+  screen.picture_value({{"VCEcorte", "V"}, static_cast<double>(VCEcut)});
+  screen.picture_value({{"ICsat", "A"}, static_cast<double>(ICsat)});
+  screen.picture_value({{"VCEactiva", "V"}, kActiveZone});
+}
+
 // A table's pass: the bias point, then the analysis its answer names.
 void table_pass(const PassValues& values, Screen& screen) {
   report_inputs(screen, kCircuitSpecs, values.quantities);
@@ -224,6 +236,7 @@ void table_pass(const PassValues& values, Screen& screen) {
     screen.input(kInputs[kRL].name, static_cast<double>(RL));
     present_configurations(screen, configurations(c, h, RL));
   }
+  if (screen.draws_pictures()) picture(screen, c);
 }
 
 }  // namespace
@@ -264,6 +277,7 @@ int F36(Console& console, Screen& screen) {
       screen.input(kInputs[kRL].name, static_cast<double>(values[kRL]));
       present_configurations(screen, configurations(c, h, values[kRL]));
     }
+    if (screen.draws_pictures()) picture(screen, c);
     screen.pass_done();
     ask_repeat(console, "\n---------------------------------------------------", pass);
   }

@@ -170,9 +170,27 @@ void present(Screen& screen, const Results& r) {
   print_gains(screen, r);
 }
 
+// The picture's DC load line of each stage, VCE = VCC (+ VEE) - RC IC - RE IE
+// with IE = IC + IC / B as the bias point has it, so that each Q point lies
+// on its line: the cut-off ends (IC = 0), the saturation ends (VCE = 0), and
+// the active-zone limit.
+void picture(Screen& screen, const Inputs& in) {
+  const Quantity VCE1cut = in.VCC;
+  const Quantity IC1sat = in.VCC / (in.RC1 + in.RE1 + in.RE1 / in.B1);
+  const Quantity VCE2cut = in.VCC + in.VEE;
+  const Quantity IC2sat = (in.VCC + in.VEE) / (in.RC2 + in.RE2 + in.RE2 / in.B2);
+  screen.picture_value({{"VCE1corte", "V"}, static_cast<double>(VCE1cut)});
+  screen.picture_value({{"IC1sat", "A"}, static_cast<double>(IC1sat)});
+  screen.picture_value({{"VCE2corte", "V"}, static_cast<double>(VCE2cut)});
+  screen.picture_value({{"IC2sat", "A"}, static_cast<double>(IC2sat)});
+  screen.picture_value({{"VCEactiva", "V"}, kVBE});
+}
+
 void run_pass(const PassValues& values, Screen& screen) {
   report_inputs(screen, kInputs, values.quantities);
-  present(screen, compute(make_inputs<Inputs>(values.quantities)));
+  const Inputs in = make_inputs<Inputs>(values.quantities);
+  present(screen, compute(in));
+  if (screen.draws_pictures()) picture(screen, in);
 }
 
 }  // namespace

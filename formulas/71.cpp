@@ -91,10 +91,20 @@ void present(Screen& screen, const Inputs& in, const Results& r) {
   state(screen, kCutOff, r.VELA < VBE, Fig{{"VELA", "V"}, r.VELA});
 }
 
+// The picture compares the emitter of transistor 1 without the battery with
+// the VBE that transistor 2 needs: VELA whether or not the screen shows it.
+void picture(Screen& screen, const Results& r) {
+  const Quantity VBE = kVBE;
+  screen.picture_value({{"VELA", "V"}, static_cast<double>(r.VELA)});
+  screen.picture_value({{"VBE", "V"}, static_cast<double>(VBE)});
+}
+
 void run_pass(const PassValues& values, Screen& screen) {
   report_inputs(screen, kInputs, values.quantities);
   const Inputs in = make_inputs<Inputs>(values.quantities);
-  present(screen, in, compute(in));
+  const Results r = compute(in);
+  present(screen, in, r);
+  if (screen.draws_pictures()) picture(screen, r);
 }
 
 }  // namespace

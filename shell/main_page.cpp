@@ -1,13 +1,20 @@
-// The page edition: the program inside a web page, its input the lines the
-// student submits there and its output the page's screen (web/page.js).
+// The page edition: the program's dialogue inside a web page, its input the
+// lines the student submits there, its output the page's screen and, after
+// each pass, the pass as JSON for the page's picture of it (web/page.js).
 // Waiting for a line suspends the program (asyncify) and hands the browser
-// back its main thread until the page has one.
+// back its main thread until the page has one. The page runs the dialogue
+// alone: it has no files for the answer tables, and its only option is the
+// check box of --prefijos.
 #include <emscripten.h>
 
-#include "shell/program.h"
+#include <cstring>
+
+#include "shell/menu.h"
+#include "shell/picture_screen.h"
 
 // The page's side, called from here: the next bytes of input (at most one
-// line, nothing at end of input), bytes of output, and the program's end.
+// line, nothing at end of input), bytes of output, a pass's JSON, and the
+// program's end.
 EM_ASYNC_JS(int, page_read, (char* buffer, int capacity), {
   const bytes = await Module['pageRead'](capacity);
   HEAPU8.set(bytes, buffer);
@@ -16,6 +23,10 @@ EM_ASYNC_JS(int, page_read, (char* buffer, int capacity), {
 
 EM_JS(void, page_write, (const char* bytes, int count), {
   Module['pageWrite'](HEAPU8.slice(bytes, bytes + count));
+});
+
+EM_JS(void, page_picture, (const char* bytes, int count), {
+  Module['pagePicture'](HEAPU8.slice(bytes, bytes + count));
 });
 
 EM_JS(void, page_end, (int status), {
@@ -37,28 +48,30 @@ class PageSink : public ByteSink {
   void write_all(std::string_view bytes) override { page_write(bytes.data(), static_cast<int>(bytes.size())); }
 };
 
-class PageHost : public Host {
+class PictureSink : public ByteSink {
  public:
-  ByteSource& input() override { return in_; }
-  ByteSink& output() override { return out_; }
-  // The page has no standard error; a message goes on its screen.
-  void report_error(std::string_view line) override {
-    out_.write_all(line);
-    out_.write_all("\n");
-  }
-  // The page reads a form feed as a clear and never shows an escape sequence.
-  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
-
- private:
-  PageSource in_;
-  PageSink out_;
+  void write_all(std::string_view bytes) override { page_picture(bytes.data(), static_cast<int>(bytes.size())); }
 };
+
+// The page passes an option's argument only when its check box is ticked.
+bool asked_for(int argc, char** argv, const char* option) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], option) == 0) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PageHost host;
-  const int status = run_program(argc, argv, host);
+  PageSource in;
+  PageSink out;
+  PictureSink pictures;
+  // The page reads a form feed as a clear and never shows an escape sequence.
+  Console console(in, out, ClearStyle::FormFeed);
+  if (asked_for(argc, argv, "--prefijos")) console.set_value_syntax(ValueSyntax::Prefixed);
+  PictureScreen screen(console, pictures);
+  const int status = run_session(console, screen);
   page_end(status);
   return status;
 }

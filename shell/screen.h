@@ -1,7 +1,8 @@
 // What a formula's present step tells its front end: the text of its screens,
 // every printed figure under its name and unit, and every verdict it states.
 // The dialogue prints it (ConsoleScreen), a table collects its figures
-// (FigureCollector); a pass's present step is written once, against this.
+// (FigureCollector), the page also draws it (PictureScreen); a pass's present
+// step is written once, against this.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,15 @@ struct ScreenLine {
   const signed char* decimals = nullptr;
 };
 
+// A value a pass's picture needs that no line of its screen prints (the ends
+// of a load line), formed by the formula's picture step; its label is
+// written with `decimals` decimals, as a screen line would print it.
+struct PictureValue {
+  Label label;
+  double value;
+  int decimals = 6;
+};
+
 // A verdict the screen states about the circuit: one line when it holds, and
 // another when it does not, or nothing (a warning).
 struct Verdict {
@@ -52,6 +62,10 @@ class Screen {
   virtual void input(std::string_view /*name*/, double /*value*/) {}
   // The pass has shown everything it shows; its repeat question follows.
   virtual void pass_done() {}
+  // Whether this screen draws each pass: only then does a pass run its
+  // picture step, which reports what its picture needs beyond the figures.
+  virtual bool draws_pictures() const { return false; }
+  virtual void picture_value(const PictureValue& /*value*/) {}
 };
 
 // A value a line prints as a figure of its own, formed once: a stored

@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 """The page in headless Chromium, opened as a file:// address: typed into as
 a student types, its screen compared at every prompt with the terminal's
-screen (the native program typed into one line at a time), its address
-replayed, pasted into, hand-edited, and shown on a phone's width.
+screen (the native program typed into one line at a time), the picture of
+each pass checked against the screen's figures, its address replayed,
+pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
-CHECK is one of: transcripts (the NAMEs), paste, address, look."""
+CHECK is one of: transcripts (the NAMEs), paste, address, look (with the
+picture's controls)."""
 
 import os
+import re
 import sys
+import tempfile
 import time
 import urllib.parse
+import xml.etree.ElementTree
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lib'))
@@ -112,12 +117,87 @@ def copied_text(shown):
     return '\n'.join(screen if screen.endswith('\n') else screen + '\n' for screen in screens)
 
 
-def oracle(native, lines, arguments=()):
+def oracle_moments(native, lines, arguments=()):
+    """The screens at each wait, the last screen, everything shown, and
+    where in it each wait came."""
     data = [line.encode('utf-8') + b'\n' for line in lines]
     output, points = terminal_oracle.run(native, data, arguments)
     shown, moments = terminal_oracle.session_text(output, points, data)
     waiting = [terminal_oracle.screen(shown[:moment]) for moment in moments]
-    return waiting, terminal_oracle.screen(shown), shown
+    return waiting, terminal_oracle.screen(shown), shown, moments
+
+
+def oracle(native, lines, arguments=()):
+    return oracle_moments(native, lines, arguments)[:3]
+
+
+# The picture of the last pass, as the page shows it: its formula, title and
+# description, each label of a figure (name, text), the line that says what
+# is missing, and every attribute holding a number that is not finite.
+PICTURE = '''
+const svg = document.querySelector('#dibujo svg');
+const passes = Number(document.body.dataset.pasadas || 0);
+if (!svg) return {passes, svg: false};
+const bad = [];
+for (const element of svg.querySelectorAll('*')) {
+  for (const attribute of element.attributes) {
+    if (/NaN|Infinity/.test(attribute.value)) bad.push(`${element.tagName} ${attribute.name}="${attribute.value}"`);
+  }
+}
+const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
+return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
+        labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, e.textContent]),
+        foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
+'''
+
+# Figures whose screen line does not start with their name: the pattern of
+# the line, and which of its groups is the figure.
+CONFIGURATIONS = ('EMISOR COMUN SIN RE', 'EMISOR COMUN CON RE', 'BASE COMUN')
+SCREEN_PATTERNS = {
+    'Duty Cicle segun hoja de datos': (r'Duty Cicle =(\S+) porciento \(segun hoja de datos\)', 1),
+    'Duty Cicle segun definicion general': (r'Duty Cicle =(\S+) porciento \(segun definicion general\)', 1),
+    **{f'{figure} {name}': (rf'Configuracion {name}\nAV =(\S+)  Zin =(\S+) ohms  Zout =(\S+) ohms', group)
+       for name in CONFIGURATIONS for group, figure in enumerate(('AV', 'Zin', 'Zout'), start=1)},
+}
+
+
+def screen_texts(shown, name):
+    """Every text the screen printed for the figure: "NAME =digits", or
+    "NAME (what) =digits"."""
+    default = (r'(?<![A-Za-z0-9])' + re.escape(name) + r'(?: ?\([^)]*\))? ?= ?(-?[0-9.]+|-?Inf|NaN)', 1)
+    pattern, group = SCREEN_PATTERNS.get(name, default)
+    return [match.group(group) for match in re.finditer(pattern, shown)]
+
+
+# The transcripts whose pictures are checked figure by figure against the
+# screen: every formula's worked examples.
+def is_worked_example(name):
+    return 'worked_example' in name or name in ('f12_divider_example', 'f12_equal_resistors')
+
+
+def check_picture(page, name, shown, pass_number):
+    """The picture of the pass whose screen is `shown`: it exists, names its
+    figures, has no coordinate that is not a number and, for a worked
+    example, labels each figure with the screen's own text."""
+    picture = page.driver.execute_script(PICTURE)
+    what = f'{name}: picture of pass {pass_number}'
+    if not check(picture['svg'] and picture['passes'] == pass_number, f'{what}: drawn ({picture})'):
+        return picture
+    check(not picture['bad'], f'{what}: attributes that are not finite numbers: {picture["bad"][:5]}')
+    check(picture['title'] != '' and picture['desc'] != '', f'{what}: a title and a description')
+    formula = re.match(r'(?:prefixes_)?f(\d+)_', name)
+    if formula:
+        check(picture['formula'] == int(formula.group(1)), f'{what}: formula {picture["formula"]}')
+    for figure, label in picture['labels']:
+        check(label in picture['desc'], f'{what}: the description names {label!r}')
+        if is_worked_example(name):
+            texts = screen_texts(shown, figure)
+            check(any(re.search(r'(?<![0-9.])' + re.escape(text) + r'(?![0-9])', label) for text in texts),
+                  f'{what}: label {label!r} of {figure} is none of the screen\'s {texts}')
+    if is_worked_example(name):
+        check(len(picture["labels"]) >= 7, f"{what}: only {len(picture['labels'])} figures labelled")
+        check(picture['foot'] == '', f'{what}: a worked example lacks {picture["foot"]!r}')
+    return picture
 
 
 def reopen(page, lines_read):
@@ -139,7 +219,7 @@ def transcript_arguments(transcripts, name):
 def check_transcript(page, transcripts, name):
     lines = typed_lines(os.path.join(transcripts, name + '.in'))
     arguments = transcript_arguments(transcripts, name)
-    waiting, last, shown = oracle(page.native, lines, arguments)
+    waiting, last, shown, moments = oracle_moments(page.native, lines, arguments)
     query = '&'.join(PAGE_OPTIONS[argument] for argument in arguments)
     state, _, screen = page.open(query=query)
     check_equal(screen, waiting[0], f'{name}: first screen')
@@ -147,6 +227,8 @@ def check_transcript(page, transcripts, name):
         box = page.driver.find_element('css selector', f'#opciones input[name="{option}"]')
         check(box.is_selected() == (option in query), f'{name}: the {option} control follows the address')
     typed = 0
+    passes = 0
+    pass_start = 0  # where in `shown` the screen of the next pass begins
     for line in lines:
         if state == 'terminado':
             break
@@ -155,6 +237,14 @@ def check_transcript(page, transcripts, name):
         expected = waiting[typed] if typed < len(waiting) else last
         if not check_equal(screen, expected, f'{name}: screen after line {typed} ({line!r})'):
             return
+        # A pass has ended with this line (or more than one, typed on one
+        # line): the last one's picture, against their screens.
+        count = page.driver.execute_script('return Number(document.body.dataset.pasadas || 0);')
+        if count > passes:
+            passes = count
+            moment = moments[typed] if typed < len(moments) else len(shown)
+            check_picture(page, name, shown[pass_start:moment], passes)
+            pass_start = moment
     # The program waited once for each line it read, and then for the end of
     # input unless it had ended by itself.
     ended_by_itself = len(waiting) <= len(lines)
@@ -319,7 +409,65 @@ def check_look(page):
     check(widths[3] >= 11, f'look: the font stays readable at 360 px ({widths[3]} px)')
     driver.execute_script('window.scrollTo(100, 0)')
     check(driver.execute_script('return window.scrollX') == 0, 'look: the page does not scroll sideways')
+    below = driver.execute_script('''
+        const screen = document.querySelector('.marco').getBoundingClientRect();
+        const picture = document.querySelector('#dibujo svg').getBoundingClientRect();
+        return [picture.top >= screen.bottom, picture.width > 300, picture.right <= innerWidth];''')
+    check(all(below), f'look: on a phone the picture is below the screen, as wide as the page ({below})')
     page.errors('look')
+
+
+def check_pictures(page):
+    driver = page.driver
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    transcripts = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts')
+    page.open()
+    check(not driver.find_element('id', 'guardar-dibujo').is_enabled(), 'pictures: nothing to save before a pass')
+
+    # A pass with no times draws its circuit and says what it cannot draw.
+    page.open(encoded(typed_lines(os.path.join(transcripts, 'f9_degenerate_circuits.in'))[:5]))
+    picture = driver.execute_script(PICTURE)
+    check(picture['svg'] and 'RA = 0 Ω' in driver.find_element('css selector', '#dibujo svg').text,
+          'pictures: a degenerate pass still shows its circuit')
+    check('astable' in picture['foot'] and 'TT = 0.000000 s' in picture['foot'] and 'TMON = 0.000000 s' in picture['foot'],
+          f'pictures: a degenerate pass says in a line what is missing ({picture["foot"]!r})')
+
+    # The hide control: kept in the address; the session goes on untouched.
+    lines = ['12', '12', '1000', '2000', '2000']
+    state, read, screen = page.open(encoded(lines))
+    driver.find_element('id', 'ver-dibujo').click()
+    query = urllib.parse.urlsplit(driver.current_url).query
+    check(not driver.find_element('id', 'dibujo').is_displayed() and not driver.find_element('id', 'guardar-dibujo').is_displayed(),
+          'pictures: the control hides the picture and its save control')
+    check('sin-dibujo' in query, f'pictures: a hidden picture is kept in the address ({query!r})')
+    check(browser.state(driver) == [state, read, screen] and page.fragment() == encoded(lines),
+          'pictures: hiding the picture leaves the session as it was')
+    reopen(page, 5)
+    check(not driver.find_element('id', 'ver-dibujo').is_selected() and not driver.find_element('id', 'dibujo').is_displayed(),
+          'pictures: reopened, the picture stays hidden')
+    driver.find_element('id', 'ver-dibujo').click()
+    check(driver.find_element('id', 'dibujo').is_displayed() and
+          'sin-dibujo' not in urllib.parse.urlsplit(driver.current_url).query, 'pictures: shown again, and so kept')
+
+    # The save control: the picture as an SVG file of its own.
+    folder = tempfile.mkdtemp(prefix='autocorreccion-descargas-')
+    driver.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': folder})
+    driver.find_element('id', 'guardar-dibujo').click()
+    path = os.path.join(folder, 'autocorreccion-formula-12.svg')
+    deadline = time.monotonic() + 10
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if check(os.path.exists(path), f'pictures: saved as {path} ({os.listdir(folder)})'):
+        root = xml.etree.ElementTree.parse(path).getroot()
+        svg = '{http://www.w3.org/2000/svg}'
+        check(root.tag == svg + 'svg', f'pictures: the file is an SVG ({root.tag})')
+        texts = [element.text or '' for element in root.iter(svg + 'text')]
+        check(root.find(svg + 'title').text == driver.execute_script(PICTURE)['title'] and
+              'VAB = 8.000000 V sobre R2' in texts and root.find(svg + 'style') is not None,
+              'pictures: the file holds the picture, its labels and its style')
+        os.remove(path)
+    os.rmdir(folder)
+    page.errors('pictures')
 
 
 def main():
@@ -337,6 +485,7 @@ def main():
             check_address(page)
         elif what == 'look':
             check_look(page)
+            check_pictures(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

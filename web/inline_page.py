@@ -34,7 +34,8 @@ def main():
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
     page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
-    page = inline(page, '<script src="page.js"></script>', '<script>\n', read(f'{web}/page.js'), '</script>')
+    for script in ('pictures.js', 'page.js'):
+        page = inline(page, f'<script src="{script}"></script>', '<script>\n', read(f'{web}/{script}'), '</script>')
     data = page.encode('utf-8')
     if len(data) > LIMIT:
         sys.exit(f'inline_page: the page would have {len(data)} bytes, more than {LIMIT}')

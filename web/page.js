@@ -2,7 +2,8 @@
 // program's input, a line at a time, echoed on the screen when the program
 // reads it; the program's output becomes the screen (a form feed clears it);
 // the lines read so far live in the address, so that opening it again
-// replays the session. The program itself is the module that
+// replays the session; after each pass, its picture (web/pictures.js) is
+// drawn beside the screen. The program itself is the module that
 // createProgram() starts (shell/main_page.cpp).
 'use strict';
 
@@ -16,11 +17,18 @@
   const restartButton = document.getElementById('reiniciar');
   const optionsBox = document.getElementById('opciones');
   const notice = document.getElementById('aviso');
+  const pictureBox = document.getElementById('dibujo');
+  const pictureHint = pictureBox.innerHTML;
+  const showPicture = document.getElementById('ver-dibujo');
+  const saveButton = document.getElementById('guardar-dibujo');
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
   // With prefijos, values are read as on a schematic (4k7, 100n, 2M2).
   const OPTIONS = [{ name: 'prefijos', argument: '--prefijos', label: 'Prefijos del SI (4k7, 100n, 2M2)' }];
+
+  // Kept in the address's query when the picture is hidden.
+  const HIDDEN_PICTURE = 'sin-dibujo';
 
   // Past this many characters the address stops growing (browsers refuse
   // longer ones); the copy control still has the whole session.
@@ -121,6 +129,26 @@
     return OPTIONS.filter((option) => query.has(option.name));
   }
 
+  // Sets or clears a flag of the address's query ("?prefijos&sin-dibujo").
+  function setAddressFlag(name, on) {
+    const query = new URLSearchParams(location.search);
+    if (on) query.set(name, ''); else query.delete(name);
+    const text = query.toString().replace(/=(&|$)/g, '$1');
+    try {
+      history.replaceState(null, '', location.pathname + (text ? '?' + text : '') + location.hash);
+    } catch (error) {
+      // The change still applies to this page.
+    }
+  }
+
+  let pictureFormula = 0;  // the formula of the picture shown, 0 for none
+  function clearPicture() {
+    pictureBox.innerHTML = pictureHint;
+    pictureFormula = 0;
+    saveButton.disabled = true;
+    document.body.dataset.pasadas = '0';
+  }
+
   let current = null;  // the session on the screen
   let fragmentWritten = null;  // the fragment this page last wrote
 
@@ -143,6 +171,8 @@
       this.lastYield = performance.now();
       this.submittedAt = null;  // when the line being answered was submitted
       this.args = options.map((option) => option.argument);
+      this.passJson = null;  // the last pass's JSON, not yet drawn
+      this.passes = 0;
     }
 
     start() {
@@ -156,6 +186,7 @@
         pageRead: (capacity) => this.read(capacity),
         pageWrite: (bytes) => this.write(bytes),
         pageEnd: () => this.finish(),
+        pagePicture: (bytes) => this.passDone(bytes),
       });
     }
 
@@ -216,6 +247,32 @@
       this.screens[this.screens.length - 1] += text;
     }
 
+    // A pass has ended; its picture is drawn when the screen is painted.
+    passDone(bytes) {
+      if (this !== current) return;
+      this.passJson = bytes;
+      this.passes += 1;
+    }
+
+    // A fault in a picture must never stop the program: it is reported and
+    // the picture left as it was.
+    drawPicture() {
+      if (this.passJson === null) return;
+      const json = new TextDecoder().decode(this.passJson);
+      this.passJson = null;
+      try {
+        const picture = Pictures.draw(json);
+        if (picture) {
+          pictureBox.innerHTML = picture.svg;
+          pictureFormula = picture.formula;
+          saveButton.disabled = false;
+        }
+      } catch (error) {
+        console.error('autocorreccion: no se pudo dibujar la pasada:', error);
+      }
+      document.body.dataset.pasadas = String(this.passes);
+    }
+
     // The screen element gets what was added since it was last painted.
     paint() {
       const index = this.screens.length - 1;
@@ -236,6 +293,7 @@
     // The program waits for a line: the screen and the address catch up.
     waiting() {
       this.paint();
+      this.drawPicture();
       this.writeAddress();
       if (!performance.getEntriesByName('primer-indicador').length) performance.mark('primer-indicador');
       // How long the last line took to answer: until the program waits
@@ -258,6 +316,7 @@
       if (this !== current) return;
       this.ended = true;
       this.paint();
+      this.drawPicture();
       this.writeAddress();
       input.disabled = true;
       endButton.disabled = true;
@@ -315,6 +374,7 @@
       checkbox.checked = options.some((option) => option.name === checkbox.name);
     }
     current = new Session(lines, options);
+    clearPicture();
     current.start();
   }
 
@@ -409,19 +469,41 @@
     optionsBox.append(label);
     // A changed option starts the session again on the lines read so far.
     checkbox.addEventListener('change', () => {
-      const query = new URLSearchParams(location.search);
-      if (checkbox.checked) query.set(option.name, ''); else query.delete(option.name);
-      const text = query.toString().replace(/=(&|$)/g, '$1');
-      try {
-        history.replaceState(null, '', location.pathname + (text ? '?' + text : '') + location.hash);
-      } catch (error) {
-        // The option still applies to this session.
-      }
+      setAddressFlag(option.name, checkbox.checked);
       const { lines } = splitLines(fragmentBytes(current.fragment));
       begin(lines, OPTIONS.filter((o) => optionsBox.querySelector(`input[name="${o.name}"]`).checked));
       input.focus();
     });
   }
+
+  // The picture shown or hidden, as the address says; the choice is kept
+  // there, and changes nothing else.
+  function applyPictureChoice() {
+    pictureBox.hidden = !showPicture.checked;
+    saveButton.hidden = !showPicture.checked;
+  }
+  showPicture.checked = !new URLSearchParams(location.search).has(HIDDEN_PICTURE);
+  applyPictureChoice();
+  showPicture.addEventListener('change', () => {
+    setAddressFlag(HIDDEN_PICTURE, !showPicture.checked);
+    applyPictureChoice();
+  });
+
+  // The picture shown, as a file of its own: its style goes with it.
+  saveButton.addEventListener('click', () => {
+    const svg = pictureBox.querySelector('svg');
+    if (!svg) return;
+    const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(svg) + '\n';
+    const address = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+    const link = document.createElement('a');
+    link.href = address;
+    link.download = `autocorreccion-formula-${pictureFormula}.svg`;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(address), 60000);
+    notice.textContent = `Dibujo guardado como ${link.download}.`;
+  });
 
   // A fragment changed by hand, or by Back and Forward, is another session.
   window.addEventListener('hashchange', () => {
