@@ -14,6 +14,7 @@ int run_menu(Console& console, Screen& screen) {
     console.print("\n");
     printf(console, "\n NUMERO DE FORMULA =%d", number);
     if (const FormulaEntry entry = find_formula(number)) {
+      screen.formula(number);
       entry(console, screen);
     } else {
       console.print("\n NO HAY FORMULAS CON ESE NUMERO");

@@ -25,6 +25,7 @@ class PictureScreen : public Screen {
     printed_.verdict(verdict, holds, when_holds);
     figures_.verdict(verdict, holds, when_holds);
   }
+  void formula(int number) override { formula_ = number; }
   void input(std::string_view name, double value) override { figures_.input(name, value); }
   bool draws_pictures() const override { return true; }
   void picture_value(const PictureValue& value) override;
@@ -36,4 +37,5 @@ class PictureScreen : public Screen {
   std::vector<Figure> picture_;
   std::string json_;
   ByteSink& pictures_;
+  int formula_ = 0;  // the formula the menu runs; 0 for the directory
 };

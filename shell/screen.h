@@ -58,6 +58,8 @@ class Screen {
   virtual void line(const ScreenLine& line) = 0;
   // `when_holds` is the verdict's holding line with its figure, if any.
   virtual void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) = 0;
+  // The menu is about to run the formula of this number; its passes follow.
+  virtual void formula(int /*number*/) {}
   // A value the pass was given (typed, or read from a cell), as stored.
   virtual void input(std::string_view /*name*/, double /*value*/) {}
   // The pass has shown everything it shows; its repeat question follows.
