@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr InputSpec kInputs[] = {
+constexpr InputField kInputs[] = {
     {"TJmax", "\nTemperatura de juntura maxima TJmax (C) hoja de datos ="},
     {"TA", "\nTemperatura ambiente TA (C)="},
     {"RJA", "\nResistencia Termica Juntura Ambiente (SD) TJA c/w (hoja de datos) ="},

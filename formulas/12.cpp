@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr InputSpec kInputs[] = {
+constexpr InputField kInputs[] = {
     {"V", "\nV (volts)="},
     {"R1", "R1 (ohms) ="},
     {"R2", "R2 (ohms)="},

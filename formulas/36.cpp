@@ -12,7 +12,7 @@ constexpr int kSaturation = 1;
 constexpr int kSmallSignal = 2;
 
 // The circuit, the sub-menu answer, and the one value each analysis asks for.
-constexpr InputSpec kInputs[] = {
+constexpr InputField kInputs[] = {
     {"VBB", "\nVBB(volts)="},
     {"VEE", "VEE(volts)="},
     {"VCC", "VCC(volts)="},
@@ -28,7 +28,7 @@ constexpr std::size_t kCircuitInputs = 7;
 constexpr std::size_t kAnswer = 7;
 constexpr std::size_t kVCES = 8;
 constexpr std::size_t kRL = 9;
-constexpr std::span<const InputSpec> kCircuitSpecs = std::span<const InputSpec>(kInputs).first(kCircuitInputs);
+constexpr std::span<const InputField> kCircuitFields = std::span<const InputField>(kInputs).first(kCircuitInputs);
 
 // The circuit as the student types it, in the order of kInputs.
 struct Circuit {
@@ -219,7 +219,7 @@ void picture(Screen& screen, const Circuit& c) {
 
 // A table's pass: the bias point, then the analysis its answer names.
 void table_pass(const PassValues& values, Screen& screen) {
-  report_inputs(screen, kCircuitSpecs, values.quantities);
+  report_inputs(screen, kCircuitFields, values.quantities);
   const Circuit c = make_inputs<Circuit>(values.quantities);
   const BiasPoint bias = solve_bias(c);
   present_bias(screen, bias);
@@ -254,8 +254,8 @@ int F36(Console& console, Screen& screen) {
     console.clrscr();
     console.print("\n-----------------------------------------------");
     console.print("\nPOLARIZACION DEL TRANSISTOR (fuentes con signo)");
-    read_inputs(console, kCircuitSpecs, values);
-    report_inputs(screen, kCircuitSpecs, values);
+    read_inputs(console, kCircuitFields, values);
+    report_inputs(screen, kCircuitFields, values);
     const Circuit c = make_inputs<Circuit>(values);
     const BiasPoint bias = solve_bias(c);
     present_bias(screen, bias);

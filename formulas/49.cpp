@@ -14,7 +14,7 @@ constexpr double kVBE = 0.7;           // base-emitter voltage and active-zone t
 constexpr double kVT = 0.025;          // thermal voltage: gm = IC / kVT
 constexpr double kEarlyRatio = 0.0001;  // 1/ro as a fraction of gm
 
-constexpr InputSpec kInputs[] = {
+constexpr InputField kInputs[] = {
     {"Vo", "\nVo (v)="},
     {"Vi", "Vi (v)="},
     {"VCC", "\nVCC (v)=", "                     ALIMENTACION (cargar en modulo)"},

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr InputSpec kInputs[] = {
+constexpr InputField kInputs[] = {
     {"RE", "\nRE(ohms) ="},
     {"RB2", "RB2(ohms) ="},
     {"V", "ALIMENTACION V(volts) ="},

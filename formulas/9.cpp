@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr InputSpec kInputs[] = {
+constexpr InputField kInputs[] = {
     {"RA", "\nRA (ohms)="},
     {"RB", "RB (ohms)="},
     {"C", "C (f)="},

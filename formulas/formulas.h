@@ -23,7 +23,7 @@ int F108(Console& console, Screen& screen);
 // given for every input the pass asks for.
 struct TableFormula {
   int number;
-  std::span<const InputSpec> inputs;
+  std::span<const InputField> inputs;
   void (*pass)(const PassValues& values, Screen& screen);
 };
 

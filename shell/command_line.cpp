@@ -18,7 +18,7 @@ namespace {
 
 using Action = CommandLine::Action;
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;           // the long name, without "--"
   int key;                    // the short letter, or above 255 for a long-only option
   int argument;               // no_argument or required_argument
@@ -37,7 +37,7 @@ constexpr int kTableKey = 256;
 constexpr int kHeaderKey = 257;
 
 // Every option, in the order of the help text.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"prefijos", 'p', no_argument, nullptr, "lee valores con prefijo del SI: 4k7, 100nF, 2M2",
      [](CommandLine& command, const char*) { command.options.prefixes = true; }},
     {"tabla", kTableKey, required_argument, "N", "resuelve con la fórmula N cada fila de una planilla CSV",
@@ -101,22 +101,22 @@ void take_operands(CommandLine& command, int count, char** operands) {
   if (count > 0) usage_error(command, std::string("argumento no esperado: '") + operands[0] + "'");
 }
 
-const OptionSpec* find_option(int key) {
+const OptionRow* find_option(int key) {
   const auto* found =
-      std::find_if(std::begin(kOptions), std::end(kOptions), [key](const OptionSpec& spec) { return spec.key == key; });
+      std::find_if(std::begin(kOptions), std::end(kOptions), [key](const OptionRow& row) { return row.key == key; });
   return found == std::end(kOptions) ? nullptr : found;
 }
 
-bool has_short_form(const OptionSpec& spec) { return spec.key < 256; }
+bool has_short_form(const OptionRow& row) { return row.key < 256; }
 
-std::string long_form(const OptionSpec& spec) { return std::string("--") + spec.name; }
+std::string long_form(const OptionRow& row) { return std::string("--") + row.name; }
 
 // The option as the student wrote it, long or short: getopt_long has just
 // passed the argument it was in, unless it stopped inside a cluster of short
 // options ("-px"), which does not start with "--" either.
-std::string written_form(const OptionSpec& spec, const char* last_argument) {
-  if (!has_short_form(spec) || std::string_view(last_argument).starts_with("--")) return long_form(spec);
-  return std::string("-") + static_cast<char>(spec.key);
+std::string written_form(const OptionRow& row, const char* last_argument) {
+  if (!has_short_form(row) || std::string_view(last_argument).starts_with("--")) return long_form(row);
+  return std::string("-") + static_cast<char>(row.key);
 }
 
 struct GetoptTables {
@@ -128,12 +128,12 @@ GetoptTables getopt_tables() {
   GetoptTables tables;
   tables.short_options = ":";  // a missing argument is then told from an unknown option
   std::size_t i = 0;
-  for (const OptionSpec& spec : kOptions) {
-    if (has_short_form(spec)) {
-      tables.short_options += static_cast<char>(spec.key);
-      if (spec.argument == required_argument) tables.short_options += ':';
+  for (const OptionRow& row : kOptions) {
+    if (has_short_form(row)) {
+      tables.short_options += static_cast<char>(row.key);
+      if (row.argument == required_argument) tables.short_options += ':';
     }
-    tables.long_options[i++] = option{spec.name, spec.argument, nullptr, spec.key};
+    tables.long_options[i++] = option{row.name, row.argument, nullptr, row.key};
   }
   return tables;
 }
@@ -141,12 +141,12 @@ GetoptTables getopt_tables() {
 // What getopt_long could not take: `result` is ':' for a missing argument
 // and '?' otherwise.
 void option_error(CommandLine& command, int result, const char* last_argument) {
-  const OptionSpec* spec = find_option(optopt);
-  if (result == ':' && spec != nullptr) {
-    usage_error(command, "la opción '" + written_form(*spec, last_argument) + "' necesita un argumento");
-  } else if (spec != nullptr) {
+  const OptionRow* row = find_option(optopt);
+  if (result == ':' && row != nullptr) {
+    usage_error(command, "la opción '" + written_form(*row, last_argument) + "' necesita un argumento");
+  } else if (row != nullptr) {
     // A known key here is a long option given an argument with "=".
-    usage_error(command, "la opción '" + long_form(*spec) + "' no admite argumento");
+    usage_error(command, "la opción '" + long_form(*row) + "' no admite argumento");
   } else if (optopt != 0) {
     usage_error(command, std::string("opción desconocida: '-") + static_cast<char>(optopt) + "'");
   } else {
@@ -168,8 +168,8 @@ CommandLine parse_command_line(int argc, char** argv) {
   for (;;) {
     const int result = getopt_long(argc, argv, tables.short_options.c_str(), tables.long_options.data(), nullptr);
     if (result == -1) break;
-    if (const OptionSpec* spec = find_option(result); spec != nullptr && result != '?' && result != ':') {
-      spec->apply(command, optarg);
+    if (const OptionRow* row = find_option(result); row != nullptr && result != '?' && result != ':') {
+      row->apply(command, optarg);
     } else {
       option_error(command, result, argv[optind - 1]);
     }
@@ -197,10 +197,10 @@ std::string help_text() {
   std::array<std::string, std::size(kOptions)> forms;
   std::size_t width = 0;
   for (std::size_t i = 0; i < std::size(kOptions); ++i) {
-    const OptionSpec& spec = kOptions[i];
-    forms[i] = has_short_form(spec) ? std::string("-") + static_cast<char>(spec.key) + ", " : "    ";
-    forms[i] += long_form(spec);
-    if (spec.argument_name != nullptr) forms[i] += std::string(" ") + spec.argument_name;
+    const OptionRow& row = kOptions[i];
+    forms[i] = has_short_form(row) ? std::string("-") + static_cast<char>(row.key) + ", " : "    ";
+    forms[i] += long_form(row);
+    if (row.argument_name != nullptr) forms[i] += std::string(" ") + row.argument_name;
     width = std::max(width, forms[i].size());
   }
   for (std::size_t i = 0; i < std::size(kOptions); ++i) {

@@ -3,15 +3,15 @@
 
 #include "shell/dialogue.h"
 
-void read_inputs(Console& console, std::span<const InputSpec> specs, Quantity* values) {
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].heading != nullptr) console.print(specs[i].heading);
-    read_quantity(console, specs[i].prompt, values[i]);
+void read_inputs(Console& console, std::span<const InputField> fields, Quantity* values) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].heading != nullptr) console.print(fields[i].heading);
+    read_quantity(console, fields[i].prompt, values[i]);
   }
 }
 
-void report_inputs(Screen& screen, std::span<const InputSpec> specs, const Quantity* values) {
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    if (!specs[i].answer) screen.input(specs[i].name, static_cast<double>(values[i]));
+void report_inputs(Screen& screen, std::span<const InputField> fields, const Quantity* values) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!fields[i].answer) screen.input(fields[i].name, static_cast<double>(values[i]));
   }
 }

@@ -12,7 +12,7 @@
 
 // One value a pass asks for. Its name is the quantity's, as the prompt says
 // it; a table's column for it has that name.
-struct InputSpec {
+struct InputField {
   const char* name;
   const char* prompt;
   const char* heading = nullptr;  // printed just before the prompt
@@ -29,11 +29,11 @@ struct PassValues {
 
 // Prompts for each quantity in turn, printing its heading first; a failed
 // read leaves the slot's previous value.
-void read_inputs(Console& console, std::span<const InputSpec> specs, Quantity* values);
-// Tells the screen every quantity of `specs` the pass was given.
-void report_inputs(Screen& screen, std::span<const InputSpec> specs, const Quantity* values);
+void read_inputs(Console& console, std::span<const InputField> fields, Quantity* values);
+// Tells the screen every quantity of `fields` the pass was given.
+void report_inputs(Screen& screen, std::span<const InputField> fields, const Quantity* values);
 
-// A formula's inputs struct, its quantities in the order of its specs, from
+// A formula's inputs struct, its quantities in the order of its fields, from
 // the pass's slots.
 template <class Inputs>
 Inputs make_inputs(const Quantity* values) {

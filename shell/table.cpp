@@ -70,9 +70,9 @@ bool match_header(const TableFormula& formula, const CsvRecord& header, Columns&
 void declare_figures(const TableFormula& formula, FigureCollector& figures) {
   const std::vector<Quantity> zeros(formula.inputs.size());
   bool any_answer = false;
-  for (const InputSpec& spec : formula.inputs) {
-    if (spec.asked_when == 0) continue;
-    formula.pass({zeros.data(), spec.asked_when}, figures);
+  for (const InputField& field : formula.inputs) {
+    if (field.asked_when == 0) continue;
+    formula.pass({zeros.data(), field.asked_when}, figures);
     any_answer = true;
   }
   if (!any_answer) formula.pass({zeros.data(), 0}, figures);
@@ -81,7 +81,7 @@ void declare_figures(const TableFormula& formula, FigureCollector& figures) {
 void write_header(const TableFormula& formula, const CsvRecord& header, const Columns& columns,
                   const FigureCollector& figures, CsvWriter& writer) {
   for (std::size_t cell : columns.carried) writer.cell(header[cell]);
-  for (const InputSpec& spec : formula.inputs) writer.cell(spec.name);
+  for (const InputField& field : formula.inputs) writer.cell(field.name);
   for (const Figure& figure : figures.figures()) writer.cell(FigureCollector::column_name(figure));
   writer.end_record();
 }
@@ -112,18 +112,18 @@ bool read_values(const TableFormula& formula, const CsvRecord& record, const Col
   }
   bool all_read = true;
   for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
-    const InputSpec& spec = formula.inputs[i];
+    const InputField& field = formula.inputs[i];
     const std::string_view cell = record[columns.input[i]];
     bool read = true;
     float value = 0;  // a table has no value of a previous pass to keep
-    if (spec.answer) {
+    if (field.answer) {
       read = answered;
-    } else if (spec.asked_when == 0 || (answered && answer == spec.asked_when)) {
+    } else if (field.asked_when == 0 || (answered && answer == field.asked_when)) {
       read = read_cell(cell, options.scan, value);
     }
     values[i] = value;
     if (!read) {
-      host.report_error(line_prefix(record.line) + ", columna " + spec.name + ": '" + std::string(cell) +
+      host.report_error(line_prefix(record.line) + ", columna " + field.name + ": '" + std::string(cell) +
                         "' no es un numero");
       all_read = false;
     }
@@ -153,7 +153,7 @@ void write_row(const CsvRecord& record, const Columns& columns, const FigureColl
 void write_header_template(const TableFormula& formula, ByteSink& out) {
   CsvWriter writer(out, ',', false);
   writer.cell("alumno");
-  for (const InputSpec& spec : formula.inputs) writer.cell(spec.name);
+  for (const InputField& field : formula.inputs) writer.cell(field.name);
   writer.end_record();
   writer.flush();
 }

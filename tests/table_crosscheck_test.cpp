@@ -111,14 +111,14 @@ std::string typed(double value) {
 // asked for is an empty cell.
 std::string table_input(const TableFormula& formula, const Pass& pass) {
   std::string csv;
-  for (const InputSpec& spec : formula.inputs) csv += std::string(csv.empty() ? "" : ",") + spec.name;
+  for (const InputField& field : formula.inputs) csv += std::string(csv.empty() ? "" : ",") + field.name;
   csv += '\n';
   bool first = true;
-  for (const InputSpec& spec : formula.inputs) {
+  for (const InputField& field : formula.inputs) {
     if (!first) csv += ',';
     first = false;
     for (const InputValue& value : pass.inputs) {
-      if (value.name == spec.name) csv += spec.answer ? std::to_string(static_cast<int>(value.value)) : typed(value.value);
+      if (value.name == field.name) csv += field.answer ? std::to_string(static_cast<int>(value.value)) : typed(value.value);
     }
   }
   return csv + '\n';
