@@ -22,7 +22,8 @@ constexpr InputField kInputs[] = {
     {"B", "B ="},
     {"analisis", "\n 1)Analizar saturacion 2) Analisis en alterna 3)Salir", nullptr, true},
     {"VCES", "  VCES =", "\n Transistor saturado", false, kSaturation},
-    {"RL", "\nRL (ohms)=", nullptr, false, kSmallSignal},
+    {"RL", "\nRL (ohms)=", "\n--------------------------------------------------\nGanancias e impedancias", false,
+     kSmallSignal},
 };
 constexpr std::size_t kCircuitInputs = 7;
 constexpr std::size_t kAnswer = 7;
@@ -217,26 +218,40 @@ void picture(Screen& screen, const Circuit& c) {
   screen.picture_value({{"VCEactiva", "V"}, kActiveZone});
 }
 
-// A table's pass: the bias point, then the analysis its answer names.
-void table_pass(const PassValues& values, Screen& screen) {
-  report_inputs(screen, kCircuitFields, values.quantities);
-  const Circuit c = make_inputs<Circuit>(values.quantities);
-  const BiasPoint bias = solve_bias(c);
-  present_bias(screen, bias);
-  screen.input(kInputs[kAnswer].name, values.answer);
-  if (values.answer == kSaturation) {
-    const Quantity VCES = values.quantities[kVCES];
+// After the bias point, the analysis the answer names. `take(i)` gives the
+// value of input i when the analysis needs it: the dialogue asks for it
+// there, between the lines, and a table reads it from its row.
+template <class TakeValue>
+void analyse(Screen& screen, const Circuit& c, const BiasPoint& bias, int answer, TakeValue take) {
+  screen.input(kInputs[kAnswer].name, answer);
+  if (answer == kSaturation) {
+    const Quantity VCES = take(kVCES);
     screen.input(kInputs[kVCES].name, static_cast<double>(VCES));
     present_saturation(screen, c, saturate(c, VCES));
   }
-  if (values.answer == kSmallSignal) {
+  if (answer == kSmallSignal) {
     const HybridPi h = hybrid_pi(c, bias);
     present_hybrid_pi(screen, c, bias, h);
-    const Quantity RL = values.quantities[kRL];
+    const Quantity RL = take(kRL);
     screen.input(kInputs[kRL].name, static_cast<double>(RL));
     present_configurations(screen, configurations(c, h, RL));
   }
   if (screen.draws_pictures()) picture(screen, c);
+}
+
+// The circuit's part of a pass: its values reported, its bias point shown.
+BiasPoint bias_pass(Screen& screen, const Quantity* values, const Circuit& c) {
+  report_inputs(screen, kCircuitFields, values);
+  const BiasPoint bias = solve_bias(c);
+  present_bias(screen, bias);
+  return bias;
+}
+
+// A table's pass: every value is in its row.
+void table_pass(const PassValues& values, Screen& screen) {
+  const Circuit c = make_inputs<Circuit>(values.quantities);
+  const BiasPoint bias = bias_pass(screen, values.quantities, c);
+  analyse(screen, c, bias, values.answer, [&values](std::size_t i) { return values.quantities[i]; });
 }
 
 }  // namespace
@@ -255,29 +270,14 @@ int F36(Console& console, Screen& screen) {
     console.print("\n-----------------------------------------------");
     console.print("\nPOLARIZACION DEL TRANSISTOR (fuentes con signo)");
     read_inputs(console, kCircuitFields, values);
-    report_inputs(screen, kCircuitFields, values);
     const Circuit c = make_inputs<Circuit>(values);
-    const BiasPoint bias = solve_bias(c);
-    present_bias(screen, bias);
-
+    const BiasPoint bias = bias_pass(screen, values, c);
     console.print(kInputs[kAnswer].prompt);
     read_choice(console, option);
-    screen.input(kInputs[kAnswer].name, option);
-    if (option == kSaturation) {
-      read_inputs(console, std::span(kInputs).subspan(kVCES, 1), &values[kVCES]);
-      screen.input(kInputs[kVCES].name, static_cast<double>(values[kVCES]));
-      present_saturation(screen, c, saturate(c, values[kVCES]));
-    }
-    if (option == kSmallSignal) {
-      const HybridPi h = hybrid_pi(c, bias);
-      present_hybrid_pi(screen, c, bias, h);
-      console.print("\n--------------------------------------------------");
-      console.print("\nGanancias e impedancias");
-      read_inputs(console, std::span(kInputs).subspan(kRL, 1), &values[kRL]);
-      screen.input(kInputs[kRL].name, static_cast<double>(values[kRL]));
-      present_configurations(screen, configurations(c, h, values[kRL]));
-    }
-    if (screen.draws_pictures()) picture(screen, c);
+    analyse(screen, c, bias, option, [&console, &values](std::size_t i) {
+      read_inputs(console, std::span(kInputs).subspan(i, 1), &values[i]);
+      return values[i];
+    });
     screen.pass_done();
     ask_repeat(console, "\n---------------------------------------------------", pass);
   }
