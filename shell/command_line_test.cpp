@@ -24,7 +24,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments) {
   StringHost host("");  // the dialogue, when it runs, meets the end of input at once
   const int status = run_with_arguments(host, arguments);
-  return {status, host.output_text(), host.errors};
+  return {status, host.output_text(), host.errors()};
 }
 
 TEST(CommandLine, HelpAndVersionWriteOnlyTheirText) {

@@ -1,7 +1,5 @@
 // The native program: the host is the process's standard streams, and a
 // terminal on both of them edits its lines.
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,12 +13,7 @@ class StandardHost : public Host {
  public:
   ByteSource& input() override { return in_; }
   ByteSink& output() override { return out_; }
-  void report_error(std::string_view line) override {
-    std::string text(line);
-    text += '\n';
-    // Nothing more can be done when standard error fails too.
-    [[maybe_unused]] const ssize_t written = ::write(2, text.data(), text.size());
-  }
+  ByteSink& error_output() override { return error_; }
   ClearStyle clear_style() override { return clear_style_for(1); }
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
     int code = 0;
@@ -36,6 +29,7 @@ class StandardHost : public Host {
  private:
   FdSource in_{0};
   FdSink out_{1};
+  FdSink error_{2};
   std::unique_ptr<LineEditor> editor_;
 };
 }  // namespace

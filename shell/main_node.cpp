@@ -11,15 +11,7 @@ class NodeHost : public Host {
  public:
   ByteSource& input() override { return in_; }
   ByteSink& output() override { return out_; }
-  void report_error(std::string_view line) override {
-    std::string text(line);
-    text += '\n';
-    try {
-      error_.write_all(text);
-    } catch (const OutputFailed&) {
-      // Nothing more can be done when standard error fails too.
-    }
-  }
+  ByteSink& error_output() override { return error_; }
   ClearStyle clear_style() override { return node_clear_style(); }
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
     int code = 0;

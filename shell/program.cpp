@@ -11,6 +11,15 @@
 #include "shell/menu.h"
 #include "shell/table.h"
 
+void Host::report_error(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  try {
+    error_output().write_all(text);
+  } catch (const OutputFailed&) {
+  }
+}
+
 std::unique_ptr<ByteSource> Host::open_file(const std::string& /*path*/, std::string& error) {
   error = std::strerror(ENOSYS);
   return nullptr;

@@ -14,8 +14,10 @@ class Host {
   virtual ~Host() = default;
   virtual ByteSource& input() = 0;
   virtual ByteSink& output() = 0;
-  // One line of text on standard error (the newline is added).
-  virtual void report_error(std::string_view line) = 0;
+  virtual ByteSink& error_output() = 0;
+  // One line of text on standard error (the newline is added). Nothing more
+  // can be done when standard error fails too, so that is not reported.
+  void report_error(std::string_view line);
   // How a clear screen is written on this output.
   virtual ClearStyle clear_style() = 0;
   // A file named on the command line, opened for reading; nullptr, with the

@@ -33,7 +33,7 @@ Answer table(int formula, const std::string& csv) {
   StringHost host("");
   StringSource source(csv, 5);
   const int status = run_table(*find_table_formula(formula), source, host);
-  return {status, host.output_text(), lines_of(host.errors)};
+  return {status, host.output_text(), lines_of(host.errors())};
 }
 
 const std::string kHeader12 =

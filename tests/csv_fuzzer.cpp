@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSource csv(bytes.substr(1), 7);
   const int status = run_table(formula, csv, host);
   if (status < 0 || status > 2) fail("an exit status that is not 0, 1 or 2");
-  if ((status == 0) != host.errors.empty()) fail("a problem reported with status 0, or status 1 or 2 without one");
+  if ((status == 0) != host.errors().empty()) fail("a problem reported with status 0, or status 1 or 2 without one");
   if (host.output_text().size() > kBytesPerInputByte * size + kFixedAllowance) fail("output out of proportion to input");
   return 0;
 }

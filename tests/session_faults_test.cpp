@@ -17,7 +17,7 @@ namespace {
 std::string run(const std::string& input, const std::vector<std::string>& arguments = {}) {
   StringHost host(input, 512);
   EXPECT_EQ(run_with_arguments(host, arguments), 0);
-  EXPECT_EQ(host.errors, "");
+  EXPECT_EQ(host.errors(), "");
   return host.output_text();
 }
 

@@ -17,18 +17,16 @@ class StringHost : public Host {
   explicit StringHost(std::string_view input, std::size_t chunk = 4096) : in_(input, chunk) {}
   ByteSource& input() override { return in_; }
   ByteSink& output() override { return out_; }
-  void report_error(std::string_view line) override {
-    errors.append(line);
-    errors += '\n';
-  }
+  ByteSink& error_output() override { return error_; }
   ClearStyle clear_style() override { return ClearStyle::FormFeed; }
 
   const std::string& output_text() const { return out_.text; }
-  std::string errors;
+  const std::string& errors() const { return error_.text; }
 
  private:
   StringSource in_;
   StringSink out_;
+  StringSink error_;
 };
 
 // A command line as main receives it: "autocorreccion", the arguments, and

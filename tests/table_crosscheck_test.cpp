@@ -138,7 +138,7 @@ std::vector<CsvRecord> run_table_on(const TableFormula& formula, const std::stri
   StringHost host("");
   StringSource source(csv);
   EXPECT_EQ(run_table(formula, source, host), 0) << csv;
-  EXPECT_EQ(host.errors, "") << csv;
+  EXPECT_EQ(host.errors(), "") << csv;
   StringSource written(host.output_text());
   CsvReader reader(written);
   std::vector<CsvRecord> records(2);
