@@ -1,11 +1,11 @@
 // The native program: the host is the process's standard streams, and a
 // terminal on both of them edits its lines.
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/fd_streams.h"
 #include "platform/terminal_editor.h"
+#include "platform/error_text.h"
 #include "shell/program.h"
 
 namespace {
@@ -18,7 +18,7 @@ class StandardHost : public Host {
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
     int code = 0;
     std::unique_ptr<ByteSource> file = FileSource::open(path.c_str(), code);
-    if (file == nullptr) error = std::strerror(code);
+    if (file == nullptr) error = error_text(code);
     return file;
   }
   LineEditor* line_editor() override {

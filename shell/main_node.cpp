@@ -1,9 +1,9 @@
 // The Node edition: the same program on Node's standard streams.
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/node_streams.h"
+#include "platform/error_text.h"
 #include "shell/program.h"
 
 namespace {
@@ -16,7 +16,7 @@ class NodeHost : public Host {
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
     int code = 0;
     std::unique_ptr<ByteSource> file = NodeFileSource::open(path.c_str(), code);
-    if (file == nullptr) error = std::strerror(code);
+    if (file == nullptr) error = error_text(code);
     return file;
   }
 

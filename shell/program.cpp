@@ -3,9 +3,9 @@
 #include "shell/program.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/error_text.h"
 #include "shell/command_line.h"
 #include "shell/formula_table.h"
 #include "shell/menu.h"
@@ -21,7 +21,7 @@ void Host::report_error(std::string_view line) {
 }
 
 std::unique_ptr<ByteSource> Host::open_file(const std::string& /*path*/, std::string& error) {
-  error = std::strerror(ENOSYS);
+  error = error_text(ENOSYS);
   return nullptr;
 }
 
@@ -76,7 +76,7 @@ int run_program(int argc, char** argv, Host& host) {
     }
     return run_dialogue(command.options, host);
   } catch (const OutputFailed& failure) {
-    host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + std::strerror(failure.error));
+    host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + error_text(failure.error));
     return 1;
   }
 }

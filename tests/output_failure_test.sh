@@ -14,7 +14,7 @@ printf '12\n10\n1000\n1000\n1000\n2\n2\n' >"$work/session"
 timeout 10 "$program" <"$work/session" >/dev/full 2>"$work/stderr"
 status=$?
 [ "$status" -eq 1 ] || fail "full disk: exit status $status, expected 1"
-grep -q '^autocorreccion: no se puede escribir la salida: ' "$work/stderr" ||
+grep -q '^autocorreccion: no se puede escribir la salida: no queda espacio en el dispositivo$' "$work/stderr" ||
   fail "full disk: no message on standard error: $(cat "$work/stderr")"
 
 # A long session, so that the output outgrows any pipe buffer.

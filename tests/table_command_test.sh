@@ -59,8 +59,8 @@ expect 2 "" "autocorreccion: opción desconocida: '--tablas'$try" -- --tablas 12
 expect 2 "" "autocorreccion: opción desconocida: '-x'$try" -- --tabla 12 -xy
 
 # A table that cannot start: status 2, nothing written.
-expect 2 "" "autocorreccion: no se puede abrir $work/nada.csv: No such file or directory" -- --tabla 12 "$work/nada.csv"
-expect 2 "" "autocorreccion: no se puede abrir $work: Is a directory" -- --tabla 12 "$work"
+expect 2 "" "autocorreccion: no se puede abrir $work/nada.csv: no existe el archivo o el directorio" -- --tabla 12 "$work/nada.csv"
+expect 2 "" "autocorreccion: no se puede abrir $work: es un directorio" -- --tabla 12 "$work"
 printf 'alumno,V,R1\n' >"$work/short.csv"
 expect 2 "" "$(printf 'autocorreccion: falta la columna R2\nautocorreccion: falta la columna R3')" -- --tabla 12 "$work/short.csv"
 
