@@ -52,6 +52,9 @@ struct Scales {
   const char* third_unit;
 };
 
+// A unit as the line shows it, without the blank before it.
+std::string_view unit_word(const char* text) { return std::string_view(text).substr(text[0] == ' ' ? 1 : 0); }
+
 // This module rescales the quantity itself, rounding to single precision at
 // each step, so its figures can differ in the last digits from exact
 // multiples of the value in the first unit. Nothing reads the rescaled
@@ -60,10 +63,10 @@ void show_rescaled(Screen& screen, FormatString<double> head, const Label& label
   printf(screen, head, Fig{label, q});
   screen.text(scales.first_unit);
   q = q * kStep;
-  printf(screen, scales.value, Copy{q});
+  printf(screen, scales.value, Copy{q, unit_word(scales.second_unit)});
   screen.text(scales.second_unit);
   q = q * kStep;
-  printf(screen, scales.value, Copy{q});
+  printf(screen, scales.value, Copy{q, unit_word(scales.third_unit)});
   screen.text(scales.third_unit);
 }
 

@@ -2,6 +2,7 @@
 // the screen prints for them.
 #include "shell/figures.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -45,6 +46,20 @@ std::string_view statement(const ScreenLine& line) {
 
 constexpr std::size_t kMostConversions = 8;
 
+// The prefix a scale's factor puts before its figure's unit, as the screens
+// write them: mA and uA of A, KHz and MHz of Hz.
+std::string_view prefix_of(double factor) {
+  if (factor == 1000) return "m";
+  if (factor == 1000000) return "u";
+  if (factor == 0.001) return "K";
+  if (factor == 0.000001) return "M";
+  return {};
+}
+
+bool is_scaled_unit(std::string_view unit, std::string_view prefix, std::string_view base) {
+  return unit.size() == prefix.size() + base.size() && unit.starts_with(prefix) && unit.ends_with(base);
+}
+
 }  // namespace
 
 void FigureCollector::start_pass() {
@@ -55,6 +70,7 @@ void FigureCollector::start_pass() {
   }
   inputs_.clear();
   next_ = 0;
+  any_named_ = false;
 }
 
 std::string FigureCollector::column_name(const Figure& figure) {
@@ -89,6 +105,46 @@ Figure& FigureCollector::slot(std::string_view name, std::string_view unit, bool
   return figures_.back();
 }
 
+// A copy is the figure it copies in the unit its line names, or in the unit
+// its factor gives; nullptr when neither says which.
+Figure* FigureCollector::copy_slot(const ScreenLine& line, std::size_t i) {
+  if (!any_named_) return nullptr;
+  const std::string_view name = figures_[last_named_].name;
+  const std::string_view base = figures_[last_named_].unit;
+  const std::string_view named = line.labels[i].unit;
+  const std::string_view prefix = named.empty() && line.factors != nullptr ? prefix_of(line.factors[i]) : "";
+  if (named.empty() && prefix.empty()) return nullptr;
+  // A pass repeats the order of the last: the expected figure, unless not.
+  if (next_ < figures_.size()) {
+    Figure& expected = figures_[next_];
+    if (expected.name.data() == name.data() &&
+        (named.empty() ? is_scaled_unit(expected.unit, prefix, base) : expected.unit == named)) {
+      ++next_;
+      return &expected;
+    }
+  }
+  std::string_view unit = named;
+  if (unit.empty()) {
+    std::string scaled(prefix);
+    scaled += base;
+    const auto known = std::find(scaled_units_.begin(), scaled_units_.end(), scaled);
+    unit = known != scaled_units_.end() ? *known : scaled_units_.emplace_back(std::move(scaled));
+  }
+  const std::size_t parent = last_named_;
+  Figure* figure = &slot(name, unit, false);
+  last_named_ = parent;  // a figure's copies all copy it
+  return figure;
+}
+
+// The figure a value of the line is, if it is one.
+Figure* FigureCollector::figure_of(const ScreenLine& line, std::size_t i) {
+  if (line.labels[i].name.empty()) return every_scale_ ? copy_slot(line, i) : nullptr;
+  Figure* figure = &slot(line.labels[i].name, line.labels[i].unit, false);
+  last_named_ = static_cast<std::size_t>(figure - figures_.data());
+  any_named_ = true;
+  return figure;
+}
+
 void FigureCollector::line(const ScreenLine& line) { record(line); }
 
 void FigureCollector::record(const ScreenLine& line) {
@@ -100,20 +156,18 @@ void FigureCollector::record(const ScreenLine& line) {
     decimals = parsed;
   }
   for (std::size_t i = 0; i < line.count && i < conversions; ++i) {
-    if (line.labels[i].name.empty()) continue;
-    Figure& figure = slot(line.labels[i].name, line.labels[i].unit, false);
-    figure.shown = true;
-    figure.text.clear();
-    append_fixed(figure.text, line.args[i].real, decimals[i]);
-    figure.value = line.args[i].real;
+    Figure* figure = figure_of(line, i);
+    if (figure == nullptr) continue;
+    figure->shown = true;
+    figure->text.clear();
+    append_fixed(figure->text, line.args[i].real, decimals[i]);
+    figure->value = line.args[i].real;
   }
 }
 
 // The figures of a line not shown this time still take their places.
 void FigureCollector::declare(const ScreenLine& line) {
-  for (std::size_t i = 0; i < line.count; ++i) {
-    if (!line.labels[i].name.empty()) slot(line.labels[i].name, line.labels[i].unit, false);
-  }
+  for (std::size_t i = 0; i < line.count; ++i) figure_of(line, i);
 }
 
 void FigureCollector::verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,22 @@ struct InputValue {
   double value;
 };
 
+// Which values of a line in several scales are figures: the first alone
+// (IB in A), or every one, each a figure of the same name in its own unit
+// (IB in A, mA and uA).
+enum class Scales { First, Every };
+
 // A screen that prints nothing and keeps every figure and verdict it is
 // told of, in the order first told, across passes: a figure that one pass
 // shows and another does not (another analysis, a verdict's figure) keeps
 // its place. Figures are the same when name and unit are.
 class FigureCollector : public Screen {
  public:
+  explicit FigureCollector(Scales scales = Scales::First) : every_scale_(scales == Scales::Every) {}
+  // The figures' names may point into the collector's own units.
+  FigureCollector(const FigureCollector&) = delete;
+  FigureCollector& operator=(const FigureCollector&) = delete;
+
   // Forgets what the last pass showed; keeps the list of figures.
   void start_pass();
   const std::vector<Figure>& figures() const { return figures_; }
@@ -53,10 +64,16 @@ class FigureCollector : public Screen {
 
  private:
   Figure& slot(std::string_view name, std::string_view unit, bool is_verdict);
+  Figure* copy_slot(const ScreenLine& line, std::size_t i);
+  Figure* figure_of(const ScreenLine& line, std::size_t i);
   void record(const ScreenLine& line);
   void declare(const ScreenLine& line);
 
   std::vector<Figure> figures_;
   std::vector<InputValue> inputs_;
   std::size_t next_ = 0;  // where the next figure most likely is: passes repeat their order
+  bool every_scale_;
+  std::size_t last_named_ = 0;  // the figure a copy copies: the one told last
+  bool any_named_ = false;
+  std::deque<std::string> scaled_units_;  // the units formed from a factor ("mA"), kept for the figures' names
 };

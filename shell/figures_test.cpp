@@ -63,6 +63,42 @@ TEST(FigureCollector, EveryPassKeepsTheColumnsOfTheFirst) {
   EXPECT_EQ(shown(collector).back(), "VX (V)=0.000000");
 }
 
+// Every scale of a line: the copies of a figure under its name, each in the
+// unit its factor or its line gives, with the digits the screen prints.
+TEST(FigureCollector, EveryScaleUnderItsOwnUnit) {
+  FigureCollector collector(Scales::Every);
+  present(collector, 0.0010000000474974513, 22000, false, false);
+  EXPECT_EQ(shown(collector), (std::vector<std::string>{"IB (A)=0.001000", "IB (mA)=1.000000", "IB (uA)=1000.000047",
+                                                        "ZONA=", "RB (K)=22.000000", "RT (C)=22000.00",
+                                                        "CORTE=**NO CORTADO**"}));
+  EXPECT_EQ(columns(collector), (std::vector<std::string>{"IB (A)", "IB (mA)", "IB (uA)", "ZONA", "RB (K)", "RT (C)",
+                                                          "CORTE", "VX (V)"}));
+  // Formula 9's frequency in KHz and MHz; formula 12's copies rescaled a
+  // step at a time, in the units its lines write after them.
+  FigureCollector timer(Scales::Every);
+  const Quantity astable[] = {1000, 1000, 1e-6f};
+  kTable9.pass({astable, 0}, timer);
+  const std::vector<std::string> figures = shown(timer);
+  EXPECT_EQ(std::vector<std::string>(figures.begin(), figures.begin() + 3),
+            (std::vector<std::string>{"TMON (s)=0.001100", "TMON (ms)=1.100000", "TMON (us)=1099.999994"}));
+  EXPECT_EQ(std::vector<std::string>(figures.begin() + 12, figures.begin() + 15),
+            (std::vector<std::string>{"F (Hz)=480.000000", "F (KHz)=0.480000", "F (MHz)=0.000480"}));
+  FigureCollector resistors(Scales::Every);
+  const Quantity equal[] = {10, 1000, 1000, 1000};
+  kTable12.pass({equal, 0}, resistors);
+  const std::vector<std::string> divider = shown(resistors);
+  ASSERT_EQ(divider.size(), 32u);
+  EXPECT_EQ(std::vector<std::string>(divider.begin() + 11, divider.begin() + 17),
+            (std::vector<std::string>{"VAB2 (V)=3.333333", "VAB2 (mV)=3333.333252", "VAB2 (uV)=3333333.250000",
+                                      "I1M (A)=0.006667", "I1M (mA)=6.666667", "I1M (uA)=6666.666992"}));
+  // A pass after the first finds the same columns in the same order.
+  const std::vector<std::string> first = columns(resistors);
+  resistors.start_pass();
+  kTable12.pass({equal, 0}, resistors);
+  EXPECT_EQ(columns(resistors), first);
+  EXPECT_EQ(shown(resistors), divider);
+}
+
 TEST(FigureCollector, InputsOfThePass) {
   FigureCollector collector;
   const Quantity values[] = {10.0f, 1000.0f, 2000.0f, 0.5f};

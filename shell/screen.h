@@ -21,7 +21,8 @@ struct Label {
 
 // One printf of a screen line: its format and every value it prints, each
 // with the label of the figure it is. A copy of a figure in a further unit
-// (the mA of an A) has an empty label name.
+// (the mA of an A) has an empty label name, and that unit where the line
+// names it (the figure it copies is the one reported last).
 struct ScreenLine {
   const char* format;
   const PrintArg* args;
@@ -30,6 +31,10 @@ struct ScreenLine {
   // The decimals of each conversion, known from the checked format; nullptr
   // where the format is read when the line is printed (a verdict's line).
   const signed char* decimals = nullptr;
+  // For the lines in two or three scales: each value's factor from the
+  // figure it copies (1 for the figure itself, 1000 for its mA), from
+  // which its unit follows; nullptr on any other line.
+  const double* factors = nullptr;
 };
 
 // A value a pass's picture needs that no line of its screen prints (the ends
@@ -77,9 +82,10 @@ struct Fig {
   Extended value;
 };
 // A value a line prints that is no figure of its own: a figure's copy in a
-// further unit.
+// further unit, and that unit as the screen writes it ("mA").
 struct Copy {
   Extended value;
+  std::string_view unit = {};
 };
 
 namespace screen_detail {
@@ -88,7 +94,7 @@ inline PrintArg real(Extended value) { return PrintArg{false, static_cast<double
 inline PrintArg arg_of(const Fig& f) { return real(f.value); }
 inline PrintArg arg_of(const Copy& c) { return real(c.value); }
 inline Label label_of(const Fig& f) { return f.label; }
-inline Label label_of(const Copy&) { return {}; }
+inline Label label_of(const Copy& c) { return {{}, c.unit}; }
 template <class T>
 using Real = double;
 }  // namespace screen_detail
