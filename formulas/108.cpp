@@ -9,13 +9,13 @@
 namespace {
 
 constexpr InputField kInputs[] = {
-    {"TJmax", "\nTemperatura de juntura maxima TJmax (C) hoja de datos ="},
-    {"TA", "\nTemperatura ambiente TA (C)="},
-    {"RJA", "\nResistencia Termica Juntura Ambiente (SD) TJA c/w (hoja de datos) ="},
-    {"K", "\nFactor de seguridad K (0,1- ...0,5-...1)"},
-    {"P", "\nPotencia disipada por el transistor P (W)="},
-    {"RJC", "\nResistencia Termica Juntura Carcaza RJC c/w (hoja de datos) ="},
-    {"RCD", "\nResistencia Termica Carcaza Disipador RCD c/w (tabla) ="},
+    {"TJmax", "C", "\nTemperatura de juntura maxima TJmax (C) hoja de datos ="},
+    {"TA", "C", "\nTemperatura ambiente TA (C)="},
+    {"RJA", "C/W", "\nResistencia Termica Juntura Ambiente (SD) TJA c/w (hoja de datos) ="},
+    {"K", "", "\nFactor de seguridad K (0,1- ...0,5-...1)"},
+    {"P", "W", "\nPotencia disipada por el transistor P (W)="},
+    {"RJC", "C/W", "\nResistencia Termica Juntura Carcaza RJC c/w (hoja de datos) ="},
+    {"RCD", "C/W", "\nResistencia Termica Carcaza Disipador RCD c/w (tabla) ="},
 };
 
 // In the order of kInputs.

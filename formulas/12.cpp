@@ -8,10 +8,10 @@
 namespace {
 
 constexpr InputField kInputs[] = {
-    {"V", "\nV (volts)="},
-    {"R1", "R1 (ohms) ="},
-    {"R2", "R2 (ohms)="},
-    {"R3", "R3 (omhs)="},
+    {"V", "V", "\nV (volts)="},
+    {"R1", "ohms", "R1 (ohms) ="},
+    {"R2", "ohms", "R2 (ohms)="},
+    {"R3", "ohms", "R3 (omhs)="},
 };
 
 // In the order of kInputs.

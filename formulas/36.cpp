@@ -13,16 +13,16 @@ constexpr int kSmallSignal = 2;
 
 // The circuit, the sub-menu answer, and the one value each analysis asks for.
 constexpr InputField kInputs[] = {
-    {"VBB", "\nVBB(volts)="},
-    {"VEE", "VEE(volts)="},
-    {"VCC", "VCC(volts)="},
-    {"RB", "RB (omhs) ="},
-    {"RE", "RE (omhs)="},
-    {"RC", "RC (ohms)="},
-    {"B", "B ="},
-    {"analisis", "\n 1)Analizar saturacion 2) Analisis en alterna 3)Salir", nullptr, true},
-    {"VCES", "  VCES =", "\n Transistor saturado", false, kSaturation},
-    {"RL", "\nRL (ohms)=", "\n--------------------------------------------------\nGanancias e impedancias", false,
+    {"VBB", "V", "\nVBB(volts)="},
+    {"VEE", "V", "VEE(volts)="},
+    {"VCC", "V", "VCC(volts)="},
+    {"RB", "ohms", "RB (omhs) ="},
+    {"RE", "ohms", "RE (omhs)="},
+    {"RC", "ohms", "RC (ohms)="},
+    {"B", "", "B ="},
+    {"analisis", "", "\n 1)Analizar saturacion 2) Analisis en alterna 3)Salir", nullptr, true},
+    {"VCES", "V", "  VCES =", "\n Transistor saturado", false, kSaturation},
+    {"RL", "ohms", "\nRL (ohms)=", "\n--------------------------------------------------\nGanancias e impedancias", false,
      kSmallSignal},
 };
 constexpr std::size_t kCircuitInputs = 7;

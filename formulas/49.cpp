@@ -15,22 +15,22 @@ constexpr double kVT = 0.025;          // thermal voltage: gm = IC / kVT
 constexpr double kEarlyRatio = 0.0001;  // 1/ro as a fraction of gm
 
 constexpr InputField kInputs[] = {
-    {"Vo", "\nVo (v)="},
-    {"Vi", "Vi (v)="},
-    {"VCC", "\nVCC (v)=", "                     ALIMENTACION (cargar en modulo)"},
-    {"VEE", "VEE (v)="},
-    {"R1", "\nR1 (ohms)=", "                       ETAPA 1"},
-    {"R2", "R2 (ohms)="},
-    {"RE1", "RE1 (ohms)="},
-    {"RC1", "RC1 (ohms)="},
-    {"B1", "B1 ="},
-    {"R3", "\nR3 (ohms)=", "                      ETAPA 2"},
-    {"R4", "R4 (ohms)="},
-    {"RC2", "RC2 (ohms)="},
-    {"RE2", "RE2 (ohms)="},
-    {"D", "D(Si RE2 NO desacopl 1, SI desacopl 0 )="},
-    {"B2", "B2 ="},
-    {"RL", "RL (ohms)="},
+    {"Vo", "V", "\nVo (v)="},
+    {"Vi", "V", "Vi (v)="},
+    {"VCC", "V", "\nVCC (v)=", "                     ALIMENTACION (cargar en modulo)"},
+    {"VEE", "V", "VEE (v)="},
+    {"R1", "ohms", "\nR1 (ohms)=", "                       ETAPA 1"},
+    {"R2", "ohms", "R2 (ohms)="},
+    {"RE1", "ohms", "RE1 (ohms)="},
+    {"RC1", "ohms", "RC1 (ohms)="},
+    {"B1", "", "B1 ="},
+    {"R3", "ohms", "\nR3 (ohms)=", "                      ETAPA 2"},
+    {"R4", "ohms", "R4 (ohms)="},
+    {"RC2", "ohms", "RC2 (ohms)="},
+    {"RE2", "ohms", "RE2 (ohms)="},
+    {"D", "", "D(Si RE2 NO desacopl 1, SI desacopl 0 )="},
+    {"B2", "", "B2 ="},
+    {"RL", "ohms", "RL (ohms)="},
 };
 
 // In the order of kInputs.

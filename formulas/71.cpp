@@ -8,15 +8,15 @@
 namespace {
 
 constexpr InputField kInputs[] = {
-    {"RE", "\nRE(ohms) ="},
-    {"RB2", "RB2(ohms) ="},
-    {"V", "ALIMENTACION V(volts) ="},
-    {"RB1", "RB1(ohms) ="},
-    {"RAJ", "VALOR DE AJUSTE DE RAJ(ohms) ="},
-    {"B1", "B1 ="},
-    {"B2", "B2 ="},
-    {"VLED", "VLED(volts) ="},
-    {"RC2", "RC2(ohms) ="},
+    {"RE", "ohms", "\nRE(ohms) ="},
+    {"RB2", "ohms", "RB2(ohms) ="},
+    {"V", "V", "ALIMENTACION V(volts) ="},
+    {"RB1", "ohms", "RB1(ohms) ="},
+    {"RAJ", "ohms", "VALOR DE AJUSTE DE RAJ(ohms) ="},
+    {"B1", "", "B1 ="},
+    {"B2", "", "B2 ="},
+    {"VLED", "V", "VLED(volts) ="},
+    {"RC2", "ohms", "RC2(ohms) ="},
 };
 
 // In the order of kInputs.

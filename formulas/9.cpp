@@ -8,9 +8,9 @@
 namespace {
 
 constexpr InputField kInputs[] = {
-    {"RA", "\nRA (ohms)="},
-    {"RB", "RB (ohms)="},
-    {"C", "C (f)="},
+    {"RA", "ohms", "\nRA (ohms)="},
+    {"RB", "ohms", "RB (ohms)="},
+    {"C", "F", "C (f)="},
 };
 
 // In the order of kInputs.

@@ -11,9 +11,11 @@
 #include "shell/screen.h"
 
 // One value a pass asks for. Its name is the quantity's, as the prompt says
-// it; a table's column for it has that name.
+// it; a table's column for it has that name, and its header may give the
+// unit after it ("RA (ohms)").
 struct InputField {
   const char* name;
+  const char* unit;  // as the screens write units ("ohms", "V", "C/W"); "" for a number without one
   const char* prompt;
   const char* heading = nullptr;  // printed just before the prompt
   bool answer = false;            // an answer read with "%d", not a quantity
