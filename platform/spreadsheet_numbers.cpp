@@ -1,0 +1,235 @@
+// Reads a cell's number by its sheet's marks: the digits and marks at its
+// head are checked for the sheet's style, thousands points are taken out,
+// and what is left goes to the dialogue's readers, which take the decimal
+// point or comma, the exponent and, with -p, the prefix and the unit.
+#include "platform/spreadsheet_numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/bit_cast.h"
+#include "platform/number_reading.h"
+#include "platform/number_text.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_mark(char c) { return c == '.' || c == ','; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The digits and marks a number starts with, after its sign; the exponent,
+// a prefix or a unit follow it.
+struct Head {
+  std::size_t start = 0;  // after the sign
+  std::size_t end = 0;
+  std::size_t points = 0;
+  std::size_t commas = 0;
+  std::size_t first_comma = 0;  // where the first comma is, when there is one
+};
+
+Head head_of(std::string_view text) {
+  Head head;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) head.start = 1;
+  head.end = head.start;
+  head.first_comma = text.size();
+  for (; head.end < text.size() && (is_digit(text[head.end]) || is_mark(text[head.end])); ++head.end) {
+    if (text[head.end] == '.') ++head.points;
+    if (text[head.end] == ',') {
+      if (head.commas++ == 0) head.first_comma = head.end;
+    }
+  }
+  return head;
+}
+
+// Digits grouped by `mark` as a spreadsheet groups thousands: one to three
+// digits, not starting with a 0, then groups of exactly three.
+bool is_grouped(std::string_view digits, char mark) {
+  const std::size_t first = digits.find(mark);
+  if (first == std::string_view::npos || first == 0 || first > 3 || digits[0] == '0') return false;
+  for (std::size_t i = first; i < digits.size(); i += 4) {
+    if (digits[i] != mark || i + 4 > digits.size()) return false;
+    if (!std::all_of(digits.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                     digits.begin() + static_cast<std::ptrdiff_t>(i + 4), is_digit)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// How one reading in one style came out.
+struct Reading {
+  enum class Result { Number, Ambiguous, Invalid };
+  Result result = Result::Invalid;
+  float value = 0;
+  std::string reason;
+};
+
+Reading number(float value) { return {Reading::Result::Number, value, {}}; }
+Reading invalid(std::string reason = {}) { return {Reading::Result::Invalid, 0, std::move(reason)}; }
+Reading ambiguous(std::string_view mark) {
+  return {Reading::Result::Ambiguous, 0, std::string("no se sabe si ") + std::string(mark) + " separa miles o decimales"};
+}
+
+Reading scan(std::string_view text, bool prefixes) {
+  const ScannedFloat scanned = prefixes ? scan_prefixed_float(text) : scan_float(text);
+  if (scanned.length == 0 || scanned.length != text.size()) return invalid();
+  return number(scanned.value);
+}
+
+constexpr const char* kCommaStyle = "aquí la coma es el decimal y el punto separa miles";
+constexpr const char* kPointStyle = "aquí el punto es el decimal y los miles no se separan";
+
+// A cell written with thousands points, read with them taken out.
+Reading scan_grouped(std::string_view text, const Head& head, std::size_t integer_end, bool prefixes) {
+  char small[64];
+  std::string large;
+  char* out = small;
+  if (text.size() > sizeof small) {
+    large.resize(text.size());
+    out = large.data();
+  }
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i < head.start || i >= integer_end || text[i] != '.') out[length++] = text[i];
+  }
+  return scan(std::string_view(out, length), prefixes);
+}
+
+// 4,7 and 4.700,5: a comma for the decimals, points between thousands.
+Reading read_with_comma(std::string_view text, const Head& head, bool prefixes) {
+  if (head.points == 0) {
+    if (head.commas > 1) return invalid(kCommaStyle);
+    return scan(text, prefixes);
+  }
+  const std::size_t integer_end = head.commas > 0 ? head.first_comma : head.end;
+  const std::string_view integer = text.substr(head.start, integer_end - head.start);
+  const bool points_after_comma = std::count(text.begin() + static_cast<std::ptrdiff_t>(integer_end),
+                                             text.begin() + static_cast<std::ptrdiff_t>(head.end), '.') > 0;
+  if (head.commas <= 1 && !points_after_comma && is_grouped(integer, '.')) {
+    return scan_grouped(text, head, integer_end, prefixes);
+  }
+  if (head.points == 1 && head.commas == 0) {
+    std::string with_comma(text);
+    std::replace(with_comma.begin(), with_comma.end(), '.', ',');
+    return invalid(std::string("aquí la coma es el decimal: ") + with_comma);
+  }
+  return invalid(kCommaStyle);
+}
+
+// 4.7, and a comma read as a decimal comma where it cannot group thousands.
+Reading read_with_point(std::string_view text, const Head& head, bool prefixes) {
+  if (head.commas == 0) {
+    if (head.points > 1) return invalid(kPointStyle);
+    return scan(text, prefixes);
+  }
+  if (head.commas > 1 || head.points > 0) return invalid(kPointStyle);
+  if (is_grouped(text.substr(head.start, head.end - head.start), ',')) return ambiguous("la coma");
+  return scan(text, prefixes);
+}
+
+bool same_float(float a, float b) { return bit_cast<std::uint32_t>(a) == bit_cast<std::uint32_t>(b); }
+
+// A sheet that has not said: each cell by the one meaning its marks have.
+Reading read_either(std::string_view text, const Head& head, bool prefixes) {
+  Reading comma = read_with_comma(text, head, prefixes);
+  Reading point = read_with_point(text, head, prefixes);
+  if (point.result == Reading::Result::Ambiguous) return point;
+  if (comma.result == Reading::Result::Number && point.result == Reading::Result::Number) {
+    if (same_float(comma.value, point.value)) return comma;
+    return ambiguous(head.points > 0 ? "el punto" : "la coma");
+  }
+  if (comma.result == Reading::Result::Number) return comma;
+  if (point.result == Reading::Result::Number) return point;
+  return invalid();
+}
+
+Reading read_in(std::string_view text, DecimalMark mark, bool prefixes) {
+  const Head head = head_of(text);
+  switch (mark) {
+    case DecimalMark::Comma:
+      return read_with_comma(text, head, prefixes);
+    case DecimalMark::Point:
+      return read_with_point(text, head, prefixes);
+    case DecimalMark::Unknown:
+      break;
+  }
+  return read_either(text, head, prefixes);
+}
+
+}  // namespace
+
+DecimalMark decimal_mark_of(std::string_view cell) {
+  const std::string_view text = trimmed(cell);
+  const Head head = head_of(text);
+  const std::string_view digits = text.substr(head.start, head.end - head.start);
+  if (head.points > 0 && head.commas > 0) {
+    return digits.find_last_of(",.") == digits.rfind(',') ? DecimalMark::Comma : DecimalMark::Point;
+  }
+  if (head.points > 1) return DecimalMark::Comma;
+  if (head.commas > 1) return DecimalMark::Point;
+  if (head.points == 1) return is_grouped(digits, '.') ? DecimalMark::Unknown : DecimalMark::Point;
+  if (head.commas == 1) return is_grouped(digits, ',') ? DecimalMark::Unknown : DecimalMark::Comma;
+  return DecimalMark::Unknown;
+}
+
+CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes) {
+  const std::string_view text = trimmed(cell);
+  if (text.empty()) return {};
+  Reading reading = read_in(text, mark, prefixes);
+  if (reading.result == Reading::Result::Number) return {true, reading.value, {}};
+  if (reading.result == Reading::Result::Invalid && reading.reason.empty() && !prefixes) {
+    const Reading prefixed = read_in(text, mark, true);
+    if (prefixed.result == Reading::Result::Number) {
+      reading.reason = "con -p se lee ";
+      append_shortest(reading.reason, prefixed.value, mark == DecimalMark::Comma ? ',' : '.');
+    }
+  }
+  return {false, 0, std::move(reading.reason)};
+}
+
+namespace {
+bool reads_back(const std::string& text, float value) {
+  const ScannedFloat back = scan_float(text);
+  return back.length == text.size() && same_float(back.value, value);
+}
+}  // namespace
+
+// Fixed-point text with the fewest decimals that reads back, as far as the
+// number text's nine decimals go; past them the fewest digits before an
+// exponent ("2.2e-12"), the power of ten found in double precision and each
+// candidate checked by reading it back.
+void append_shortest(std::string& out, float value, char decimal) {
+  constexpr int kMostDecimals = 9;
+  std::string text;
+  if (!std::isfinite(value)) {
+    append_fixed(out, value, 0);
+    return;
+  }
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    text.clear();
+    append_fixed(text, value, decimals);
+    if (reads_back(text, value)) break;
+  }
+  if (!reads_back(text, value)) {
+    const double magnitude = std::fabs(static_cast<double>(value));
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const double mantissa = static_cast<double>(value) / std::pow(10.0, exponent);
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+      text.clear();
+      append_fixed(text, mantissa, decimals);
+      text += 'e';
+      append_int(text, exponent);
+      if (reads_back(text, value)) break;
+    }
+  }
+  if (decimal != '.') std::replace(text.begin(), text.end(), '.', decimal);
+  out += text;
+}
