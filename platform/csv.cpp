@@ -16,25 +16,38 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
+// A quoted cell no spreadsheet writes: longer than the 32,767 characters a
+// cell holds, at four bytes each with every quote doubled.
+constexpr std::size_t kLongestQuotedCell = 256 * 1024;
+
 bool needs_quotes(std::string_view text, char separator) {
   return std::any_of(text.begin(), text.end(),
                      [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; });
 }
 
-bool all_empty(const CsvRecord& record) {
+bool is_blank_cell(const std::string& cell) {
+  return std::all_of(cell.begin(), cell.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+bool all_blank(const CsvRecord& record) {
   for (std::size_t i = 0; i < record.size; ++i) {
-    if (!record.cells[i].empty()) return false;
+    if (!is_blank_cell(record.cells[i])) return false;
   }
   return true;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
-// Keeps the bytes from pos_ on, and appends what the source gives.
+// Keeps the bytes from pos_ on (from the mark, inside a quoted cell that
+// may have to be read again), and appends what the source gives.
 bool CsvReader::fill() {
   if (at_end_) return false;
-  buffer_.erase(0, pos_);
-  pos_ = 0;
+  const std::size_t kept = marked_ ? std::min(pos_, mark_) : pos_;
+  buffer_.erase(0, kept);
+  pos_ -= kept;
+  if (marked_) mark_ -= kept;
   const std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + kChunk);
   const std::size_t got = source_.read_some(buffer_.data() + old_size, kChunk);
@@ -42,6 +55,8 @@ bool CsvReader::fill() {
   if (got == 0) at_end_ = true;
   return got != 0;
 }
+
+bool CsvReader::have_byte() { return pos_ < buffer_.size() || fill(); }
 
 void CsvReader::start_input() {
   started_ = true;
@@ -51,7 +66,33 @@ void CsvReader::start_input() {
     byte_order_mark_ = true;
     pos_ += kByteOrderMark.size();
   }
-  find_separator();
+  if (!read_separator_line()) find_separator();
+}
+
+// A first line "sep=X", as one spreadsheet writes to name its separator.
+bool CsvReader::read_separator_line() {
+  constexpr std::size_t kLength = 5;  // "sep=X"
+  while (buffer_.size() - pos_ < kLength + 1 && fill()) {
+  }
+  const std::string_view ahead = std::string_view(buffer_).substr(pos_);
+  if (ahead.size() < kLength || lower(ahead[0]) != 's' || lower(ahead[1]) != 'e' || lower(ahead[2]) != 'p' ||
+      ahead[3] != '=') {
+    return false;
+  }
+  const char separator = ahead[4];
+  if (separator == '"' || separator == '\r' || separator == '\n') return false;
+  if (ahead.size() > kLength && ahead[kLength] != '\r' && ahead[kLength] != '\n') return false;
+  separator_ = separator;
+  separator_line_ = true;
+  pos_ += kLength;
+  if (have_byte()) {
+    if (buffer_[pos_++] == '\r') {
+      end_line_after_cr();
+    } else {
+      ++line_;
+    }
+  }
+  return true;
 }
 
 // Looks ahead, without consuming, for the first line that holds anything
@@ -72,11 +113,11 @@ void CsvReader::find_separator() {
       } else if (c == '"') {
         quoted = true;
         content = true;
-      } else if (c == '\n') {
+      } else if (c == '\n' || c == '\r') {
         line_ended = true;
       } else if (is_separator(c)) {
         ++counts[std::find(std::begin(kSeparators), std::end(kSeparators), c) - std::begin(kSeparators)];
-      } else if (c != '\r') {
+      } else {
         content = true;
       }
     }
@@ -99,14 +140,57 @@ CsvReader::Result CsvReader::next(CsvRecord& record) {
   if (!started_) start_input();
   for (;;) {
     const Result result = read_record(record);
-    if (result != Result::Record || !all_empty(record)) {
+    if (result != Result::Record || record.unclosed_quote || !all_blank(record)) {
       if (result == Result::Record && first_record_) {
         first_record_ = false;
-        crlf_ = last_crlf_;
+        line_end_ = last_line_end_;
       }
       return result;
     }
   }
+}
+
+// A CR outside quotes has ended a line; an LF right after it is the same
+// line end.
+void CsvReader::end_line_after_cr() {
+  ++line_;
+  if (have_byte() && buffer_[pos_] == '\n') {
+    ++pos_;
+    last_line_end_ = "\r\n";
+  } else {
+    last_line_end_ = "\r";
+  }
+}
+
+// A line end inside a quoted cell: the lines go on counting (CR LF once),
+// and the first one is where the cell closes if its quote does not.
+void CsvReader::count_quoted_line_end(char c, const std::string& cell) {
+  if (!marked_) {
+    marked_ = true;
+    mark_ = pos_ - 1;
+    mark_line_ = line_;
+    mark_cell_size_ = cell.size();
+  }
+  if (c == '\r' || !after_quoted_cr_) ++line_;
+  after_quoted_cr_ = c == '\r';
+}
+
+// The cell's quote closes at the end of the line it opened on; reading goes
+// on from the next line.
+CsvReader::Result CsvReader::close_at_mark(CsvRecord& record, std::string& cell) {
+  cell.resize(mark_cell_size_);
+  pos_ = mark_;
+  marked_ = false;
+  line_ = mark_line_;
+  record.unclosed_quote = true;
+  record.quote_line = mark_line_;
+  if (buffer_[pos_++] == '\r') {
+    end_line_after_cr();
+  } else {
+    ++line_;
+    last_line_end_ = "\n";
+  }
+  return Result::Record;
 }
 
 // One record, cell by cell. Runs of ordinary bytes are appended at once.
@@ -114,32 +198,33 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
   enum class State { RecordStart, CellStart, Unquoted, Quoted, QuoteInQuoted };
   record.size = 0;
   record.line = line_;
-  last_crlf_ = false;
+  record.unclosed_quote = false;
+  record.quote_line = 0;
+  last_line_end_ = "\n";
+  marked_ = false;
   State state = State::RecordStart;
-  bool pending_cr = false;  // a CR outside quotes: a line end if LF follows
   std::string* cell = nullptr;
+  std::size_t quote_opened = 0;
   for (;;) {
-    if (pos_ == buffer_.size() && !fill()) {
+    if (state == State::Quoted && marked_ && pos_ - mark_ >= kLongestQuotedCell) return close_at_mark(record, *cell);
+    if (!have_byte()) {
       if (state == State::RecordStart) return Result::End;
-      if (state == State::Quoted) return Result::UnclosedQuote;
-      return Result::Record;  // a CR just before the end ends the line
+      if (state == State::Quoted) {
+        if (marked_) return close_at_mark(record, *cell);
+        record.unclosed_quote = true;  // on the last line: it closes at the end
+        record.quote_line = quote_opened;
+      }
+      return Result::Record;
     }
     const char c = buffer_[pos_++];
-    if (pending_cr) {
-      pending_cr = false;
-      if (c == '\n') {
-        ++line_;
-        last_crlf_ = true;
-        return Result::Record;
-      }
-      cell->push_back('\r');
-    }
     switch (state) {
       case State::RecordStart:
       case State::CellStart:
         if (state == State::RecordStart) cell = &new_cell(record);
         if (c == '"') {
           state = State::Quoted;
+          quote_opened = line_;
+          after_quoted_cr_ = false;
           continue;
         }
         state = State::Unquoted;
@@ -152,7 +237,8 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
           ++line_;
           return Result::Record;
         } else if (c == '\r') {
-          pending_cr = true;
+          end_line_after_cr();
+          return Result::Record;
         } else {
           const std::size_t start = pos_ - 1;
           while (pos_ < buffer_.size() && buffer_[pos_] != separator_ && buffer_[pos_] != '\n' &&
@@ -165,19 +251,25 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
       case State::Quoted:
         if (c == '"') {
           state = State::QuoteInQuoted;
+        } else if (c == '\n' || c == '\r') {
+          count_quoted_line_end(c, *cell);
+          cell->push_back(c);
         } else {
-          if (c == '\n') ++line_;
+          after_quoted_cr_ = false;
           const std::size_t start = pos_ - 1;
-          while (pos_ < buffer_.size() && buffer_[pos_] != '"' && buffer_[pos_] != '\n') ++pos_;
+          const std::size_t limit = marked_ ? std::min(buffer_.size(), mark_ + kLongestQuotedCell) : buffer_.size();
+          while (pos_ < limit && buffer_[pos_] != '"' && buffer_[pos_] != '\n' && buffer_[pos_] != '\r') ++pos_;
           cell->append(buffer_, start, pos_ - start);
         }
         break;
       case State::QuoteInQuoted:
         if (c == '"') {
           cell->push_back('"');
+          after_quoted_cr_ = false;
           state = State::Quoted;
         } else {
           --pos_;  // the quote closed the cell; this byte is read as unquoted
+          marked_ = false;
           state = State::Unquoted;
         }
         break;
@@ -185,8 +277,8 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
   }
 }
 
-CsvWriter::CsvWriter(ByteSink& sink, char separator, bool crlf)
-    : sink_(sink), separator_(separator), line_end_(crlf ? "\r\n" : "\n") {
+CsvWriter::CsvWriter(ByteSink& sink, char separator, std::string_view line_end)
+    : sink_(sink), separator_(separator), line_end_(line_end) {
   out_.reserve(kChunk + 4096);
 }
 
@@ -223,9 +315,12 @@ void CsvWriter::cell(std::string_view text) {
 void CsvWriter::number(std::string_view text, char decimal) {
   separate();
   at_start_ = false;
+  const bool quoted = decimal == separator_ && text.find('.') != std::string_view::npos;
+  if (quoted) out_.push_back('"');
   const std::size_t start = out_.size();
   out_.append(text);
   if (decimal != '.') std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(), '.', decimal);
+  if (quoted) out_.push_back('"');
   written();
 }
 

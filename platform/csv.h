@@ -15,41 +15,55 @@ struct CsvRecord {
   std::vector<std::string> cells;  // the first `size` are this record's
   std::size_t size = 0;
   std::size_t line = 0;  // the line of the input it begins on, from 1
+  // A quote opened on line `quote_line` was not closed: the record was read
+  // as if it closed at the end of that line, and reading goes on after it.
+  bool unclosed_quote = false;
+  std::size_t quote_line = 0;
 
   std::string_view operator[](std::size_t i) const { return cells[i]; }
 };
 
-// Reads RFC 4180 CSV: cells separated by the header's separator (',', ';'
-// or a tab, whichever the first record holds most of outside quotes; ','
-// when it holds none), records ended by LF or CR LF, quoted cells that may
-// hold separators, line ends and doubled quotes. A UTF-8 byte-order mark at
-// the start is skipped, and so is every record whose cells are all empty
-// (an empty line, or a line of separators alone). Text after a closing
-// quote, and a quote inside an unquoted cell, are kept as they stand.
+// Reads RFC 4180 CSV as spreadsheets write it: cells separated by the
+// header's separator (',', ';' or a tab, whichever the first record holds
+// most of outside quotes; ',' when it holds none), or by the one a first
+// line "sep=X" names; records ended by LF, CR LF or CR alone; quoted cells
+// that may hold separators, line ends and doubled quotes. A UTF-8
+// byte-order mark at the start is skipped, and so is every record whose
+// cells are all empty or blank (an empty line, a line of separators or of
+// spaces). Text after a closing quote, and a quote inside an unquoted
+// cell, are kept as they stand. A quote that the input does not close, or
+// that holds more than any spreadsheet's cell can, closes at the end of
+// the line it opened on.
 class CsvReader {
  public:
-  enum class Result { Record, End, UnclosedQuote };
+  enum class Result { Record, End };
 
   explicit CsvReader(ByteSource& source) : source_(source) {}
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  // The next record into `record`. UnclosedQuote: the input ended inside a
-  // quoted cell of the record that begins on `record.line`; nothing follows.
+  // The next record into `record`, or the end of the input.
   Result next(CsvRecord& record);
 
   // Known once the first record has been read.
   char separator() const { return separator_; }
   bool had_byte_order_mark() const { return byte_order_mark_; }
-  // Whether the first record ended with CR LF.
-  bool crlf() const { return crlf_; }
+  // Whether the separator came from a first line "sep=X".
+  bool had_separator_line() const { return separator_line_; }
+  // How the first record's line ended: "\n", "\r\n" or "\r".
+  std::string_view line_end() const { return line_end_; }
 
  private:
   Result read_record(CsvRecord& record);
   bool fill();
+  bool have_byte();
   void start_input();
+  bool read_separator_line();
   void find_separator();
   std::string& new_cell(CsvRecord& record);
+  void end_line_after_cr();
+  void count_quoted_line_end(char c, const std::string& cell);
+  Result close_at_mark(CsvRecord& record, std::string& cell);
 
   ByteSource& source_;
   std::string buffer_;
@@ -57,11 +71,20 @@ class CsvReader {
   bool at_end_ = false;
   bool started_ = false;
   bool byte_order_mark_ = false;
-  bool crlf_ = false;
-  bool last_crlf_ = false;  // whether the record just read ended with CR LF
+  bool separator_line_ = false;
+  std::string_view line_end_ = "\n";
+  std::string_view last_line_end_ = "\n";  // how the record just read ended
   bool first_record_ = true;
   char separator_ = ',';
   std::size_t line_ = 1;
+  // Inside a quoted cell that has passed a line end: where the first such
+  // line end is in the buffer (kept until the cell closes), the line it
+  // ends, and the cell's length there.
+  bool marked_ = false;
+  std::size_t mark_ = 0;
+  std::size_t mark_line_ = 0;
+  std::size_t mark_cell_size_ = 0;
+  bool after_quoted_cr_ = false;
 };
 
 // Writes records with a separator and line end, quoting a cell only when it
@@ -70,13 +93,15 @@ class CsvReader {
 // large pieces; flush() writes the rest. The sink may throw OutputFailed.
 class CsvWriter {
  public:
-  CsvWriter(ByteSink& sink, char separator, bool crlf);
+  CsvWriter(ByteSink& sink, char separator, std::string_view line_end);
   CsvWriter(const CsvWriter&) = delete;
   CsvWriter& operator=(const CsvWriter&) = delete;
 
-  void raw(std::string_view bytes);  // before the first record: a byte-order mark
+  // Before the first record: a byte-order mark, a line "sep=X".
+  void raw(std::string_view bytes);
   void cell(std::string_view text);
-  // A number's text with its decimal point written as `decimal`.
+  // A number's text with its decimal point written as `decimal`, quoted
+  // when that is the separator.
   void number(std::string_view text, char decimal);
   void end_record();
   void flush();
