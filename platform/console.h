@@ -14,6 +14,9 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Fills up to `capacity` bytes; returns 0 only at end of input. May block.
   virtual std::size_t read_some(char* buffer, std::size_t capacity) = 0;
+  // The errno value of the read that ended the input early, if one did; 0
+  // when the input ended at its end.
+  virtual int read_error() const { return 0; }
 };
 
 // Where output bytes go: standard output, or a string in tests.

@@ -14,7 +14,10 @@ std::size_t FdSource::read_some(char* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;  // an unreadable input ends like an empty one
+    if (errno != EINTR) {
+      error_ = errno;  // the input ends here; the error is kept for who asks
+      return 0;
+    }
   }
 }
 
@@ -55,6 +58,8 @@ ClearStyle clear_style_for(int fd) {
   if (term != nullptr && std::strcmp(term, "dumb") == 0) return ClearStyle::FormFeed;
   return ClearStyle::Ansi;
 }
+
+bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 
 bool can_edit_lines(int in_fd, int out_fd) {
   if (!::isatty(in_fd) || !::isatty(out_fd)) return false;

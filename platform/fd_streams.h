@@ -12,9 +12,11 @@ class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
   std::size_t read_some(char* buffer, std::size_t capacity) override;
+  int read_error() const override { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
 
 // A file opened for reading, closed with its source.
@@ -27,6 +29,7 @@ class FileSource : public ByteSource {
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   std::size_t read_some(char* buffer, std::size_t capacity) override { return fd_.read_some(buffer, capacity); }
+  int read_error() const override { return fd_.read_error(); }
 
  private:
   explicit FileSource(int fd) : fd_(fd), descriptor_(fd) {}
@@ -48,6 +51,8 @@ ClearStyle clear_style_for(int fd);
 // Lines typed on `in_fd` can be edited on screen: both descriptors are a
 // terminal, and one that can move its cursor (TERM is set and not "dumb").
 bool can_edit_lines(int in_fd, int out_fd);
+// Whether `fd` is a terminal.
+bool is_terminal(int fd);
 
 class StringSource : public ByteSource {
  public:

@@ -7,14 +7,18 @@
 
 // Standard input and output are sometimes non-blocking (a terminal, a pipe
 // set up so by the parent); a read or write that would block then waits a
-// little and tries again.
+// little and tries again. A read that fails ends the input: minus one more
+// than the position of its code in the list below (its length plus one for
+// another code).
 EM_JS(int, node_read, (int fd, char* buffer, int capacity), {
   const fs = require('fs');
+  const codes = ['EIO', 'EISDIR', 'EACCES', 'EBADF', 'ENXIO', 'EINVAL'];
   for (;;) {
     try {
       return fs.readSync(fd, HEAPU8, buffer, capacity, null);
     } catch (error) {
-      if (error.code !== 'EAGAIN') return 0;  // an unreadable input ends like an empty one
+      if (error.code === 'EOF') return 0;
+      if (error.code !== 'EAGAIN') return -((codes.indexOf(error.code) + 1) || codes.length + 1);
       Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10);
     }
   }
@@ -64,16 +68,27 @@ EM_JS(int, node_output_is_terminal, (), {
   return require('tty').isatty(1) && process.env['TERM'] !== 'dumb';
 });
 
+EM_JS(int, node_stdin_is_terminal, (), {
+  return require('tty').isatty(0);
+});
+
 namespace {
 int error_number(int code) {
   static const int numbers[] = {EPIPE, ENOSPC, EBADF, EIO, EFBIG, EDQUOT};
   return code >= 1 && code <= 6 ? numbers[code - 1] : EIO;
 }
+
+// node_read's result as a count of bytes, its failure kept in `error`.
+std::size_t bytes_read(int got, int& error) {
+  static const int numbers[] = {EIO, EISDIR, EACCES, EBADF, ENXIO, EINVAL};
+  if (got >= 0) return static_cast<std::size_t>(got);
+  error = -got <= 6 ? numbers[-got - 1] : EIO;
+  return 0;
+}
 }  // namespace
 
 std::size_t NodeSource::read_some(char* buffer, std::size_t capacity) {
-  const int got = node_read(0, buffer, static_cast<int>(capacity));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  return bytes_read(node_read(0, buffer, static_cast<int>(capacity)), error_);
 }
 
 std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& error) {
@@ -89,8 +104,7 @@ std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& erro
 NodeFileSource::~NodeFileSource() { node_close(fd_); }
 
 std::size_t NodeFileSource::read_some(char* buffer, std::size_t capacity) {
-  const int got = node_read(fd_, buffer, static_cast<int>(capacity));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  return bytes_read(node_read(fd_, buffer, static_cast<int>(capacity)), error_);
 }
 
 void NodeSink::write_all(std::string_view bytes) {
@@ -99,3 +113,5 @@ void NodeSink::write_all(std::string_view bytes) {
 }
 
 ClearStyle node_clear_style() { return node_output_is_terminal() ? ClearStyle::Ansi : ClearStyle::FormFeed; }
+
+bool node_input_is_terminal() { return node_stdin_is_terminal() != 0; }

@@ -31,10 +31,12 @@ struct OptionRow {
 
 void usage_error(CommandLine& command, std::string line);
 void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula);
+void ask_separator(CommandLine& command, const char* separator);
 
 // Long-only options have keys above every letter.
 constexpr int kTableKey = 256;
 constexpr int kHeaderKey = 257;
+constexpr int kSeparatorKey = 258;
 
 // Every option, in the order of the help text.
 constexpr OptionRow kOptions[] = {
@@ -48,6 +50,8 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& command, const char* formula) {
        ask_table(command, CommandLine::Action::Header, "--cabecera", formula);
      }},
+    {"separador", kSeparatorKey, required_argument, "S", "separa la cabecera con S: ';' (si falta), ',' o tab",
+     [](CommandLine& command, const char* separator) { ask_separator(command, separator); }},
     {"version", 'V', no_argument, nullptr, "muestra la versión y termina",
      [](CommandLine& command, const char*) { command.action = Action::Version; }},
     {"help", 'h', no_argument, nullptr, "muestra esta ayuda y termina",
@@ -57,7 +61,7 @@ constexpr OptionRow kOptions[] = {
 constexpr const char* kUsageLines[] = {
     "autocorreccion [OPCIÓN]...",
     "autocorreccion [-p] --tabla N [ARCHIVO]",
-    "autocorreccion --cabecera N",
+    "autocorreccion --cabecera N [--separador S]",
 };
 
 void usage_error(CommandLine& command, std::string line) {
@@ -89,6 +93,22 @@ void ask_table(CommandLine& command, CommandLine::Action action, const char* opt
   }
   command.action = action;
   command.formula = number.value;
+}
+
+// --separador S: the header's separator, named as a spreadsheet's dialog
+// names it, or the character itself.
+void ask_separator(CommandLine& command, const char* separator) {
+  const std::string_view name(separator);
+  if (name == ";" || name == "," || name == "\t") {
+    command.separator = name[0];
+  } else if (name == "tab" || name == "TAB") {
+    command.separator = '\t';
+  } else {
+    usage_error(command, std::string("la opción '--separador' no conoce el separador '") + separator +
+                             "' (los separadores son ';', ',' y tab)");
+    return;
+  }
+  command.separator_given = true;
 }
 
 // Arguments that are not options. The dialogue takes none, a table one file.
@@ -178,6 +198,9 @@ CommandLine parse_command_line(int argc, char** argv) {
     }
   }
   take_operands(command, argc - optind, argv + optind);
+  if (command.separator_given && command.action != Action::Header && command.action != Action::UsageError) {
+    usage_error(command, "la opción '--separador' solo vale con '--cabecera'");
+  }
   return command;
 }
 

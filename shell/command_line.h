@@ -16,6 +16,8 @@ struct CommandLine {
   Options options;
   int formula = 0;    // for Table and Header: a formula a table runs
   std::string file;   // for Table: the CSV to read; empty or "-" for standard input
+  char separator = ';';        // for Header: between its cells (--separador)
+  bool separator_given = false;
   std::string error;  // for UsageError: one line naming the fault
 };
 

@@ -21,6 +21,7 @@ class StandardHost : public Host {
     if (file == nullptr) error = error_text(code);
     return file;
   }
+  bool input_is_terminal() override { return is_terminal(0); }
   LineEditor* line_editor() override {
     if (can_edit_lines(0, 1)) editor_ = open_terminal_editor();
     return editor_.get();

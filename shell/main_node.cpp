@@ -19,6 +19,7 @@ class NodeHost : public Host {
     if (file == nullptr) error = error_text(code);
     return file;
   }
+  bool input_is_terminal() override { return node_input_is_terminal(); }
 
  private:
   NodeSource in_;

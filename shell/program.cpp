@@ -37,11 +37,19 @@ int run_dialogue(const Options& options, Host& host) {
 }
 
 // The table's cells are read as the dialogue's value prompts read numbers.
+// A table typed at the terminal is told how it ends, or it would seem to
+// hang.
 int run_answer_table(const CommandLine& command, Host& host) {
   const TableFormula& formula = *find_table_formula(command.formula);
   TableOptions options;
-  if (command.options.prefixes) options.scan = scan_prefixed_float;
-  if (command.file.empty() || command.file == "-") return run_table(formula, host.input(), host, options);
+  options.prefixes = command.options.prefixes;
+  if (command.file.empty() || command.file == "-") {
+    if (host.input_is_terminal()) {
+      host.report_error("autocorreccion: se lee la planilla de la terminal; Ctrl-D la termina");
+    }
+    return run_table(formula, host.input(), host, options);
+  }
+  options.source = command.file;
   std::string reason;
   const std::unique_ptr<ByteSource> file = host.open_file(command.file, reason);
   if (file == nullptr) {
@@ -67,7 +75,7 @@ int run_program(int argc, char** argv, Host& host) {
         host.report_error(kTryHelp);
         return kUsageStatus;
       case CommandLine::Action::Header:
-        write_header_template(*find_table_formula(command.formula), host.output());
+        write_header_template(*find_table_formula(command.formula), host.output(), command.separator);
         return 0;
       case CommandLine::Action::Table:
         return run_answer_table(command, host);

@@ -27,6 +27,8 @@ class Host {
   // can edit them; nullptr (lines come from input()) anywhere else. Asked
   // once, only when the dialogue is about to start.
   virtual LineEditor* line_editor() { return nullptr; }
+  // Whether standard input is a terminal (someone types what it gives).
+  virtual bool input_is_terminal() { return false; }
 };
 
 // Runs the program with its command line; returns the exit status.
