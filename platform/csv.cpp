@@ -96,10 +96,12 @@ bool CsvReader::read_separator_line() {
 }
 
 // Looks ahead, without consuming, for the first line that holds anything
-// but separators and line ends, and counts the separators outside quotes on
-// it (a quoted line end does not end it).
+// but separators, blanks and line ends, and counts the separators outside
+// quotes on it (a quoted line end does not end it). An input without such a
+// line takes the separator of its first line that has any.
 void CsvReader::find_separator() {
   std::size_t ahead = 0;
+  char fallback = 0;
   for (;;) {
     std::size_t counts[std::size(kSeparators)] = {};
     bool content = false;
@@ -117,13 +119,18 @@ void CsvReader::find_separator() {
         line_ended = true;
       } else if (is_separator(c)) {
         ++counts[std::find(std::begin(kSeparators), std::end(kSeparators), c) - std::begin(kSeparators)];
-      } else {
+      } else if (c != ' ') {
         content = true;
       }
     }
-    if (content || !line_ended) {
-      const std::size_t most = std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts);
+    const std::size_t most = std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts);
+    if (content) {
       if (counts[most] > 0) separator_ = kSeparators[most];
+      return;
+    }
+    if (fallback == 0 && counts[most] > 0) fallback = kSeparators[most];
+    if (!line_ended) {
+      if (fallback != 0) separator_ = fallback;
       return;
     }
   }

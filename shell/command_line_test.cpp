@@ -49,7 +49,8 @@ TEST(CommandLine, HelpAndVersionWriteOnlyTheirText) {
 TEST(CommandLine, HelpTextListsEveryOptionOnOneLine) {
   const std::string text = help_text();
   for (const char* line : {"\nUso: autocorreccion [OPCIÓN]...\n", "\n     autocorreccion [-p] --tabla N [ARCHIVO]\n",
-                           "\n     autocorreccion --cabecera N\n", "\n  -p, --prefijos  ", "\n      --tabla N  ",
+                           "\n     autocorreccion --cabecera N [--separador S]\n", "\n  -p, --prefijos  ",
+                           "\n      --tabla N  ", "\n      --separador S  ",
                            "\n      --cabecera N  ", "\n  -V, --version   ", "\n  -h, --help      "}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
@@ -134,6 +135,16 @@ TEST(CommandLine, TheTableRequests) {
            {"--tabla", "0"}, {"--tabla", "13"}, {"--tabla", " 9"}, {"--cabecera", "9", "x"}, {"--tabla", "9", "a", "b"},
            {"--tabla", "9", "--cabecera", "9"}, {"--tabla"}}) {
     EXPECT_EQ(parse(wrong).action, CommandLine::Action::UsageError) << wrong[0] << ' ' << wrong.size();
+  }
+  // --separador S, for --cabecera only.
+  EXPECT_EQ(header.separator, ';');
+  EXPECT_EQ(parse({"--cabecera", "9", "--separador", "tab"}).separator, '\t');
+  EXPECT_EQ(parse({"--separador=,", "--cabecera", "9"}).separator, ',');
+  EXPECT_EQ(parse({"--cabecera", "9", "--separador", "\t"}).separator, '\t');
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--cabecera", "9", "--separador", "|"}, {"--cabecera", "9", "--separador", ""}, {"--separador", ";"},
+           {"--tabla", "9", "--separador", ";"}, {"--cabecera", "9", "--separador"}}) {
+    EXPECT_EQ(parse(wrong).action, CommandLine::Action::UsageError) << wrong.back();
   }
   EXPECT_EQ(parse({"--help", "--tabla", "13"}).action, CommandLine::Action::Help);
   EXPECT_EQ(parse({"--tabla", "12", "--version"}).action, CommandLine::Action::Version);

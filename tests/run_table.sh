@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# Runs `--tabla FORMULA NAME.csv` and compares every byte written with
-# NAME.out, what standard error says with NAME.err (nothing when there is no
-# such file), and the exit status with STATUS; then the same with the CSV on
-# standard input. Prints a diff on failure.
+# Runs `--tabla FORMULA NAME.csv` in the fixture's folder and compares every
+# byte written with NAME.out, what standard error says with NAME.err
+# (nothing when there is no such file), and the exit status with STATUS;
+# then the same with the CSV on standard input, where the messages name
+# "entrada" in place of the file. Prints a diff on failure.
 set -u
-program=$1
+program=$(realpath "$1")
 formula=$2
 status=$3
 base=$4
+name=$(basename "$base")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-expected_err=/dev/null
-[ -f "$base.err" ] && expected_err=$base.err
+: >"$work/no_errors"
 
 check() {
-  local how=$1 got=$2
+  local how=$1 got=$2 expected_err=$3
   if [ "$got" -ne "$status" ]; then
     echo "$how: exit status $got, expected $status"
     failed=1
@@ -32,8 +33,15 @@ check() {
   fi
 }
 
-"$program" --tabla "$formula" "$base.csv" >"$work/out" 2>"$work/err"
-check "file" $?
+expected_err=$work/no_errors
+from_input=$work/no_errors
+if [ -f "$base.err" ]; then
+  expected_err=$base.err
+  from_input=$work/input.err
+  sed "s/^autocorreccion: $name.csv\([,:]\)/autocorreccion: entrada\1/" "$base.err" >"$from_input"
+fi
+(cd "$(dirname "$base")" && "$program" --tabla "$formula" "$name.csv") >"$work/out" 2>"$work/err"
+check "file" $? "$expected_err"
 "$program" --tabla "$formula" <"$base.csv" >"$work/out" 2>"$work/err"
-check "standard input" $?
+check "standard input" $? "$from_input"
 exit "$failed"

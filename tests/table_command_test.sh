@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The command line of the answer tables: --cabecera N, --tabla N [ARCHIVO]
-# from a file, from "-" and from standard input, cells with SI prefixes
-# under -p; status 2 with a message and nothing written for a command line
-# or a file that cannot be used; a write failure reported as the dialogue
-# reports it.
+# The command line of the answer tables: --cabecera N [--separador S],
+# --tabla N [ARCHIVO] from a file, from "-" and from standard input, cells
+# with SI prefixes under -p; status 2 with a message and nothing written for
+# a command line or a file that cannot be used; a write failure reported as
+# the dialogue reports it.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -24,8 +24,8 @@ expect() {
 
 printf 'alumno,V,R1,R2,R3\nana,10,1000,1000,1000\n' >"$work/input"
 cp "$work/input" "$work/clase.csv"
-row='ana,10,1000,1000,1000,5.000000,0.005000,0.025000,0.025000,500.000000,3.333333,0.006667,0.003333,0.003333,0.044444,0.011111,0.011111'
-header='alumno,V,R1,R2,R3,VAB (V),IT (A),PR1 (W),PR2 (W),RP (ohms),VAB2 (V),I1M (A),I2M (A),I3M (A),PR1M (W),PR2M (W),PR3M (W)'
+row='ana,10,1000,1000,1000,5.000000,0.005000,5.000000,5000.000000,0.025000,25.000000,25000.000000,0.025000,25.000000,25000.000000,500.000000,3.333333,3333.333252,3333333.250000,0.006667,6.666667,6666.666992,0.003333,3.333333,3333.333252,0.003333,3.333333,3333.333252,0.044444,44.444447,44444.445312,0.011111,11.111111,11111.110352,0.011111,11.111111,11111.110352'
+header='alumno,V,R1,R2,R3,VAB (V),IT (A),IT (mA),IT (uA),PR1 (W),PR1 (mW),PR1 (uW),PR2 (W),PR2 (mW),PR2 (uW),RP (ohms),VAB2 (V),VAB2 (mV),VAB2 (uV),I1M (A),I1M (mA),I1M (uA),I2M (A),I2M (mA),I2M (uA),I3M (A),I3M (mA),I3M (uA),PR1M (W),PR1M (mW),PR1M (uW),PR2M (W),PR2M (mW),PR2M (uW),PR3M (W),PR3M (mW),PR3M (uW)'
 table=$(printf '%s\n%s' "$header" "$row")
 
 expect 0 "$table" "" -- --tabla 12 "$work/clase.csv"
@@ -34,12 +34,24 @@ expect 0 "$table" "" -- --tabla 12 -
 expect 0 "$table" "" -- --tabla=12 -
 expect 0 "$table" "" -- "$work/clase.csv" --tabla 12
 
-expect 0 "alumno,RA,RB,C" "" -- --cabecera 9
-expect 0 "alumno,V,R1,R2,R3" "" -- --cabecera 12
-expect 0 "alumno,VBB,VEE,VCC,RB,RE,RC,B,analisis,VCES,RL" "" -- --cabecera 36
-expect 0 "alumno,Vo,Vi,VCC,VEE,R1,R2,RE1,RC1,B1,R3,R4,RC2,RE2,D,B2,RL" "" -- --cabecera 49
-expect 0 "alumno,RE,RB2,V,RB1,RAJ,B1,B2,VLED,RC2" "" -- --cabecera 71
-expect 0 "alumno,TJmax,TA,RJA,K,P,RJC,RCD" "" -- --cabecera 108
+# The header of each formula, with its units, after a UTF-8 byte-order
+# mark; ';' unless --separador says otherwise.
+bom=$'\xEF\xBB\xBF'
+expect 0 "${bom}alumno;RA (ohms);RB (ohms);C (F)" "" -- --cabecera 9
+expect 0 "${bom}alumno;V (V);R1 (ohms);R2 (ohms);R3 (ohms)" "" -- --cabecera 12
+expect 0 "${bom}alumno;VBB (V);VEE (V);VCC (V);RB (ohms);RE (ohms);RC (ohms);B;analisis;VCES (V);RL (ohms)" "" -- --cabecera 36
+expect 0 "${bom}alumno;Vo (V);Vi (V);VCC (V);VEE (V);R1 (ohms);R2 (ohms);RE1 (ohms);RC1 (ohms);B1;R3 (ohms);R4 (ohms);RC2 (ohms);RE2 (ohms);D;B2;RL (ohms)" "" -- --cabecera 49
+expect 0 "${bom}alumno;RE (ohms);RB2 (ohms);V (V);RB1 (ohms);RAJ (ohms);B1;B2;VLED (V);RC2 (ohms)" "" -- --cabecera 71
+expect 0 "${bom}alumno;TJmax (C);TA (C);RJA (C/W);K;P (W);RJC (C/W);RCD (C/W)" "" -- --cabecera 108
+expect 0 "${bom}alumno,RA (ohms),RB (ohms),C (F)" "" -- --cabecera 9 --separador ,
+expect 0 "${bom}alumno"$'\t'"RA (ohms)"$'\t'"RB (ohms)"$'\t'"C (F)" "" -- --separador tab --cabecera 9
+expect 0 "${bom}alumno;RA (ohms);RB (ohms);C (F)" "" -- --cabecera=9 --separador=';'
+# The header written is the one the table reads.
+"$program" --cabecera 12 >"$work/template.csv"
+printf 'ana;10;1000;1000;1000\n' >>"$work/template.csv"
+"$program" --tabla 12 "$work/template.csv" >"$work/out" 2>"$work/err" || fail "--cabecera then --tabla: $(cat "$work/err")"
+[ "$(tail -1 "$work/out" | cut -d';' -f1-7)" = "ana;10;1000;1000;1000;5,000000;0,005000" ] ||
+  fail "--cabecera then --tabla: $(tail -1 "$work/out")"
 
 # Usage errors: one line naming the fault, then the line pointing to --help.
 try=$'\n'"Pruebe 'autocorreccion --help'."
@@ -57,12 +69,24 @@ expect 2 "" "autocorreccion: argumento no esperado: 'b.csv'$try" -- --tabla 12 a
 expect 2 "" "autocorreccion: argumento no esperado: 'a.csv'$try" -- --cabecera 12 a.csv
 expect 2 "" "autocorreccion: opción desconocida: '--tablas'$try" -- --tablas 12 --tabla 12
 expect 2 "" "autocorreccion: opción desconocida: '-x'$try" -- --tabla 12 -xy
+expect 2 "" "autocorreccion: la opción '--separador' no conoce el separador '|' (los separadores son ';', ',' y tab)$try" \
+  -- --cabecera 12 --separador '|'
+expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera'$try" -- --tabla 12 --separador ';'
+expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera'$try" -- --separador ';'
 
 # A table that cannot start: status 2, nothing written.
 expect 2 "" "autocorreccion: no se puede abrir $work/nada.csv: no existe el archivo o el directorio" -- --tabla 12 "$work/nada.csv"
 expect 2 "" "autocorreccion: no se puede abrir $work: es un directorio" -- --tabla 12 "$work"
 printf 'alumno,V,R1\n' >"$work/short.csv"
-expect 2 "" "$(printf 'autocorreccion: falta la columna R2\nautocorreccion: falta la columna R3')" -- --tabla 12 "$work/short.csv"
+expect 2 "" "$(printf 'autocorreccion: %s: falta la columna R2\nautocorreccion: %s: falta la columna R3' "$work/short.csv" "$work/short.csv")" \
+  -- --tabla 12 "$work/short.csv"
+: >"$work/empty.csv"
+expect 2 "" "autocorreccion: $work/empty.csv: la planilla está vacía" -- --tabla 12 "$work/empty.csv"
+"$program" --tabla 12 <"$work" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "a folder on standard input: exit status $status, expected 2"
+[ "$(cat "$work/err")" = "autocorreccion: entrada: no se puede leer: es un directorio" ] ||
+  fail "a folder on standard input: $(cat "$work/err")"
 
 # A full disk: status 1 and the dialogue's message.
 "$program" --tabla 12 "$work/clase.csv" >/dev/full 2>"$work/err"
@@ -75,8 +99,8 @@ printf 'alumno,V,R1,R2,R3\nana,10,1k,1000,1k0\n' >"$work/input"
 prefixed=$(printf '%s\n%s' "$header" "${row/ana,10,1000,1000,1000/ana,10,1k,1000,1k0}")
 expect 0 "$prefixed" "" -- -p --tabla 12
 expect 0 "$prefixed" "" -- --tabla 12 --prefijos -
-expect 1 "$(printf '%s\n%s' "$header" 'ana,10,1k,1000,1k0,,,,,,,,,,,,')" \
-  "$(printf "linea 2, columna R1: '1k' no es un numero\nlinea 2, columna R3: '1k0' no es un numero")" -- --tabla 12
+expect 1 "$(printf '%s\n%s' "$header" 'ana,10,1k,1000,1k0,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,')" \
+  "$(printf "autocorreccion: entrada, línea 2, columna R1: '1k' no es un número (con -p se lee 1000)\nautocorreccion: entrada, línea 2, columna R3: '1k0' no es un número (con -p se lee 1000)")" -- --tabla 12
 
 [ "$failed" -eq 0 ] && echo "table command line checked"
 exit "$failed"

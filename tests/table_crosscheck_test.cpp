@@ -1,6 +1,6 @@
 // Every pass of every transcript run again as a row of an answer table: each
-// figure the table writes for it is one that pass's screen printed, with the
-// same digits, and each verdict is in the screen's words.
+// figure the table writes for it, in every scale, is one that pass's screen
+// printed, with the same digits, and each verdict is in the screen's words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +45,8 @@ struct Pass {
 // shows comes after that point of the output and before the next pass's.
 class PassRecorder : public Screen {
  public:
-  PassRecorder(Console& console, const StringSink& sink) : console_(console), sink_(sink), screen_(console) {}
+  PassRecorder(Console& console, const StringSink& sink)
+      : console_(console), sink_(sink), screen_(console), figures_(Scales::Every) {}
 
   void clear() override { screen_.clear(); }
   void text(std::string_view literal) override { screen_.text(literal); }
