@@ -1,6 +1,9 @@
 // Every pass of every transcript run again as a row of an answer table: each
 // figure the table writes for it, in every scale, is one that pass's screen
 // printed, with the same digits, and each verdict is in the screen's words.
+// Then a class exported by a real spreadsheet in Spanish style, in each of
+// the forms spreadsheets write: every form gives the figures of the form
+// without thousands points, and those are the dialogue's for the same values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +220,106 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
   // Every formula's transcripts hold passes; they are all checked.
   EXPECT_GE(passes, 60u);
   EXPECT_GE(figures, 1000u);
+}
+
+// The table written for a file's bytes, as records.
+std::vector<std::vector<std::string>> answered(const TableFormula& formula, const std::string& csv) {
+  StringHost host("");
+  StringSource source(csv);
+  EXPECT_EQ(run_table(formula, source, host), 0) << host.errors();
+  StringSource written(host.output_text());
+  CsvReader reader(written);
+  CsvRecord record;
+  std::vector<std::vector<std::string>> records;
+  while (reader.next(record) == CsvReader::Result::Record) {
+    records.emplace_back(record.cells.begin(), record.cells.begin() + static_cast<std::ptrdiff_t>(record.size));
+  }
+  return records;
+}
+
+std::string with_points(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+// The dialogue's one pass on a row of the class, typed as the cells stand
+// (the sheet's inputs follow its first column in the dialogue's order; an
+// empty answer is no analysis): its figures, and the screen it printed.
+std::pair<std::vector<Figure>, std::string> dialogue_pass(const TableFormula& formula,
+                                                          const std::vector<std::string>& row) {
+  std::string typed = std::to_string(formula.number) + "\n";
+  int answer = 0;
+  for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
+    const InputField& field = formula.inputs[i];
+    const std::string& cell = row[i + 1];
+    if (field.answer) {
+      answer = cell.empty() ? 3 : std::stoi(cell);
+      typed += std::to_string(answer) + "\n";
+    } else if (field.asked_when == 0 || field.asked_when == answer) {
+      typed += cell + "\n";
+    }
+  }
+  typed += "2\n2\n";
+  StringSource in(typed);
+  StringSink out;
+  Console console(in, out, ClearStyle::FormFeed);
+  PassRecorder recorder(console, out);
+  run_session(console, recorder);
+  EXPECT_EQ(recorder.passes().size(), 1u) << typed;
+  if (recorder.passes().empty()) return {};
+  return {recorder.passes()[0].figures, out.text};
+}
+
+TEST(TableCrossCheck, SpreadsheetExportsGiveTheDialoguesFigures) {
+  const std::filesystem::path calc = std::filesystem::path(TABLE_DIR) / "calc";
+  std::size_t rows = 0;
+  for (const TableFormula* formula : table_formulas()) {
+    std::string name(1, 'f');
+    name += std::to_string(formula->number);
+    const std::string plain = read_file(calc / (name + "_sin_puntos.csv"));
+    ASSERT_FALSE(plain.empty()) << name;
+    const auto expected = answered(*formula, plain);
+    StringSource plain_source(plain);
+    CsvReader plain_reader(plain_source);
+    CsvRecord record;
+    ASSERT_EQ(plain_reader.next(record), CsvReader::Result::Record);
+    const std::size_t first_figure = record.size;
+    // The figures of each row are the dialogue's for its values.
+    for (std::size_t r = 1; plain_reader.next(record) == CsvReader::Result::Record; ++r, ++rows) {
+      const std::vector<std::string> cells(record.cells.begin(),
+                                           record.cells.begin() + static_cast<std::ptrdiff_t>(record.size));
+      const auto [figures, screen] = dialogue_pass(*formula, cells);
+      std::map<std::string, std::string> table_cells;
+      for (std::size_t i = first_figure; i < expected[0].size(); ++i) table_cells[expected[0][i]] = expected[r][i];
+      std::size_t compared = 0;
+      for (const Figure& figure : figures) {
+        const auto cell = table_cells.find(FigureCollector::column_name(figure));
+        ASSERT_NE(cell, table_cells.end()) << name << ": " << FigureCollector::column_name(figure);
+        const std::string shown = figure.shown ? figure.text : std::string();
+        EXPECT_EQ(figure.is_verdict ? cell->second : with_points(cell->second), shown) << name << " row " << r;
+        if (!figure.is_verdict && figure.shown) {
+          EXPECT_TRUE(prints_number(screen, figure.text)) << figure.text;
+        }
+        ++compared;
+      }
+      EXPECT_GE(compared, 10u) << name;
+    }
+    // Every other form the spreadsheets write: the same figures.
+    for (const char* form : {"puntos", "sep", "cr", "comas", "unicode"}) {
+      const std::string bytes = read_file(calc / (name + "_" + form + ".csv"));
+      const auto got = answered(*formula, bytes);
+      ASSERT_EQ(got.size(), expected.size()) << name << " " << form;
+      for (std::size_t r = 0; r < got.size(); ++r) {
+        ASSERT_EQ(got[r].size(), expected[r].size()) << name << " " << form << " row " << r;
+        for (std::size_t i = first_figure; i < got[r].size(); ++i) {
+          EXPECT_EQ(with_points(got[r][i]), with_points(expected[r][i])) << name << " " << form << " " << expected[0][i];
+        }
+      }
+    }
+    // The form with thousands points has some to read.
+    EXPECT_NE(read_file(calc / (name + "_puntos.csv")).find('.'), std::string::npos) << name;
+  }
+  EXPECT_GE(rows, 40u);
 }
 
 }  // namespace
