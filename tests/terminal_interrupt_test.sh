@@ -2,7 +2,8 @@
 # Ctrl-C and Ctrl-D at a real terminal (tmux, 80x25), with or without line
 # editing: Ctrl-C ends the program at once with status 130 and the
 # terminal's settings as they were, the screen keeping what was printed;
-# Ctrl-D on an empty line ends input as the end of a pipe does (status 0).
+# Ctrl-D on an empty line ends input as the end of a pipe does (status 0),
+# and ends an answer table typed there.
 # Usage: terminal_interrupt_test.sh PROGRAM
 set -u
 program=$(realpath "$1")
@@ -66,5 +67,20 @@ expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10" "R1 (ohms) ="
 printf '12\n10\n' | "$program" | tail -c 12 | cmp -s - <(printf 'R1 (ohms) =\n') ||
   fail "a pipe that ends at the same prompt does not end with it and a newline"
 stop_terminal
+
+# An answer table typed at the terminal: one line says where it is read
+# from and that Ctrl-D ends it, which it does; the answers follow.
+start_terminal "TERM=xterm '$program' --tabla 12 >'$work/answers'"
+wait_for "Ctrl-D la termina"
+expect_line 1 "autocorreccion: se lee la planilla de la terminal; Ctrl-D la termina"
+type_line "V;R1;R2;R3"
+type_line "10;1000;1000;1000"
+keys C-d
+expect_status 0
+[ "$(tail -1 "$work/answers" | cut -d';' -f1-6)" = "10;1000;1000;1000;5,000000;0,005000" ] ||
+  fail "the table typed at the terminal: [$(cat "$work/answers")]"
+stop_terminal
+# Not at a terminal, nothing is said.
+printf 'V;R1;R2;R3\n' | "$program" --tabla 12 2>&1 >/dev/null | grep -q terminal && fail "a pipe is told of Ctrl-D"
 
 finish "Ctrl-C and Ctrl-D as expected"
