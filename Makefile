@@ -96,7 +96,7 @@ fuzz:
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp tests/transcripts/*.in build-fuzz/corpus/
 	cd build-fuzz && ./dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 corpus
-	rm -rf build-fuzz/csv_corpus && mkdir -p build-fuzz/csv_corpus && cp tests/tables/*.csv build-fuzz/csv_corpus/
+	rm -rf build-fuzz/csv_corpus && mkdir -p build-fuzz/csv_corpus && cp tests/tables/*.csv tests/tables/calc/*.csv build-fuzz/csv_corpus/
 	cd build-fuzz && ./csv_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 csv_corpus
 

@@ -180,6 +180,11 @@ TEST(CsvWriter, NumbersWithTheirDecimalMark) {
   EXPECT_EQ(commas.text, "\"0,500000\",-Inf\n");
 }
 
+TEST(CsvWriter, AFirstCellLikeASeparatorLineReadsBack) {
+  const Records records = {{"sep=;"}, {"a", "b"}};
+  EXPECT_EQ(read_all(write(records, ',', "\n"), 3).records, records);
+}
+
 TEST(CsvWriter, WhatIsWrittenReadsBack) {
   const Records records = {{"\xEF\xBB\xBF" "alumno", "nota"}, {"\"quoted\"", "a,b;c\td"}, {"", "two\r\nlines"}, {" ", "x"}};
   for (char separator : {',', ';', '\t'}) {

@@ -64,6 +64,12 @@ bool is_grouped(std::string_view digits, char mark) {
   return true;
 }
 
+// Short enough, and printable, to be quoted in a reason as it stands.
+bool is_plain(std::string_view text) {
+  constexpr std::size_t kLongestQuoted = 40;
+  return text.size() <= kLongestQuoted && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 // How one reading in one style came out.
 struct Reading {
   enum class Result { Number, Ambiguous, Invalid };
@@ -116,7 +122,7 @@ Reading read_with_comma(std::string_view text, const Head& head, bool prefixes) 
   if (head.commas <= 1 && !points_after_comma && is_grouped(integer, '.')) {
     return scan_grouped(text, head, integer_end, prefixes);
   }
-  if (head.points == 1 && head.commas == 0) {
+  if (head.points == 1 && head.commas == 0 && is_plain(text)) {
     std::string with_comma(text);
     std::replace(with_comma.begin(), with_comma.end(), '.', ',');
     return invalid(std::string("aquí la coma es el decimal: ") + with_comma);
