@@ -3,6 +3,9 @@
 #include "platform/csv.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/number_text.h"
 
 namespace {
 
@@ -20,9 +23,16 @@ bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 // cell holds, at four bytes each with every quote doubled.
 constexpr std::size_t kLongestQuotedCell = 256 * 1024;
 
+// The bytes a cell is quoted for are the separator, '"', CR and LF: none
+// is above '"' but a separator other than ',' and ';', so most bytes are
+// passed over by one comparison.
 bool needs_quotes(std::string_view text, char separator) {
-  return std::any_of(text.begin(), text.end(),
-                     [separator](char c) { return c == separator || c == '"' || c == '\r' || c == '\n'; });
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) <= '"' || c == separator || c == ';' || c == ',') {
+      if (c == separator || c == '"' || c == '\r' || c == '\n') return true;
+    }
+  }
+  return false;
 }
 
 bool is_blank_cell(const std::string& cell) {
@@ -324,14 +334,28 @@ void CsvWriter::cell(std::string_view text) {
   written();
 }
 
+// A number's text has one point at most.
 void CsvWriter::number(std::string_view text, char decimal) {
   separate();
   at_start_ = false;
-  const bool quoted = decimal == separator_ && text.find('.') != std::string_view::npos;
+  const std::size_t point = decimal == '.' ? std::string_view::npos : text.find('.');
+  const bool quoted = point != std::string_view::npos && decimal == separator_;
   if (quoted) out_.push_back('"');
   const std::size_t start = out_.size();
   out_.append(text);
-  if (decimal != '.') std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(), '.', decimal);
+  if (point != std::string_view::npos) out_[start + point] = decimal;
+  if (quoted) out_.push_back('"');
+  written();
+}
+
+void CsvWriter::fixed(double value, int decimals, char decimal) {
+  separate();
+  at_start_ = false;
+  const bool has_point = decimals > 0 && std::isfinite(value);
+  const bool quoted = has_point && decimal == separator_;
+  if (quoted) out_.push_back('"');
+  append_fixed(out_, value, decimals);
+  if (has_point && decimal != '.') out_[out_.size() - static_cast<std::size_t>(decimals) - 1] = decimal;
   if (quoted) out_.push_back('"');
   written();
 }

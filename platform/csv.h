@@ -103,6 +103,9 @@ class CsvWriter {
   // A number's text with its decimal point written as `decimal`, quoted
   // when that is the separator.
   void number(std::string_view text, char decimal);
+  // The same for `value` written with `decimals` decimals, as printf's "%f"
+  // and "%.Nf" write it (platform/number_text.h).
+  void fixed(double value, int decimals, char decimal);
   void end_record();
   void flush();
 

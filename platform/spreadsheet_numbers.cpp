@@ -189,6 +189,14 @@ DecimalMark decimal_mark_of(std::string_view cell) {
 CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes) {
   const std::string_view text = trimmed(cell);
   if (text.empty()) return {};
+  // Most cells: no mark, or the one decimal mark of the sheet's style.
+  const Head head = head_of(text);
+  const bool plain = head.points + head.commas == 0 || (mark == DecimalMark::Comma && head.commas == 1 && head.points == 0) ||
+                     (mark == DecimalMark::Point && head.points == 1 && head.commas == 0);
+  if (plain) {
+    const ScannedFloat scanned = prefixes ? scan_prefixed_float(text) : scan_float(text);
+    if (scanned.length != 0 && scanned.length == text.size()) return {true, scanned.value, {}};
+  }
   Reading reading = read_in(text, mark, prefixes);
   if (reading.result == Reading::Result::Number) return {true, reading.value, {}};
   if (reading.result == Reading::Result::Invalid && reading.reason.empty() && !prefixes) {

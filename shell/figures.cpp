@@ -56,10 +56,6 @@ std::string_view prefix_of(double factor) {
   return {};
 }
 
-bool is_scaled_unit(std::string_view unit, std::string_view prefix, std::string_view base) {
-  return unit.size() == prefix.size() + base.size() && unit.starts_with(prefix) && unit.ends_with(base);
-}
-
 }  // namespace
 
 void FigureCollector::start_pass() {
@@ -109,30 +105,31 @@ Figure& FigureCollector::slot(std::string_view name, std::string_view unit, bool
 // its factor gives; nullptr when neither says which.
 Figure* FigureCollector::copy_slot(const ScreenLine& line, std::size_t i) {
   if (!any_named_) return nullptr;
-  const std::string_view name = figures_[last_named_].name;
-  const std::string_view base = figures_[last_named_].unit;
   const std::string_view named = line.labels[i].unit;
-  const std::string_view prefix = named.empty() && line.factors != nullptr ? prefix_of(line.factors[i]) : "";
-  if (named.empty() && prefix.empty()) return nullptr;
-  // A pass repeats the order of the last: the expected figure, unless not.
-  if (next_ < figures_.size()) {
-    Figure& expected = figures_[next_];
-    if (expected.name.data() == name.data() &&
-        (named.empty() ? is_scaled_unit(expected.unit, prefix, base) : expected.unit == named)) {
-      ++next_;
-      return &expected;
+  const double factor = named.empty() && line.factors != nullptr ? line.factors[i] : 0;
+  // A pass repeats the order of the last: the copy expected next, unless not.
+  if (next_ < copies_.size()) {
+    const CopyOf& expected = copies_[next_];
+    if (expected.figure == last_named_ && expected.factor == factor && expected.unit == named.data()) {
+      return &figures_[next_++];
     }
   }
+  const std::string_view name = figures_[last_named_].name;
+  const std::string_view prefix = factor != 0 ? prefix_of(factor) : "";
+  if (named.empty() && prefix.empty()) return nullptr;
   std::string_view unit = named;
   if (unit.empty()) {
     std::string scaled(prefix);
-    scaled += base;
+    scaled += figures_[last_named_].unit;
     const auto known = std::find(scaled_units_.begin(), scaled_units_.end(), scaled);
     unit = known != scaled_units_.end() ? *known : scaled_units_.emplace_back(std::move(scaled));
   }
   const std::size_t parent = last_named_;
   Figure* figure = &slot(name, unit, false);
   last_named_ = parent;  // a figure's copies all copy it
+  const auto index = static_cast<std::size_t>(figure - figures_.data());
+  if (copies_.size() <= index) copies_.resize(index + 1);
+  copies_[index] = CopyOf{parent, factor, named.data()};
   return figure;
 }
 
@@ -159,9 +156,12 @@ void FigureCollector::record(const ScreenLine& line) {
     Figure* figure = figure_of(line, i);
     if (figure == nullptr) continue;
     figure->shown = true;
-    figure->text.clear();
-    append_fixed(figure->text, line.args[i].real, decimals[i]);
     figure->value = line.args[i].real;
+    figure->decimals = decimals[i];
+    if (form_texts_) {
+      figure->text.clear();
+      append_fixed(figure->text, line.args[i].real, decimals[i]);
+    }
   }
 }
 

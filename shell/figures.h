@@ -25,6 +25,9 @@ struct Figure {
   std::string text;
   // A figure: the value printed. A verdict: 1 when it holds, 0 when not.
   double value = 0;
+  // A figure: the decimals it is printed with (its text is the value so
+  // written).
+  int decimals = 0;
 };
 
 // A value the pass was given.
@@ -37,6 +40,9 @@ struct InputValue {
 // (IB in A), or every one, each a figure of the same name in its own unit
 // (IB in A, mA and uA).
 enum class Scales { First, Every };
+// Whether each figure's text is formed as it is told (Formed), or left
+// empty for whoever writes its value with its decimals itself (Left).
+enum class FigureTexts { Formed, Left };
 
 // A screen that prints nothing and keeps every figure and verdict it is
 // told of, in the order first told, across passes: a figure that one pass
@@ -44,7 +50,8 @@ enum class Scales { First, Every };
 // its place. Figures are the same when name and unit are.
 class FigureCollector : public Screen {
  public:
-  explicit FigureCollector(Scales scales = Scales::First) : every_scale_(scales == Scales::Every) {}
+  explicit FigureCollector(Scales scales = Scales::First, FigureTexts texts = FigureTexts::Formed)
+      : every_scale_(scales == Scales::Every), form_texts_(texts == FigureTexts::Formed) {}
   // The figures' names may point into the collector's own units.
   FigureCollector(const FigureCollector&) = delete;
   FigureCollector& operator=(const FigureCollector&) = delete;
@@ -73,7 +80,17 @@ class FigureCollector : public Screen {
   std::vector<InputValue> inputs_;
   std::size_t next_ = 0;  // where the next figure most likely is: passes repeat their order
   bool every_scale_;
+  bool form_texts_;
   std::size_t last_named_ = 0;  // the figure a copy copies: the one told last
   bool any_named_ = false;
   std::deque<std::string> scaled_units_;  // the units formed from a factor ("mA"), kept for the figures' names
+  // For each figure that is a copy, what it is a copy of: which figure, by
+  // which factor or in which unit named by its line. A pass's copies are
+  // found by these, as its figures are by their names' literals.
+  struct CopyOf {
+    std::size_t figure = static_cast<std::size_t>(-1);
+    double factor = 0;
+    const char* unit = nullptr;
+  };
+  std::vector<CopyOf> copies_;
 };

@@ -44,6 +44,14 @@ std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
   return cell < record.size ? record[cell] : std::string_view();
 }
 
+// The figures of each pass in every scale, each written straight from its
+// value; the values given to the pass are in the row already.
+class RowFigures : public FigureCollector {
+ public:
+  RowFigures() : FigureCollector(Scales::Every, FigureTexts::Left) {}
+  void input(std::string_view /*name*/, double /*value*/) override {}
+};
+
 // Every figure and verdict any pass of the formula can show, in screen
 // order: one pass for each analysis an answer can choose.
 void declare_figures(const TableFormula& formula, FigureCollector& figures) {
@@ -61,7 +69,7 @@ class TableRun {
  public:
   TableRun(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options)
       : formula_(formula), text_(csv), reader_(text_), host_(host), options_(options), report_(host, options.source),
-        figures_(Scales::Every), values_(formula.inputs.size()) {}
+        values_(formula.inputs.size()) {}
 
   int run();
 
@@ -84,7 +92,7 @@ class TableRun {
   Host& host_;
   const TableOptions& options_;
   TableReport report_;
-  FigureCollector figures_;
+  RowFigures figures_;
   std::size_t figure_count_ = 0;
   CsvRecord header_;
   TableColumns columns_;
@@ -281,7 +289,7 @@ void TableRun::write_row(const CsvRecord& record, bool answered, std::size_t sur
     } else if (figure.is_verdict) {
       writer.cell(figure.text);
     } else {
-      writer.number(figure.text, decimal_);
+      writer.fixed(figure.value, figure.decimals, decimal_);
     }
   }
   for (std::size_t cell = columns_.width; cell < surplus_end; ++cell) writer.cell(record[cell]);
