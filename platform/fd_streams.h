@@ -12,11 +12,9 @@ class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
   std::size_t read_some(char* buffer, std::size_t capacity) override;
-  int read_error() const override { return error_; }
 
  private:
   int fd_;
-  int error_ = 0;
 };
 
 // A file opened for reading, closed with its source.
@@ -29,7 +27,6 @@ class FileSource : public ByteSource {
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   std::size_t read_some(char* buffer, std::size_t capacity) override { return fd_.read_some(buffer, capacity); }
-  int read_error() const override { return fd_.read_error(); }
 
  private:
   explicit FileSource(int fd) : fd_(fd), descriptor_(fd) {}

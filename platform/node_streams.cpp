@@ -7,9 +7,9 @@
 
 // Standard input and output are sometimes non-blocking (a terminal, a pipe
 // set up so by the parent); a read or write that would block then waits a
-// little and tries again. A read that fails ends the input: minus one more
-// than the position of its code in the list below (its length plus one for
-// another code).
+// little and tries again. A read that fails gives minus one more than the
+// position of its code in the list below (its length plus one for another
+// code).
 EM_JS(int, node_read, (int fd, char* buffer, int capacity), {
   const fs = require('fs');
   const codes = ['EIO', 'EISDIR', 'EACCES', 'EBADF', 'ENXIO', 'EINVAL'];
@@ -78,17 +78,17 @@ int error_number(int code) {
   return code >= 1 && code <= 6 ? numbers[code - 1] : EIO;
 }
 
-// node_read's result as a count of bytes, its failure kept in `error`.
-std::size_t bytes_read(int got, int& error) {
+// node_read's result as a count of bytes; a failure is thrown, as the
+// native program's reads throw theirs.
+std::size_t bytes_read(int got) {
   static const int numbers[] = {EIO, EISDIR, EACCES, EBADF, ENXIO, EINVAL};
   if (got >= 0) return static_cast<std::size_t>(got);
-  error = -got <= 6 ? numbers[-got - 1] : EIO;
-  return 0;
+  throw InputFailed{-got <= 6 ? numbers[-got - 1] : EIO};
 }
 }  // namespace
 
 std::size_t NodeSource::read_some(char* buffer, std::size_t capacity) {
-  return bytes_read(node_read(0, buffer, static_cast<int>(capacity)), error_);
+  return bytes_read(node_read(0, buffer, static_cast<int>(capacity)));
 }
 
 std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& error) {
@@ -104,7 +104,7 @@ std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& erro
 NodeFileSource::~NodeFileSource() { node_close(fd_); }
 
 std::size_t NodeFileSource::read_some(char* buffer, std::size_t capacity) {
-  return bytes_read(node_read(fd_, buffer, static_cast<int>(capacity)), error_);
+  return bytes_read(node_read(fd_, buffer, static_cast<int>(capacity)));
 }
 
 void NodeSink::write_all(std::string_view bytes) {

@@ -12,10 +12,6 @@
 class NodeSource : public ByteSource {
  public:
   std::size_t read_some(char* buffer, std::size_t capacity) override;
-  int read_error() const override { return error_; }
-
- private:
-  int error_ = 0;
 };
 
 // A file opened for reading through fs.openSync, closed with its source.
@@ -28,12 +24,10 @@ class NodeFileSource : public ByteSource {
   NodeFileSource(const NodeFileSource&) = delete;
   NodeFileSource& operator=(const NodeFileSource&) = delete;
   std::size_t read_some(char* buffer, std::size_t capacity) override;
-  int read_error() const override { return error_; }
 
  private:
   explicit NodeFileSource(int fd) : fd_(fd) {}
   int fd_;
-  int error_ = 0;
 };
 
 // Standard output (fd 1) or standard error (fd 2).

@@ -74,7 +74,7 @@ TEST(SpreadsheetNumbers, ReadInTheirSheetsStyle) {
       {"", kComma, false, false, 0, ""},
       {"  ", kPoint, false, false, 0, ""},
       {"x", kComma, true, false, 0, ""},
-      {"10 V", kComma, false, false, 0, ""},
+      {"10 V", kComma, false, false, 0, "con -p se lee 10"},
       {"4k7", kComma, false, false, 0, "con -p se lee 4700"},
   };
   for (const Case& c : cases) {

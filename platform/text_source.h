@@ -18,7 +18,6 @@ class Utf8Source : public ByteSource {
   // reader knows the text had one; a unit that is no character (an unpaired
   // surrogate, an odd last byte) as U+FFFD.
   std::size_t read_some(char* buffer, std::size_t capacity) override;
-  int read_error() const override { return source_.read_error(); }
 
  private:
   enum class Form { Unknown, Unchanged, LittleEndian, BigEndian };

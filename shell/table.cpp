@@ -84,7 +84,7 @@ class TableRun {
   void write_row(const CsvRecord& record, bool answered, std::size_t surplus_end);
   std::size_t surplus_end(const CsvRecord& record);
   std::string_view column_name(std::size_t input) const;
-  void report_read_error();
+  int read_failed(int error);
 
   const TableFormula& formula_;
   Utf8Source text_;
@@ -100,7 +100,8 @@ class TableRun {
   char decimal_ = ',';
   std::vector<CsvRecord> ahead_;  // records read while finding the decimal mark
   std::size_t next_ahead_ = 0;
-  bool ended_ = false;  // the reader has given its last record
+  bool started_ = false;  // the header is read and matched
+  bool ended_ = false;    // the reader has given its last record
   std::optional<CsvWriter> writer_;
   std::vector<Quantity> values_;
   int status_ = kAnswered;
@@ -111,11 +112,7 @@ class TableRun {
 // told, when the table cannot be answered.
 bool TableRun::start() {
   if (reader_.next(header_) == CsvReader::Result::End) {
-    if (text_.read_error() != 0) {
-      report_.about_input("no se puede leer: " + error_text(text_.read_error()));
-    } else {
-      report_.about_input("la planilla está vacía");
-    }
+    report_.about_input("la planilla está vacía");
     return false;
   }
   if (header_.unclosed_quote) {
@@ -127,7 +124,8 @@ bool TableRun::start() {
   std::vector<std::string> problems;
   columns_ = match_header(formula_, header_, figures_, problems);
   for (const std::string& problem : problems) report_.about_input(problem);
-  return problems.empty();
+  started_ = problems.empty();
+  return started_;
 }
 
 // A sheet separated by ';' or tabs writes decimal commas. A comma-separated
@@ -258,21 +256,39 @@ void TableRun::answer(const CsvRecord& record) {
   write_row(record, answered, end);
 }
 
-void TableRun::report_read_error() {
-  if (text_.read_error() == 0) return;
-  report_.about_input("no se puede leer: " + error_text(text_.read_error()));
-  status_ = kProblems;
-}
-
-int TableRun::run() {
-  if (!start()) return kNotStarted;
-  find_decimal_mark();
-  write_header();
+// The input could not be read on: what was read of it is answered, and the
+// reason told.
+int TableRun::read_failed(int error) {
+  if (!started_) {
+    report_.about_input("no se puede leer: " + error_text(error));
+    return kProblems;
+  }
+  ended_ = true;
+  if (!writer_) {
+    // It failed while finding the decimal mark, in the record read last.
+    if (!ahead_.empty()) ahead_.pop_back();
+    decimal_ = mark_ == DecimalMark::Comma ? ',' : '.';
+    write_header();
+  }
   CsvRecord record;
   while (next_record(record)) answer(record);
   writer_->flush();
-  report_read_error();
-  if (rows_ == 0 && text_.read_error() == 0) {
+  report_.about_input("no se puede leer: " + error_text(error));
+  return kProblems;
+}
+
+int TableRun::run() {
+  try {
+    if (!start()) return kNotStarted;
+    find_decimal_mark();
+    write_header();
+    CsvRecord record;
+    while (next_record(record)) answer(record);
+  } catch (const InputFailed& failure) {
+    return read_failed(failure.error);
+  }
+  writer_->flush();
+  if (rows_ == 0) {
     report_.about_input("la planilla no tiene filas después de la cabecera");
     status_ = kProblems;
   }

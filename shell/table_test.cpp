@@ -316,26 +316,29 @@ class FailingSource : public ByteSource {
  public:
   explicit FailingSource(std::string text) : text_(std::move(text)) {}
   std::size_t read_some(char* buffer, std::size_t capacity) override {
+    if (given_ == text_.size()) throw InputFailed{EIO};
     const std::size_t count = std::min(capacity, text_.size() - given_);
     text_.copy(buffer, count, given_);
     given_ += count;
     return count;
   }
-  int read_error() const override { return given_ == text_.size() ? EIO : 0; }
 
  private:
   std::string text_;
   std::size_t given_ = 0;
 };
 
+// What was read is answered, whether the decimal mark was known or not.
 TEST(Table, AnInputThatCannotBeReadToItsEnd) {
-  StringHost host("");
-  FailingSource source("V,R1,R2,R3\n10,1000,1000,1000\n");
-  TableOptions options;
-  options.source = "clase.csv";
-  EXPECT_EQ(run_table(kTable12, source, host, options), 1);
-  EXPECT_EQ(host.errors(), "autocorreccion: clase.csv: no se puede leer: error de entrada o salida\n");
-  EXPECT_EQ(lines_of(host.output_text()).size(), 2u);
+  for (const char* text : {"V,R1,R2,R3\n10,1000,1000,1000\n", "V;R1;R2;R3\n10;1000;1000;1000\n12;1000;20", ""}) {
+    StringHost host("");
+    FailingSource source(text);
+    TableOptions options;
+    options.source = "clase.csv";
+    EXPECT_EQ(run_table(kTable12, source, host, options), 1);
+    EXPECT_EQ(host.errors(), "autocorreccion: clase.csv: no se puede leer: error de entrada o salida\n");
+    EXPECT_EQ(lines_of(host.output_text()).size(), *text == '\0' ? 0u : 2u) << text;
+  }
 }
 
 TEST(Table, HeaderTemplate) {

@@ -84,7 +84,7 @@ expect 2 "" "$(printf 'autocorreccion: %s: falta la columna R2\nautocorreccion: 
 expect 2 "" "autocorreccion: $work/empty.csv: la planilla está vacía" -- --tabla 12 "$work/empty.csv"
 "$program" --tabla 12 <"$work" >"$work/out" 2>"$work/err"
 status=$?
-[ "$status" -eq 2 ] || fail "a folder on standard input: exit status $status, expected 2"
+[ "$status" -eq 1 ] || fail "a folder on standard input: exit status $status, expected 1"
 [ "$(cat "$work/err")" = "autocorreccion: entrada: no se puede leer: es un directorio" ] ||
   fail "a folder on standard input: $(cat "$work/err")"
 
