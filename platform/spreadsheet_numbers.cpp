@@ -5,13 +5,11 @@
 #include "platform/spreadsheet_numbers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/bit_cast.h"
 #include "platform/number_reading.h"
-#include "platform/number_text.h"
 
 namespace {
 
@@ -80,8 +78,21 @@ struct Reading {
 
 Reading number(float value) { return {Reading::Result::Number, value, {}}; }
 Reading invalid(std::string reason = {}) { return {Reading::Result::Invalid, 0, std::move(reason)}; }
-Reading ambiguous(std::string_view mark) {
-  return {Reading::Result::Ambiguous, 0, std::string("no se sabe si ") + std::string(mark) + " separa miles o decimales"};
+// A number whose one mark may group thousands or not: its two readings,
+// as the dialogue's notice gives them ("¿4.7 o 4700?"), or in words when
+// more than the number stands in the cell.
+Reading ambiguous(std::string_view text, const Head& head) {
+  const char mark = head.points > 0 ? '.' : ',';
+  if (head.end != text.size()) {
+    return {Reading::Result::Ambiguous, 0,
+            std::string("no se sabe si ") + (mark == '.' ? "el punto" : "la coma") + " separa miles o decimales"};
+  }
+  std::string decimals(text);
+  while (decimals.back() == '0') decimals.pop_back();
+  if (decimals.back() == mark) decimals.pop_back();
+  std::string thousands(text);
+  thousands.erase(std::remove(thousands.begin(), thousands.end(), mark), thousands.end());
+  return {Reading::Result::Ambiguous, 0, "¿" + decimals + " o " + thousands + "?"};
 }
 
 Reading scan(std::string_view text, bool prefixes) {
@@ -137,7 +148,7 @@ Reading read_with_point(std::string_view text, const Head& head, bool prefixes) 
     return scan(text, prefixes);
   }
   if (head.commas > 1 || head.points > 0) return invalid(kPointStyle);
-  if (is_grouped(text.substr(head.start, head.end - head.start), ',')) return ambiguous("la coma");
+  if (is_grouped(text.substr(head.start, head.end - head.start), ',')) return ambiguous(text, head);
   return scan(text, prefixes);
 }
 
@@ -150,7 +161,7 @@ Reading read_either(std::string_view text, const Head& head, bool prefixes) {
   if (point.result == Reading::Result::Ambiguous) return point;
   if (comma.result == Reading::Result::Number && point.result == Reading::Result::Number) {
     if (same_float(comma.value, point.value)) return comma;
-    return ambiguous(head.points > 0 ? "el punto" : "la coma");
+    return ambiguous(text, head);
   }
   if (comma.result == Reading::Result::Number) return comma;
   if (point.result == Reading::Result::Number) return point;
@@ -168,6 +179,24 @@ Reading read_in(std::string_view text, DecimalMark mark, bool prefixes) {
       break;
   }
   return read_either(text, head, prefixes);
+}
+
+// What -p reads in a cell that it reads, as the decimal written (4700 for
+// 4k7), in the sheet's style: thousands points taken out where they group,
+// the decimal mark the sheet's.
+std::string prefixed_text(std::string_view text, const Head& head, DecimalMark mark) {
+  std::string cell(text);
+  const bool comma_reading = mark == DecimalMark::Comma ||
+                             (mark == DecimalMark::Unknown && read_with_point(text, head, true).result != Reading::Result::Number);
+  if (comma_reading && head.points > 0) {
+    const std::size_t integer_end = head.commas > 0 ? head.first_comma : head.end;
+    cell.erase(std::remove(cell.begin() + static_cast<std::ptrdiff_t>(head.start),
+                           cell.begin() + static_cast<std::ptrdiff_t>(integer_end), '.'),
+               cell.begin() + static_cast<std::ptrdiff_t>(integer_end));
+  }
+  std::string decimal = prefixed_decimal_text(cell);
+  if (mark == DecimalMark::Comma) std::replace(decimal.begin(), decimal.end(), '.', ',');
+  return decimal;
 }
 
 }  // namespace
@@ -202,48 +231,8 @@ CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefix
   if (reading.result == Reading::Result::Invalid && reading.reason.empty() && !prefixes) {
     const Reading prefixed = read_in(text, mark, true);
     if (prefixed.result == Reading::Result::Number) {
-      reading.reason = "con -p se lee ";
-      append_shortest(reading.reason, prefixed.value, mark == DecimalMark::Comma ? ',' : '.');
+      reading.reason = "con -p se lee " + prefixed_text(text, head, mark);
     }
   }
   return {false, 0, std::move(reading.reason)};
-}
-
-namespace {
-bool reads_back(const std::string& text, float value) {
-  const ScannedFloat back = scan_float(text);
-  return back.length == text.size() && same_float(back.value, value);
-}
-}  // namespace
-
-// Fixed-point text with the fewest decimals that reads back, as far as the
-// number text's nine decimals go; past them the fewest digits before an
-// exponent ("2.2e-12"), the power of ten found in double precision and each
-// candidate checked by reading it back.
-void append_shortest(std::string& out, float value, char decimal) {
-  constexpr int kMostDecimals = 9;
-  std::string text;
-  if (!std::isfinite(value)) {
-    append_fixed(out, value, 0);
-    return;
-  }
-  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
-    text.clear();
-    append_fixed(text, value, decimals);
-    if (reads_back(text, value)) break;
-  }
-  if (!reads_back(text, value)) {
-    const double magnitude = std::fabs(static_cast<double>(value));
-    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    const double mantissa = static_cast<double>(value) / std::pow(10.0, exponent);
-    for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
-      text.clear();
-      append_fixed(text, mantissa, decimals);
-      text += 'e';
-      append_int(text, exponent);
-      if (reads_back(text, value)) break;
-    }
-  }
-  if (decimal != '.') std::replace(text.begin(), text.end(), '.', decimal);
-  out += text;
 }

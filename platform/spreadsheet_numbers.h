@@ -29,9 +29,5 @@ struct CellNumber {
 // The number that is the whole cell but the blanks around it, in the
 // sheet's style, read plainly (scan_float) or with SI prefixes
 // (scan_prefixed_float). A plain cell that the prefixed reader would take
-// says so in its reason.
+// says so in its reason, with the decimal it reads (prefixed_decimal_text).
 CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes);
-
-// The shortest decimal text that reads back as `value`, with `decimal` as
-// its mark: "4700", "0,22", "0.0000001"; "Inf" and "NaN" as printf writes them.
-void append_shortest(std::string& out, float value, char decimal);

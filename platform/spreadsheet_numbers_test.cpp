@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "platform/bit_cast.h"
@@ -50,7 +49,7 @@ TEST(SpreadsheetNumbers, ReadInTheirSheetsStyle) {
       {"4.7", kPoint, false, true, 4.7f, ""},
       {"4.700", kPoint, false, true, 4.7f, ""},
       {"0,8", kPoint, false, true, 0.8f, ""},
-      {"1,000", kPoint, false, false, 0, "no se sabe si la coma separa miles o decimales"},
+      {"1,000", kPoint, false, false, 0, "¿1 o 1000?"},
       {"1,500.25", kPoint, false, false, 0, "aquí el punto es el decimal y los miles no se separan"},
       {"1.000.000", kPoint, false, false, 0, "aquí el punto es el decimal y los miles no se separan"},
       // A sheet that has not said: only what can mean one thing.
@@ -58,8 +57,10 @@ TEST(SpreadsheetNumbers, ReadInTheirSheetsStyle) {
       {"0,8", kUnknown, false, true, 0.8f, ""},
       {"1.000.000", kUnknown, false, true, 1000000, ""},
       {"10", kUnknown, false, true, 10, ""},
-      {"4.700", kUnknown, false, false, 0, "no se sabe si el punto separa miles o decimales"},
-      {"1,000", kUnknown, false, false, 0, "no se sabe si la coma separa miles o decimales"},
+      {"4.700", kUnknown, false, false, 0, "¿4.7 o 4700?"},
+      {"-22.500", kUnknown, false, false, 0, "¿-22.5 o -22500?"},
+      {"1,000", kUnknown, false, false, 0, "¿1 o 1000?"},
+      {"4.700e3", kUnknown, false, false, 0, "no se sabe si el punto separa miles o decimales"},
       // SI prefixes in either style, and the hint without -p.
       {"4,7k", kComma, true, true, 4700, ""},
       {"4.7k", kPoint, true, true, 4700, ""},
@@ -69,6 +70,8 @@ TEST(SpreadsheetNumbers, ReadInTheirSheetsStyle) {
       {"4k7", kComma, false, false, 0, "con -p se lee 4700"},
       {"0R22", kComma, false, false, 0, "con -p se lee 0,22"},
       {"100n", kPoint, false, false, 0, "con -p se lee 0.0000001"},
+      {"10m", kComma, false, false, 0, "con -p se lee 0,01"},
+      {"4.7k", kUnknown, false, false, 0, "con -p se lee 4700"},
       {"1.000k", kComma, false, false, 0, "con -p se lee 1000000"},
       // Not numbers in any style.
       {"", kComma, false, false, 0, ""},
@@ -110,28 +113,6 @@ TEST(SpreadsheetNumbers, WhatACellsMarksSayOfItsSheet) {
       {" 0,5 ", kComma},      {"1,5e3", kComma},   {"x.5", kUnknown},
   };
   for (const auto& [cell, mark] : cases) EXPECT_EQ(decimal_mark_of(cell), mark) << cell;
-}
-
-TEST(SpreadsheetNumbers, ShortestTextThatReadsBack) {
-  const std::pair<float, const char*> cases[] = {
-      {4700, "4700"},       {0.22f, "0.22"},      {1e-7f, "0.0000001"},     {-2.5f, "-2.5"},
-      {1e9f, "1000000000"}, {16777216, "16777216"}, {0.1f, "0.1"},          {0, "0"},
-      {std::numeric_limits<float>::infinity(), "Inf"},
-  };
-  for (const auto& [value, text] : cases) {
-    std::string out;
-    append_shortest(out, value, '.');
-    EXPECT_EQ(out, text);
-  }
-  std::string comma;
-  append_shortest(comma, 0.22f, ',');
-  EXPECT_EQ(comma, "0,22");
-  std::string least;
-  append_shortest(least, std::numeric_limits<float>::denorm_min(), '.');
-  EXPECT_EQ(least, "1e-45");
-  std::string pico;
-  append_shortest(pico, 2.2e-12f, ',');
-  EXPECT_EQ(pico, "2,2e-12");
 }
 
 }  // namespace

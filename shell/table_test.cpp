@@ -157,8 +157,7 @@ TEST(Table, CommaFilesInEitherStyle) {
   const Answer unknown = table(12, "V,R1,R2,R3\n10,4.700,1000,1000\n");
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.errors,
-            (std::vector<std::string>{"autocorreccion: entrada, línea 2, columna R1: '4.700' no es un número (no se "
-                                      "sabe si el punto separa miles o decimales)"}));
+            (std::vector<std::string>{"autocorreccion: entrada, línea 2, columna R1: '4.700' no es un número (¿4.7 o 4700?)"}));
 }
 
 TEST(Table, BadCellsToldWithWhyTheirRowsKept) {
