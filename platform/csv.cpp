@@ -21,7 +21,7 @@ bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
 // A quoted cell no spreadsheet writes: longer than the 32,767 characters a
 // cell holds, at four bytes each with every quote doubled.
-constexpr std::size_t kLongestQuotedCell = 256 * 1024;
+constexpr std::size_t kLongestQuotedCell = std::size_t{256} * 1024;
 
 // The bytes a cell is quoted for are the separator, '"', CR and LF: none
 // is above '"' but a separator other than ',' and ';', so most bytes are
@@ -94,10 +94,10 @@ bool CsvReader::read_separator_line() {
       ahead[3] != '=') {
     return false;
   }
-  const char separator = ahead[4];
-  if (separator == '"' || separator == '\r' || separator == '\n') return false;
+  const char named = ahead[4];
+  if (named == '"' || named == '\r' || named == '\n') return false;
   if (ahead.size() > kLength && ahead[kLength] != '\r' && ahead[kLength] != '\n') return false;
-  separator_ = separator;
+  separator_ = named;
   separator_line_ = true;
   pos_ += kLength;
   if (have_byte()) {

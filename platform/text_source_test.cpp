@@ -52,7 +52,8 @@ TEST(Utf8Source, UnitsThatAreNoCharacter) {
 }
 
 TEST(Utf8Source, AnythingElseUnchanged) {
-  const std::string inputs[] = {"", "a", "alumno;V\n", "\xEF\xBB\xBF" "a,b\n", "\xFF", "\xFE\xFE", std::string("\0\0", 2)};
+  const std::string marked = std::string("\xEF\xBB\xBF") + "a,b\n";
+  const std::string inputs[] = {"", "a", "alumno;V\n", marked, "\xFF", "\xFE\xFE", std::string("\0\0", 2)};
   for (const std::string& input : inputs) {
     for (std::size_t chunk : {1, 4096}) EXPECT_EQ(read_all(input, chunk, 7), input);
   }

@@ -27,7 +27,7 @@ struct Figure {
   double value = 0;
   // A figure: the decimals it is printed with (its text is the value so
   // written).
-  int decimals = 0;
+  signed char decimals = 0;
 };
 
 // A value the pass was given.

@@ -35,8 +35,8 @@ const UnitSpellings kUnitSpellings[] = {
      {"ohms", "ohm", "omhs", "ohmio", "ohmios", "\xCE\xA9" /* Ω */, "\xCF\x89" /* ω */, "\xE2\x84\xA6" /* ohm sign */}},
     {"F", {"f", "farad", "farads", "faradio", "faradios"}},
     {"W", {"w", "watt", "watts", "vatio", "vatios"}},
-    {"C", {"c", "\xC2\xB0" "c", "\xC2\xBA" "c", "grados", "grados c"}},
-    {"C/W", {"c/w", "\xC2\xB0" "c/w", "\xC2\xBA" "c/w", "k/w"}},
+    {"C", {"c", "\xC2\xB0\x63" /* °c */, "\xC2\xBA\x63" /* ºc */, "grados", "grados c"}},
+    {"C/W", {"c/w", "\xC2\xB0\x63/w", "\xC2\xBA\x63/w", "k/w"}},
 };
 
 bool is_spelling_of(std::string_view folded_unit, std::string_view unit) {

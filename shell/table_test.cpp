@@ -50,9 +50,7 @@ std::string row(const std::vector<std::string>& cells, char separator = ',', cha
   for (const std::string& cell : cells) {
     if (!text.empty()) text += separator;
     std::string written = cell;
-    for (char& c : written) {
-      if (c == '.') c = decimal;
-    }
+    std::replace(written.begin(), written.end(), '.', decimal);
     text += decimal == separator && written != cell ? "\"" + written + "\"" : written;
   }
   return text;
@@ -71,9 +69,14 @@ const std::vector<std::string> kEqualResistors = {
     "3.333333",  "3333.333252", "0.044444",   "44.444447",      "44444.445312", "0.011111", "11.111111",
     "11111.110352", "0.011111", "11.111111",  "11111.110352"};
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+using Cells = std::vector<std::string>;
+
+// The cells of several lists, one after another.
+template <class... Lists>
+Cells cells(const Lists&... lists) {
+  Cells all;
+  (all.insert(all.end(), lists.begin(), lists.end()), ...);
+  return all;
 }
 
 const std::vector<std::string> kInputs12 = {"V", "R1", "R2", "R3"};
@@ -86,9 +89,8 @@ TEST(Table, HeaderMatchedByNameAndUnitColumnsInTheirOrder) {
   const Answer run = table(12, " r2 ,grupo,V (volts),R1 (Ω),Alumno,r3 (OHMIOS)\n1000,B,10,1000,ana,1000\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.errors.empty());
-  EXPECT_EQ(run.out, row(std::vector<std::string>{" r2 ", "grupo", "V (volts)", "R1 (Ω)", "Alumno", "r3 (OHMIOS)"} +
-                         kFigures12) +
-                         "\n" + row(std::vector<std::string>{"1000", "B", "10", "1000", "ana", "1000"} + kEqualResistors) +
+  EXPECT_EQ(run.out, row(cells(Cells{" r2 ", "grupo", "V (volts)", "R1 (Ω)", "Alumno", "r3 (OHMIOS)"}, kFigures12)) +
+                         "\n" + row(cells(Cells{"1000", "B", "10", "1000", "ana", "1000"}, kEqualResistors)) +
                          "\n");
   // Accents and case do not count: formula 36's sub-menu answer.
   const Answer accents = table(36, "VBB,VEE,VCC,RB,RE,RC,B,Análisis,VCES (V),RL (ohms)\n5,0,10,100000,1000,2000,100,1,0.2,\n");
@@ -136,8 +138,8 @@ TEST(Table, EmptyOrOnlyAHeader) {
 TEST(Table, ThousandsPointsWhereTheDecimalMarkIsTheComma) {
   const Answer run = table(12, "a;V;R1;R2;R3\nx;10;1.000;1.000;1.000\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, row(std::vector<std::string>{"a"} + kInputs12 + kFigures12, ';') + "\n" +
-                         row(std::vector<std::string>{"x", "10", "1.000", "1.000", "1.000"}, ';', '.') + ";" +
+  EXPECT_EQ(run.out, row(cells(Cells{"a"}, kInputs12, kFigures12), ';') + "\n" +
+                         row(Cells{"x", "10", "1.000", "1.000", "1.000"}, ';', '.') + ";" +
                          row(kEqualResistors, ';', ',') + "\n");
   const Answer tabs = table(12, "V\tR1\tR2\tR3\n10,0\t1.000\t1.000,0\t1000\n");
   EXPECT_TRUE(tabs.out.ends_with("\n10,0\t1.000\t1.000,0\t1000\t" + row(kEqualResistors, '\t', ',') + "\n"));
@@ -148,7 +150,7 @@ TEST(Table, ThousandsPointsWhereTheDecimalMarkIsTheComma) {
 TEST(Table, CommaFilesInEitherStyle) {
   const Answer commas = table(12, "V,R1,R2,R3\n\"10,0\",1.000,1000,\"1.000,0\"\n");
   EXPECT_EQ(commas.status, 0);
-  EXPECT_EQ(commas.out, row(kInputs12 + kFigures12) + "\n\"10,0\",1.000,1000,\"1.000,0\"," +
+  EXPECT_EQ(commas.out, row(cells(kInputs12, kFigures12)) + "\n\"10,0\",1.000,1000,\"1.000,0\"," +
                             row(kEqualResistors, ',', ',') + "\n");
   const Answer points = table(12, "V,R1,R2,R3\n10,1000,1000,1000\n10.0,1.000e3,1000,1000\n");
   EXPECT_EQ(points.status, 0);
@@ -180,7 +182,7 @@ TEST(Table, BadCellsToldWithWhyTheirRowsKept) {
   EXPECT_EQ(rows[3], "carla;;4k7;1000;1000" + std::string(32, ';'));
   // Under -p the same cell is a value.
   EXPECT_EQ(table(12, "V;R1;R2;R3\n10;1k;1000;1k0\n", true).out,
-            row(kInputs12 + kFigures12, ';') + "\n10;1k;1000;1k0;" + row(kEqualResistors, ';', ',') + "\n");
+            row(cells(kInputs12, kFigures12), ';') + "\n10;1k;1000;1k0;" + row(kEqualResistors, ';', ',') + "\n");
 }
 
 // Short rows, surplus cells, trailing separators and blank lines: every
@@ -202,10 +204,10 @@ TEST(Table, NoRowIsLost) {
                             "final de la fila"}));
   const std::vector<std::string> rows = lines_of(run.out);
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[1], row(std::vector<std::string>{"ana"} + kEqual + kEqualResistors));
+  EXPECT_EQ(rows[1], row(cells(Cells{"ana"}, kEqual, kEqualResistors)));
   EXPECT_EQ(rows[2], "beto,10,1000,," + std::string(32, ','));
-  EXPECT_EQ(rows[3], row(std::vector<std::string>{"carla"} + kEqual + kEqualResistors + std::vector<std::string>{"", "nota"}));
-  EXPECT_EQ(rows[4], row(std::vector<std::string>{"dario"} + kEqual + kEqualResistors));
+  EXPECT_EQ(rows[3], row(cells(Cells{"carla"}, kEqual, kEqualResistors, Cells{"", "nota"})));
+  EXPECT_EQ(rows[4], row(cells(Cells{"dario"}, kEqual, kEqualResistors)));
   // The empty cells at a header's end name no column; what stands under
   // them is carried.
   const Answer trailing = table(12, "V;R1;R2;R3;;\n10;1000;1000;1000;;\n10;1000;1000;1000;x;\n");
@@ -230,7 +232,7 @@ TEST(Table, QuoteLeftOpen) {
   const std::vector<std::string> rows = lines_of(run.out);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[2], "\"beto,10,1000,1000,1000\",,,," + std::string(32, ','));
-  EXPECT_EQ(rows[3], row(std::vector<std::string>{"carla"} + kEqual + kEqualResistors));
+  EXPECT_EQ(rows[3], row(cells(Cells{"carla"}, kEqual, kEqualResistors)));
 }
 
 TEST(Table, InfinitiesAndNaNAsTheScreenWritesThem) {
@@ -297,16 +299,16 @@ TEST(Table, AnAnswerTableAnsweredAgain) {
 TEST(Table, SpreadsheetFiles) {
   const std::string figures = row(kEqualResistors, ';', ',');
   const Answer mark = table(12, "\xEF\xBB\xBF" "V;R1;R2;R3\r\n10;1000;1000;1000\r\n");
-  EXPECT_EQ(mark.out, "\xEF\xBB\xBF" + row(kInputs12 + kFigures12, ';') + "\r\n10;1000;1000;1000;" + figures + "\r\n");
+  EXPECT_EQ(mark.out, "\xEF\xBB\xBF" + row(cells(kInputs12, kFigures12), ';') + "\r\n10;1000;1000;1000;" + figures + "\r\n");
   const Answer sep = table(12, "sep=;\r\nV;R1;R2;R3\r\n10;1000;1000;1000\r\n");
-  EXPECT_EQ(sep.out, "sep=;\r\n" + row(kInputs12 + kFigures12, ';') + "\r\n10;1000;1000;1000;" + figures + "\r\n");
+  EXPECT_EQ(sep.out, "sep=;\r\n" + row(cells(kInputs12, kFigures12), ';') + "\r\n10;1000;1000;1000;" + figures + "\r\n");
   const Answer cr = table(12, "V;R1;R2;R3\r10;1000;1000;1000\r");
-  EXPECT_EQ(cr.out, row(kInputs12 + kFigures12, ';') + "\r10;1000;1000;1000;" + figures + "\r");
+  EXPECT_EQ(cr.out, row(cells(kInputs12, kFigures12), ';') + "\r10;1000;1000;1000;" + figures + "\r");
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("V\tR1\tR2\tR3\r\n10\t1.000\t1000\t1000\r\n")) utf16 += std::string{c, '\0'};
   const Answer unicode = table(12, utf16);
   EXPECT_EQ(unicode.status, 0);
-  EXPECT_EQ(unicode.out, "\xEF\xBB\xBF" + row(kInputs12 + kFigures12, '\t') + "\r\n10\t1.000\t1000\t1000\t" +
+  EXPECT_EQ(unicode.out, "\xEF\xBB\xBF" + row(cells(kInputs12, kFigures12), '\t') + "\r\n10\t1.000\t1000\t1000\t" +
                              row(kEqualResistors, '\t', ',') + "\r\n");
 }
 

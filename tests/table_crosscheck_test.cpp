@@ -247,25 +247,25 @@ std::string with_points(std::string text) {
 // empty answer is no analysis): its figures, and the screen it printed.
 std::pair<std::vector<Figure>, std::string> dialogue_pass(const TableFormula& formula,
                                                           const std::vector<std::string>& row) {
-  std::string typed = std::to_string(formula.number) + "\n";
+  std::string session = std::to_string(formula.number) + "\n";
   int answer = 0;
   for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
     const InputField& field = formula.inputs[i];
     const std::string& cell = row[i + 1];
     if (field.answer) {
       answer = cell.empty() ? 3 : std::stoi(cell);
-      typed += std::to_string(answer) + "\n";
+      session += std::to_string(answer) + "\n";
     } else if (field.asked_when == 0 || field.asked_when == answer) {
-      typed += cell + "\n";
+      session += cell + "\n";
     }
   }
-  typed += "2\n2\n";
-  StringSource in(typed);
+  session += "2\n2\n";
+  StringSource in(session);
   StringSink out;
   Console console(in, out, ClearStyle::FormFeed);
   PassRecorder recorder(console, out);
   run_session(console, recorder);
-  EXPECT_EQ(recorder.passes().size(), 1u) << typed;
+  EXPECT_EQ(recorder.passes().size(), 1u) << session;
   if (recorder.passes().empty()) return {};
   return {recorder.passes()[0].figures, out.text};
 }
