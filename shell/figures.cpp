@@ -2,7 +2,6 @@
 // the screen prints for them.
 #include "shell/figures.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,13 +45,23 @@ std::string_view statement(const ScreenLine& line) {
 
 constexpr std::size_t kMostConversions = 8;
 
-// The prefix a scale's factor puts before its figure's unit, as the screens
-// write them: mA and uA of A, KHz and MHz of Hz.
-std::string_view prefix_of(double factor) {
-  if (factor == 1000) return "m";
-  if (factor == 1000000) return "u";
-  if (factor == 0.001) return "K";
-  if (factor == 0.000001) return "M";
+// The units of a figure's copies in further scales, as the screens write
+// them: mA and uA of A, KHz and MHz of Hz, by the factor of each copy.
+struct ScaledUnit {
+  std::string_view unit;
+  double factor;
+  std::string_view scaled;
+};
+constexpr ScaledUnit kScaledUnits[] = {
+    {"A", 1000, "mA"},  {"A", 1000000, "uA"},  {"V", 1000, "mV"},       {"V", 1000000, "uV"},
+    {"W", 1000, "mW"},  {"W", 1000000, "uW"},  {"s", 1000, "ms"},       {"s", 1000000, "us"},
+    {"Hz", 0.001, "KHz"}, {"Hz", 0.000001, "MHz"},
+};
+
+std::string_view scaled_unit(std::string_view unit, double factor) {
+  for (const ScaledUnit& scaled : kScaledUnits) {
+    if (scaled.factor == factor && scaled.unit == unit) return scaled.scaled;
+  }
   return {};
 }
 
@@ -115,15 +124,8 @@ Figure* FigureCollector::copy_slot(const ScreenLine& line, std::size_t i) {
     }
   }
   const std::string_view name = figures_[last_named_].name;
-  const std::string_view prefix = factor != 0 ? prefix_of(factor) : "";
-  if (named.empty() && prefix.empty()) return nullptr;
-  std::string_view unit = named;
-  if (unit.empty()) {
-    std::string scaled(prefix);
-    scaled += figures_[last_named_].unit;
-    const auto known = std::find(scaled_units_.begin(), scaled_units_.end(), scaled);
-    unit = known != scaled_units_.end() ? *known : scaled_units_.emplace_back(std::move(scaled));
-  }
+  const std::string_view unit = named.empty() ? scaled_unit(figures_[last_named_].unit, factor) : named;
+  if (unit.empty()) return nullptr;
   const std::size_t parent = last_named_;
   Figure* figure = &slot(name, unit, false);
   last_named_ = parent;  // a figure's copies all copy it

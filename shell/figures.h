@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +51,6 @@ class FigureCollector : public Screen {
  public:
   explicit FigureCollector(Scales scales = Scales::First, FigureTexts texts = FigureTexts::Formed)
       : every_scale_(scales == Scales::Every), form_texts_(texts == FigureTexts::Formed) {}
-  // The figures' names may point into the collector's own units.
-  FigureCollector(const FigureCollector&) = delete;
-  FigureCollector& operator=(const FigureCollector&) = delete;
 
   // Forgets what the last pass showed; keeps the list of figures.
   void start_pass();
@@ -83,7 +79,6 @@ class FigureCollector : public Screen {
   bool form_texts_;
   std::size_t last_named_ = 0;  // the figure a copy copies: the one told last
   bool any_named_ = false;
-  std::deque<std::string> scaled_units_;  // the units formed from a factor ("mA"), kept for the figures' names
   // For each figure that is a copy, what it is a copy of: which figure, by
   // which factor or in which unit named by its line. A pass's copies are
   // found by these, as its figures are by their names' literals.

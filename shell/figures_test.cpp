@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "formulas/formulas.h"
+#include "shell/formula_table.h"
 
 namespace {
 
@@ -97,6 +99,51 @@ TEST(FigureCollector, EveryScaleUnderItsOwnUnit) {
   kTable12.pass({equal, 0}, resistors);
   EXPECT_EQ(columns(resistors), first);
   EXPECT_EQ(shown(resistors), divider);
+}
+
+// Every copy any formula's lines print is collected, under a unit of its
+// own, with the digits it is printed with.
+class EveryCopyChecked : public Screen {
+ public:
+  void clear() override {}
+  void text(std::string_view) override {}
+  void line(const ScreenLine& line) override {
+    collector.line(line);
+    std::string_view parent;
+    for (std::size_t i = 0; i < line.count; ++i) {
+      if (!line.labels[i].name.empty()) {
+        parent = line.labels[i].name;
+        continue;
+      }
+      std::string digits;
+      append_fixed(digits, line.args[i].real, line.decimals[i]);
+      const auto found = std::find_if(collector.figures().begin(), collector.figures().end(), [&](const Figure& f) {
+        return f.name == (parent.empty() ? last_parent : parent) && f.shown && f.text == digits && !f.unit.empty();
+      });
+      EXPECT_NE(found, collector.figures().end()) << line.format << " value " << i;
+      ++copies;
+    }
+    if (!parent.empty()) last_parent = parent;
+  }
+  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override {
+    collector.verdict(verdict, holds, when_holds);
+  }
+  FigureCollector collector{Scales::Every};
+  std::string_view last_parent;
+  std::size_t copies = 0;
+};
+
+TEST(FigureCollector, EveryCopyOfEveryFormulaCollected) {
+  std::size_t copies = 0;
+  for (const TableFormula* formula : table_formulas()) {
+    for (int answer : {0, 1, 2}) {
+      EveryCopyChecked screen;
+      const std::vector<Quantity> values(formula->inputs.size(), Quantity(3.0f));
+      formula->pass({values.data(), answer}, screen);
+      copies += screen.copies;
+    }
+  }
+  EXPECT_GE(copies, 100u);
 }
 
 TEST(FigureCollector, InputsOfThePass) {
