@@ -4,6 +4,7 @@
 #include "shell/table_header.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <set>
 
@@ -24,12 +25,13 @@ constexpr std::string_view kUnaccented =
     "aaaaaa*ceeeeiiii*nooooo*ouuuuy*y";
 static_assert(kUnaccented.size() == 64);
 
-// The ways a header writes each unit the inputs have, folded.
+// The ways a header writes each unit the inputs have, folded; a constant,
+// so that no run of the program pays for it before it is needed.
 struct UnitSpellings {
   std::string_view unit;
-  std::initializer_list<std::string_view> spellings;
+  std::array<std::string_view, 8> spellings;  // the unused ones empty, at the end
 };
-const UnitSpellings kUnitSpellings[] = {
+constexpr UnitSpellings kUnitSpellings[] = {
     {"V", {"v", "volt", "volts", "voltio", "voltios"}},
     {"ohms",
      {"ohms", "ohm", "omhs", "ohmio", "ohmios", "\xCE\xA9" /* Ω */, "\xCF\x89" /* ω */, "\xE2\x84\xA6" /* ohm sign */}},
@@ -40,6 +42,7 @@ const UnitSpellings kUnitSpellings[] = {
 };
 
 bool is_spelling_of(std::string_view folded_unit, std::string_view unit) {
+  if (folded_unit.empty()) return false;
   for (const UnitSpellings& entry : kUnitSpellings) {
     if (entry.unit != unit) continue;
     return std::find(entry.spellings.begin(), entry.spellings.end(), folded_unit) != entry.spellings.end();
