@@ -32,13 +32,16 @@ bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 }  // namespace
 
-// The first two bytes tell: FF FE little-endian, FE FF big-endian.
+// The first two bytes tell: FF FE little-endian, FE FF big-endian. They
+// come with a whole piece of the source, which a reader of text that is
+// not UTF-16 then takes at once.
 void Utf8Source::find_form() {
   while (raw_.size() < 2 && !at_end_) {
-    char piece[2];
-    const std::size_t got = source_.read_some(piece, 2 - raw_.size());
+    const std::size_t old_size = raw_.size();
+    raw_.resize(old_size + kChunk);
+    const std::size_t got = source_.read_some(raw_.data() + old_size, kChunk);
+    raw_.resize(old_size + got);
     if (got == 0) at_end_ = true;
-    raw_.append(piece, got);
   }
   form_ = Form::Unchanged;
   if (raw_.size() < 2) return;
@@ -101,6 +104,7 @@ std::size_t Utf8Source::read_some(char* buffer, std::size_t capacity) {
       const std::size_t count = std::min(capacity, raw_.size());
       std::memcpy(buffer, raw_.data(), count);
       raw_.erase(0, count);
+      if (raw_.empty()) std::string().swap(raw_);  // what passes unchanged needs no buffer of its own
       return count;
     }
     return at_end_ ? 0 : source_.read_some(buffer, capacity);
