@@ -128,8 +128,9 @@ Reading read_with_comma(std::string_view text, const Head& head, bool prefixes) 
   }
   const std::size_t integer_end = head.commas > 0 ? head.first_comma : head.end;
   const std::string_view integer = text.substr(head.start, integer_end - head.start);
-  const bool points_after_comma = std::count(text.begin() + static_cast<std::ptrdiff_t>(integer_end),
-                                             text.begin() + static_cast<std::ptrdiff_t>(head.end), '.') > 0;
+  const bool points_after_comma =
+      head.commas > 0 && std::count(text.begin() + static_cast<std::ptrdiff_t>(integer_end),
+                                    text.begin() + static_cast<std::ptrdiff_t>(head.end), '.') > 0;
   if (head.commas <= 1 && !points_after_comma && is_grouped(integer, '.')) {
     return scan_grouped(text, head, integer_end, prefixes);
   }
@@ -168,8 +169,7 @@ Reading read_either(std::string_view text, const Head& head, bool prefixes) {
   return invalid();
 }
 
-Reading read_in(std::string_view text, DecimalMark mark, bool prefixes) {
-  const Head head = head_of(text);
+Reading read_in(std::string_view text, const Head& head, DecimalMark mark, bool prefixes) {
   switch (mark) {
     case DecimalMark::Comma:
       return read_with_comma(text, head, prefixes);
@@ -226,10 +226,10 @@ CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefix
     const ScannedFloat scanned = prefixes ? scan_prefixed_float(text) : scan_float(text);
     if (scanned.length != 0 && scanned.length == text.size()) return {true, scanned.value, {}};
   }
-  Reading reading = read_in(text, mark, prefixes);
+  Reading reading = read_in(text, head, mark, prefixes);
   if (reading.result == Reading::Result::Number) return {true, reading.value, {}};
   if (reading.result == Reading::Result::Invalid && reading.reason.empty() && !prefixes) {
-    const Reading prefixed = read_in(text, mark, true);
+    const Reading prefixed = read_in(text, head, mark, true);
     if (prefixed.result == Reading::Result::Number) {
       reading.reason = "con -p se lee " + prefixed_text(text, head, mark);
     }
