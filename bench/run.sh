@@ -2,8 +2,9 @@
 # The batch benchmark: a teacher's session of formula 49 piped through the
 # program and through the bare scanf/printf floor (bench/floor.c), the
 # program's startup and peak memory beside a minimal C++ program's, the same
-# circuits as an answer table of a million rows (time per row against the
-# dialogue's per pass, memory after few rows and after all), and, where
+# circuits as an answer table of a million rows, as a comma file and as a
+# Spanish spreadsheet writes it (time per row against the dialogue's per
+# pass, memory after few rows and after all), and, where
 # valgrind exists, the instructions each pass and each row cost. `make bench`
 # builds the program first; the figures are recorded in bench/RESULTS.md.
 set -euo pipefail
@@ -47,6 +48,12 @@ small_table=$work/table_small.csv
 circuits "$CALLGRIND_PASSES" csv >"$small_table"
 one_table=$work/table_one.csv
 circuits 1 csv >"$one_table"
+spanish_table=$work/table_es.csv
+circuits "$TABLE_ROWS" es >"$spanish_table"
+small_spanish=$work/table_small_es.csv
+circuits "$CALLGRIND_PASSES" es >"$small_spanish"
+one_spanish=$work/table_one_es.csv
+circuits 1 es >"$one_spanish"
 
 echo "Batch: $PASSES passes of formula 49 ($(wc -c <"$input") bytes typed)"
 # The floor must do the same job: on these values its output is the program's, byte for byte.
@@ -97,6 +104,32 @@ awk -v t="$(median <"$table_times")" -v d="$(median <"$session_times")" -v rows=
 printf '  time per row / per pass: median %.3fx, range %.3fx .. %.3fx (%d runs each, alternating)\n' \
   "$(median <"$row_ratios")" "$(sort -g "$row_ratios" | head -1)" "$(sort -g "$row_ratios" | tail -1)" "$RUNS"
 
+# The same table as a spreadsheet in Spanish writes it (';', decimal
+# commas, thousands points): the same figures, with decimal commas, first
+# checked on the small tables; then timed the same way.
+if ! cmp -s <("$program" --tabla 49 "$small_spanish" | tail -n +2 | cut -d';' -f18- | tr ',;' '.,') \
+  <("$program" --tabla 49 "$small_table" | tail -n +2 | cut -d, -f18-); then
+  echo "bench: the Spanish table's figures differ from the table's" >&2
+  exit 1
+fi
+echo "Answer table in Spanish style: the same $TABLE_ROWS rows ($(wc -c <"$spanish_table") bytes read), the same figures"
+spanish_ratios=$work/spanish_ratios
+spanish_times=$work/spanish_times
+: >"$spanish_ratios"
+: >"$spanish_times"
+: >"$session_times"
+for ((run = 1; run <= RUNS; ++run)); do
+  t=$("$measure" "$spanish_table" "$program" --tabla 49 | field 1)
+  d=$("$measure" "$input" "$program" | field 1)
+  echo "$t" >>"$spanish_times"
+  echo "$d" >>"$session_times"
+  awk -v t="$t" -v d="$d" -v rows="$TABLE_ROWS" -v passes="$PASSES" 'BEGIN { printf "%.4f\n", (t / rows) / (d / passes) }' >>"$spanish_ratios"
+done
+awk -v t="$(median <"$spanish_times")" -v d="$(median <"$session_times")" -v rows="$TABLE_ROWS" -v passes="$PASSES" 'BEGIN {
+  printf "  table: median %.2f s, %.2f us per row   dialogue: median %.1f ms, %.2f us per pass\n", t, t / rows * 1e6, d * 1000, d / passes * 1e6 }'
+printf '  time per row / per pass: median %.3fx, range %.3fx .. %.3fx (%d runs each, alternating)\n' \
+  "$(median <"$spanish_ratios")" "$(sort -g "$spanish_ratios" | head -1)" "$(sort -g "$spanish_ratios" | tail -1)" "$RUNS"
+
 # Peak resident memory: GNU time's %M where it is installed, the same
 # getrusage figure from the measuring tool otherwise; the median of
 # MEMORY_RUNS runs, as the shared library pages counted vary a little from
@@ -126,11 +159,13 @@ table_peak() { peak_of "$1" "$program" --tabla 49; }
 table_peak_one=$(table_peak "$one_table")
 table_peak_small=$(table_peak "$small_table")
 table_peak_many=$(table_peak "$table_input")
+spanish_peak_many=$(table_peak "$spanish_table")
 echo "Peak resident memory, KiB (median of $MEMORY_RUNS runs)"
 echo "  program: $peak_one after 1 pass, $peak_small after $CALLGRIND_PASSES, $peak_many after $PASSES"
 echo "  minimal C++ program: $peak_minimal   floor: $peak_floor"
 awk -v p="$peak_many" -v m="$peak_minimal" 'BEGIN { printf "  program/minimal C++: %.2fx\n", p / m }'
 echo "  table: $table_peak_one after 1 row, $table_peak_small after $CALLGRIND_PASSES, $table_peak_many after $TABLE_ROWS"
+echo "  table in Spanish style: $spanish_peak_many after $TABLE_ROWS"
 
 # Startup: the time from starting the program to its first prompt, on
 # printf '5\n2\n'; rounds of each program alternate so that both see the
@@ -175,6 +210,10 @@ if command -v valgrind >/dev/null 2>&1; then
   one=$(instructions "$one_table" "$program" --tabla 49)
   awk -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
     printf "  %-8s %.0f per row (startup and one row: %.0f)\n", "table:", (many - one) / (n - 1), one }'
+  many=$(instructions "$small_spanish" "$program" --tabla 49)
+  one=$(instructions "$one_spanish" "$program" --tabla 49)
+  awk -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
+    printf "  %-8s %.0f per row (startup and one row: %.0f)\n", "Spanish:", (many - one) / (n - 1), one }'
 else
   echo "Instructions per pass: valgrind is not installed"
 fi
