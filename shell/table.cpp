@@ -108,8 +108,8 @@ class TableRun {
   std::size_t rows_ = 0;
 };
 
-// The header, its columns and the decimal mark; false, with the reason
-// told, when the table cannot be answered.
+// The header and its columns; false, with the reason told, when the
+// table cannot be answered.
 bool TableRun::start() {
   if (reader_.next(header_) == CsvReader::Result::End) {
     report_.about_input("la planilla está vacía");
