@@ -2,7 +2,9 @@
 // the screen prints for them.
 #include "shell/figures.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -50,6 +52,7 @@ constexpr std::size_t kMostConversions = 8;
 struct ScaledUnit {
   std::string_view unit;
   double factor;
+  // cppcheck-suppress unusedStructMember
   std::string_view scaled;
 };
 constexpr ScaledUnit kScaledUnits[] = {
@@ -59,10 +62,10 @@ constexpr ScaledUnit kScaledUnits[] = {
 };
 
 std::string_view scaled_unit(std::string_view unit, double factor) {
-  for (const ScaledUnit& scaled : kScaledUnits) {
-    if (scaled.factor == factor && scaled.unit == unit) return scaled.scaled;
-  }
-  return {};
+  const auto* found = std::find_if(std::begin(kScaledUnits), std::end(kScaledUnits), [&](const ScaledUnit& scaled) {
+    return scaled.factor == factor && scaled.unit == unit;
+  });
+  return found == std::end(kScaledUnits) ? std::string_view() : found->scaled;
 }
 
 }  // namespace
