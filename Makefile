@@ -71,7 +71,7 @@ web:
 	$(call need,emcmake,emscripten)
 	$(call need,node,nodejs)
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DSOFT_EXTENDED=ON -DBUILD_TESTING=OFF -DWEB_OUTPUT_DIR=$(CURDIR)/$(WEB_DIR) || \
+	  -DSOFT_EXTENDED=ON -DWEB_OUTPUT_DIR=$(CURDIR)/$(WEB_DIR) || \
 	  { rm -f $(WEB_BUILD)/CMakeCache.txt; exit 1; }
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
