@@ -111,10 +111,27 @@ def encoded(lines):
     return ''.join(urllib.parse.quote(line, safe="-_.!~*'()") + '%0A' for line in lines)
 
 
-def copied_text(shown):
-    """What the copy control must give: every screen, in order."""
+def options_line(arguments):
+    """The line that names the options in force, as the copy and the
+    printout begin."""
+    prefixes = 'sí' if any(PAGE_OPTIONS.get(argument) == 'prefijos' for argument in arguments) else 'no'
+    return f'Opciones: Prefijos del SI (4k7, 100n, 2M2): {prefixes}.'
+
+
+def copied_text(shown, arguments=()):
+    """What the copy control must give: the options, then every screen, in
+    order."""
     screens = [screen for screen in shown.split('\f') if screen]
-    return '\n'.join(screen if screen.endswith('\n') else screen + '\n' for screen in screens)
+    return options_line(arguments) + '\n\n' + '\n'.join(screen if screen.endswith('\n') else screen + '\n'
+                                                         for screen in screens)
+
+
+def end_screen(shown):
+    """What the page shows once the program has ended: its last screen or,
+    when that is blank (the program clears the screen as it ends), the last
+    screen that showed anything."""
+    screens = shown.split('\f')
+    return next((screen for screen in reversed(screens) if screen.strip()), screens[-1])
 
 
 def oracle_moments(native, lines, arguments=()):
@@ -219,7 +236,8 @@ def transcript_arguments(transcripts, name):
 def check_transcript(page, transcripts, name):
     lines = typed_lines(os.path.join(transcripts, name + '.in'))
     arguments = transcript_arguments(transcripts, name)
-    waiting, last, shown, moments = oracle_moments(page.native, lines, arguments)
+    waiting, _, shown, moments = oracle_moments(page.native, lines, arguments)
+    last = end_screen(shown)
     query = '&'.join(PAGE_OPTIONS[argument] for argument in arguments)
     state, _, screen = page.open(query=query)
     check_equal(screen, waiting[0], f'{name}: first screen')
@@ -261,7 +279,8 @@ def check_transcript(page, transcripts, name):
     page.driver.execute_script(CATCH_COPY)
     page.driver.find_element('id', 'copiar').click()
     time.sleep(0.05)
-    check_equal(page.driver.execute_script('return window.copied;') or '', copied_text(shown), f'{name}: copied text')
+    check_equal(page.driver.execute_script('return window.copied;') or '', copied_text(shown, arguments),
+                f'{name}: copied text')
     # Reopened after the end: the end of input is not kept in the address.
     check_equal(reopen(page, read)[2], reopened, f'{name}: reopened after the end')
     page.errors(name)
@@ -344,8 +363,8 @@ def check_address(page):
     state, read, screen = page.open(encoded(lines))
     check(state == 'terminado' and read == 7, f'address: the program ended after 7 lines (state {state}, {read} read)')
     check(page.fragment() == encoded(lines[:7]), 'address: a line never read is not kept')
-    _, last, _ = oracle(page.native, lines)
-    check_equal(screen, last, 'address: last screen')
+    _, _, shown = oracle(page.native, lines)
+    check_equal(screen, end_screen(shown), 'address: the last screen that shows anything')
     check(not page.entrada().is_enabled(), 'address: the input is disabled at the end')
     page.driver.find_element('id', 'reiniciar').click()
     state, read, screen = browser.wait_for_rest(page.driver, 0)
@@ -370,32 +389,105 @@ def check_address(page):
     page.errors('option')
 
 
+# The width in columns of the screen's text, and whether the box around it
+# scrolls sideways.
+COLUMNS = '''
+const pantalla = document.getElementById('pantalla');
+const frame = pantalla.parentElement;
+const style = getComputedStyle(pantalla);
+const probe = document.createElement('span');
+probe.style.font = style.font;
+probe.style.whiteSpace = 'pre';
+probe.textContent = '0'.repeat(1000);
+document.body.appendChild(probe);
+const width = probe.getBoundingClientRect().width / 1000;
+probe.remove();
+const content = pantalla.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+return {columns: content / width, visible: (frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)) / width,
+        sideways: frame.scrollWidth > frame.clientWidth, scrollbar: frame.offsetWidth - frame.clientWidth - 2,
+        tall: frame.scrollHeight > frame.clientHeight};
+'''
+
+# The contrast of each control's border and each axis of the picture with
+# what is on either side of it, the lowest first.
+CONTRAST = '''
+const rgb = (text) => (text.match(/[0-9.]+/g) || []).slice(0, 3).map(Number);
+const luminance = ([r, g, b]) => {
+  const f = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+};
+const ratio = (a, b) => { const [x, y] = [luminance(rgb(a)), luminance(rgb(b))].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+const page = getComputedStyle(document.body).backgroundColor;
+const found = [];
+for (const element of document.querySelectorAll('button, #entrada, .marco, #final')) {
+  const style = getComputedStyle(element);
+  if (style.display === 'none') continue;
+  for (const against of [page, style.backgroundColor]) found.push([ratio(style.borderTopColor, against), element.id || element.className]);
+}
+const svg = document.querySelector('#dibujo svg');
+if (svg) {
+  const back = getComputedStyle(svg.querySelector('.fondo')).fill;
+  for (const element of svg.querySelectorAll('.eje, .h, .guia')) {
+    found.push([ratio(getComputedStyle(element).stroke, back), 'dibujo .' + element.getAttribute('class')]);
+  }
+}
+return found.sort((a, b) => a[0] - b[0]);
+'''
+
+# The smallest text of the picture as drawn, in CSS pixels.
+SMALLEST_LABEL = '''
+let smallest = Infinity;
+for (const text of document.querySelectorAll('#dibujo svg text')) {
+  const size = parseFloat(getComputedStyle(text).fontSize) * text.getScreenCTM().a;
+  smallest = Math.min(smallest, size);
+}
+return smallest;
+'''
+
+
+def check_contrast(page, what):
+    lowest = page.driver.execute_script(CONTRAST)
+    check(lowest and lowest[0][0] >= 3, f'look: {what}, borders and axes at 3:1 at least ({lowest[:3]})')
+
+
 def check_look(page):
     driver = page.driver
     session = encoded(typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                'transcripts', 'f36_worked_example_saturation.in'))[:12])
     page.open(session)
-    columns = driver.execute_script('''
-        const pantalla = document.getElementById('pantalla');
-        const style = getComputedStyle(pantalla);
-        const probe = document.createElement('span');
-        probe.style.font = style.font;
-        probe.style.whiteSpace = 'pre';
-        probe.textContent = '0'.repeat(1000);
-        document.body.appendChild(probe);
-        const width = probe.getBoundingClientRect().width / 1000;
-        probe.remove();
-        const content = pantalla.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-        return content / width;''')
-    check(79.9 < columns < 81, f'look: the screen has 80 columns on a desktop ({columns:.2f})')
+    measured = driver.execute_script(COLUMNS)
+    check(79.9 < measured['columns'] < 81, f'look: the screen has 80 columns on a desktop ({measured})')
+    # A classic scrollbar of 15 px, as on a desktop without overlay ones,
+    # beside a screen taller than the box.
+    page.open(encoded(typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                               'transcripts', 'f49_worked_examples.in'))[:17]))
+    driver.execute_script('''
+        const style = document.createElement('style');
+        style.textContent = '.marco::-webkit-scrollbar{width:15px;height:15px}.marco::-webkit-scrollbar-thumb{background:#888}';
+        document.head.append(style);''')
+    for width in (1280, 1000, 800, 640):
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                               {'width': width, 'height': 800, 'deviceScaleFactor': 1, 'mobile': False})
+        time.sleep(0.05)
+        measured = driver.execute_script(COLUMNS)
+        check(measured['tall'] and measured['scrollbar'] >= 14 and measured['visible'] >= 79.9 and not measured['sideways'],
+              f'look: at {width} px the 80 columns stay in view beside a scrollbar ({measured})')
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.open(session)
     check(driver.execute_script('return document.documentElement.lang') == 'es', 'look: lang="es"')
-    check(driver.find_element('id', 'pantalla').get_attribute('aria-live') == 'polite', 'look: aria-live="polite"')
+    check(driver.find_element('id', 'pantalla').get_attribute('aria-live') is None and
+          driver.find_element('id', 'anuncio').get_attribute('aria-live') == 'polite',
+          'look: the live region is the announcer, not the whole screen')
     check(driver.execute_script('return document.querySelector("label[for=entrada]") !== null'),
           'look: the input has a label')
+    size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
+    check(size >= 16, f'look: the input\'s text is 16 px at least ({size})')
+    check_contrast(page, 'light')
     light = driver.execute_script('return getComputedStyle(document.body).backgroundColor')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
     dark = driver.execute_script('return getComputedStyle(document.body).backgroundColor')
     check(light != dark, f'look: dark follows the system ({light} and {dark})')
+    check_contrast(page, 'dark')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
     driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
@@ -414,6 +506,10 @@ def check_look(page):
         const picture = document.querySelector('#dibujo svg').getBoundingClientRect();
         return [picture.top >= screen.bottom, picture.width > 300, picture.right <= innerWidth];''')
     check(all(below), f'look: on a phone the picture is below the screen, as wide as the page ({below})')
+    smallest = driver.execute_script(SMALLEST_LABEL)
+    check(smallest >= 11, f'look: no text of the picture below 11 px on a phone ({smallest:.2f} px)')
+    size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
+    check(size >= 16, f'look: the input\'s text is 16 px at least on a phone ({size})')
     page.errors('look')
 
 

@@ -233,7 +233,7 @@ const Pictures = (() => {
       }
       const total = height + (rows.length ? 10 + 12 * rows.length : 6);
       const description = this.named.join('; ') + (foot ? '. ' + foot : '');
-      return `<svg class="dibujo" viewBox="0 0 ${WIDTH} ${total}" role="img" ` +
+      return `<svg class="dibujo" viewBox="0 0 ${WIDTH} ${total}" width="${WIDTH}" height="${total}" role="img" ` +
         `aria-labelledby="dibujo-titulo dibujo-descripcion" data-formula="${this.pass.formula}">` +
         `<title id="dibujo-titulo">${escape(title)}</title><desc id="dibujo-descripcion">${escape(description)}</desc>` +
         `<style>${STYLE}</style><rect class="fondo" width="${WIDTH}" height="${total}"/>` +
@@ -243,20 +243,22 @@ const Pictures = (() => {
     }
   }
 
-  // The picture's own look, which goes with it into a saved file; dark when
-  // the system is.
-  const STYLE = '.dibujo text{font:11px "DejaVu Sans",system-ui,sans-serif;fill:#1d1d1b}' +
+  // The picture's own look, which goes with it into a saved file: light, and
+  // dark on a screen whose system is; on paper and in a file always light.
+  const LIGHT = '.dibujo text{font:11px "DejaVu Sans",system-ui,sans-serif;fill:#1d1d1b}' +
     '.dibujo .fondo{fill:#fff}.dibujo .h{stroke:#1d1d1b;stroke-width:1.4;fill:none;stroke-linejoin:round}' +
     '.dibujo .g{stroke-width:3}.dibujo .w{fill:#fff}.dibujo .n{fill:#1d1d1b}.dibujo .a{fill:#0b5cad}' +
     '.dibujo .e{fill:#55554f}.dibujo text.f{fill:#0b5cad}.dibujo text.v{fill:#b3261e;font-weight:bold}' +
     '.dibujo .t{font-weight:bold}.dibujo .s,.dibujo text.fs,.dibujo text.es{font-size:10px}.dibujo text.fs{fill:#0b5cad}.dibujo text.es{fill:#55554f}.dibujo .falta{fill:#b3261e;font-size:10px}' +
-    '.dibujo .eje{stroke:#55554f;stroke-width:1;fill:none}.dibujo .guia{stroke:#8a8a84;stroke-width:1;stroke-dasharray:3 3;fill:none}' +
+    '.dibujo .eje{stroke:#55554f;stroke-width:1;fill:none}.dibujo .guia{stroke:#767670;stroke-width:1;stroke-dasharray:3 3;fill:none}' +
     '.dibujo .c{stroke:#0b5cad;stroke-width:2;fill:none}.dibujo .o{stroke:#b35c00;stroke-width:2;fill:none}' +
     '.dibujo .q{fill:#b3261e}.dibujo .zona{fill:#b3261e;opacity:.08}.dibujo .b1{fill:#0b5cad;opacity:.75}' +
-    '.dibujo .b2{fill:#b35c00;opacity:.75}' +
-    '@media (prefers-color-scheme:dark){.dibujo text{fill:#e4e4df}.dibujo .fondo,.dibujo .w{fill:#0d0e0f}' +
+    '.dibujo .b2{fill:#b35c00;opacity:.75}';
+  const DARK = '.dibujo text{fill:#e4e4df}.dibujo .fondo,.dibujo .w{fill:#0d0e0f}' +
     '.dibujo .h{stroke:#e4e4df}.dibujo .n{fill:#e4e4df}.dibujo .e{fill:#a4a49d}.dibujo text.f,.dibujo text.fs,.dibujo .a{fill:#7ab8ff}.dibujo text.es{fill:#a4a49d}' +
-    '.dibujo .c{stroke:#7ab8ff}.dibujo .b1{fill:#7ab8ff}.dibujo text.v,.dibujo .q,.dibujo .falta{fill:#ff8a80}}';
+    '.dibujo .eje{stroke:#a4a49d}.dibujo .guia{stroke:#8a8a84}' +
+    '.dibujo .c{stroke:#7ab8ff}.dibujo .b1{fill:#7ab8ff}.dibujo text.v,.dibujo .q,.dibujo .falta{fill:#ff8a80}';
+  const STYLE = LIGHT + '@media screen and (prefers-color-scheme:dark){' + DARK + '}';
 
   // ---- Formula 9: the 555 as an astable, and its pulse as a monostable.
   function draw9(d) {
@@ -853,5 +855,36 @@ const Pictures = (() => {
     return { svg: d.markup(title, height), formula: pass.formula };
   }
 
-  return { draw };
+  // A copy of a picture shown for a file of its own: its light colours only.
+  function standalone(svg) {
+    const copy = svg.cloneNode(true);
+    copy.setAttribute('xmlns', 'http://www.w3.org/2000/svg');
+    copy.querySelector('style').textContent = LIGHT;
+    return copy;
+  }
+
+  // Once the picture is laid out: a label longer than its room is cut with
+  // an ellipsis, its whole text kept as its tooltip (and in the description).
+  function fit(svg) {
+    if (!svg) return;
+    for (const text of svg.querySelectorAll('text[data-ancho]')) {
+      const room = Number(text.dataset.ancho);
+      const whole = text.dataset.texto ?? text.textContent;
+      if (text.getComputedTextLength() <= room) continue;
+      text.dataset.texto = whole;
+      let low = 0;
+      let high = whole.length;
+      while (low < high) {
+        const middle = Math.ceil((low + high) / 2);
+        text.textContent = whole.slice(0, middle) + '…';
+        if (text.getComputedTextLength() <= room) low = middle; else high = middle - 1;
+      }
+      text.textContent = whole.slice(0, low) + '…';
+      const tip = document.createElementNS('http://www.w3.org/2000/svg', 'title');
+      tip.textContent = whole;
+      text.prepend(tip);
+    }
+  }
+
+  return { draw, fit, standalone };
 })();
