@@ -9,8 +9,11 @@ Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, look (with the
 picture's controls)."""
 
+import base64
 import os
 import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -445,6 +448,227 @@ return smallest;
 '''
 
 
+def press(driver, key, code, virtual, modifiers=0):
+    """A key pressed and released where the focus is, as the keyboard does."""
+    text = {'Enter': '\r', 'Tab': '\t'}.get(key)
+    for kind in ('keyDown', 'keyUp'):
+        driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+            'type': kind, 'key': key, 'code': code, 'windowsVirtualKeyCode': virtual, 'modifiers': modifiers,
+            **({'text': text} if kind == 'keyDown' and text and not modifiers else {})})
+
+
+def focused(driver):
+    return driver.execute_script('const e = document.activeElement; return e.id || e.name || e.tagName;')
+
+
+def check_notebook(page):
+    """No single key or click loses work: the tab order, Back after every
+    control that ends or restarts, undo, text not yet sent, the end."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:9]
+    waiting, _, shown, moments = oracle_moments(page.native, lines)
+    page.open(encoded(lines))
+    session = browser.state(driver)
+    check(session[0] == 'esperando' and session[1] == 9, f'notebook: eight values of formula 49 typed ({session[:2]})')
+
+    # From the input, Tab reaches every control that keeps the session before
+    # the two that end or restart it; Tab, Enter, Enter loses nothing.
+    page.entrada().click()
+    order = []
+    for _ in range(6):
+        press(driver, 'Tab', 'Tab', 9)
+        order.append(focused(driver))
+    check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and {'fin', 'reiniciar'} <= set(order[3:]),
+          f'notebook: the tab order from the input ({order})')
+    page.entrada().click()
+    press(driver, 'Tab', 'Tab', 9)
+    press(driver, 'Enter', 'Enter', 13)
+    press(driver, 'Enter', 'Enter', 13)
+    time.sleep(0.1)
+    check(browser.state(driver) == session and page.fragment() == encoded(lines) and page.entrada().is_enabled(),
+          'notebook: Tab, Enter, Enter from the input leaves the session as it was')
+
+    # What the old order did, by click and key: end the input, then Enter
+    # where the focus went, then start again; Back returns to the session.
+    history = driver.execute_script('return history.length')
+    driver.find_element('id', 'fin').click()
+    state, _, _ = browser.wait_for_rest(driver)
+    check(state == 'terminado' and focused(driver) == 'final', f'notebook: at the end the focus is on the notice ({focused(driver)})')
+    notice = driver.find_element('id', 'final').text
+    check(notice.startswith('El programa terminó') and 'dirección' in notice and '«Empezar de nuevo»' in notice,
+          f'notebook: the end is said under the input ({notice!r})')
+    enabled_look = session  # the screen, for the comparison after Back
+    colours = driver.execute_script("const s = getComputedStyle(document.getElementById('entrada')); return [s.backgroundColor, s.color];")
+    press(driver, 'Enter', 'Enter', 13)
+    time.sleep(0.1)
+    check(browser.state(driver)[0] == 'terminado', 'notebook: Enter on the notice does nothing')
+    driver.find_element('id', 'reiniciar').click()
+    state, read, screen = browser.wait_for_rest(driver, 0)
+    check(read == 0 and page.fragment() == '', 'notebook: «Empezar de nuevo» starts again')
+    check(driver.execute_script('return history.length') == history + 2, 'notebook: the end and the new start each left an entry')
+    driver.back()
+    time.sleep(0.1)
+    state, read, screen = browser.wait_for_rest(driver, 9)
+    check([state, read, screen] == enabled_look and page.entrada().is_enabled() and page.fragment() == encoded(lines),
+          f'notebook: Back after a new start shows the same session, its input enabled ({state}, {read})')
+    now = driver.execute_script("const s = getComputedStyle(document.getElementById('entrada')); return [s.backgroundColor, s.color];")
+    check(now != colours, f'notebook: the ended input looks disabled ({colours} against {now})')
+    driver.back()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 9) == enabled_look and page.entrada().is_enabled(),
+          'notebook: Back once more, before the end of the input: the same session')
+    driver.forward()
+    driver.forward()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 0)[1] == 0, 'notebook: Forward goes to the new start again')
+
+    # An option changed, then Back: the session without it.
+    page.open(encoded(lines))
+    driver.find_element('css selector', '#opciones input[name="prefijos"]').click()
+    browser.wait_for_rest(driver, 9)
+    driver.back()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 9) == session and
+          not driver.find_element('css selector', '#opciones input[name="prefijos"]').is_selected() and
+          'prefijos' not in urllib.parse.urlsplit(driver.current_url).query,
+          'notebook: Back after an option returns to the session without it')
+
+    # Undo: the control, then Ctrl-Z on the line it put back; typing over it
+    # keeps Ctrl-Z the browser's; Back brings an undone line back.
+    page.open(encoded(lines))
+    driver.find_element('id', 'deshacer').click()
+    state, read, screen = browser.wait_for_rest(driver, 8)
+    check(read == 8 and screen == waiting[8] and page.fragment().startswith(encoded(lines[:8])),
+          f'notebook: «Deshacer la última línea» replays the rest ({read} lines)')
+    check(page.entrada().get_attribute('value') == lines[8] and focused(driver) == 'entrada' and
+          driver.execute_script('const e = document.activeElement; return e.selectionStart === 0 && e.selectionEnd === e.value.length;'),
+          'notebook: the undone line waits in the input, selected')
+    check(lines[8] in driver.find_element('id', 'aviso').text, 'notebook: the notice names the undone line')
+    press(driver, 'z', 'KeyZ', 90, modifiers=2)
+    state, read, screen = browser.wait_for_rest(driver, 7)
+    check(read == 7 and screen == waiting[7] and page.entrada().get_attribute('value') == lines[7],
+          f'notebook: Ctrl-Z on the line put back undoes the one before ({read} lines)')
+    driver.execute_cdp_cmd('Input.insertText', {'text': '5'})
+    press(driver, 'z', 'KeyZ', 90, modifiers=2)
+    time.sleep(0.1)
+    check(browser.state(driver)[1] == 7, 'notebook: Ctrl-Z in a line being typed is the browser\'s own')
+    driver.execute_script("document.getElementById('entrada').select();")
+    press(driver, 'Backspace', 'Backspace', 8)
+    press(driver, 'z', 'KeyZ', 90, modifiers=2)
+    state, read, screen = browser.wait_for_rest(driver, 6)
+    check(read == 6 and screen == waiting[6], f'notebook: Ctrl-Z on an empty line undoes ({read} lines)')
+    driver.back()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 7)[1] == 7, 'notebook: Back brings the undone line back')
+    # After the program has ended by itself: undo goes back into it.
+    ended = ['12', '10', '1000', '1000', '1000', '2', '2']
+    _, _, ended_shown, ended_moments = oracle_moments(page.native, ended)
+    page.open(encoded(ended))
+    driver.find_element('id', 'deshacer').click()
+    state, read, screen = browser.wait_for_rest(driver, 6)
+    check(state == 'esperando' and read == 6 and page.entrada().is_enabled() and
+          screen == terminal_oracle.screen(ended_shown[:ended_moments[6]]),
+          f'notebook: undo after the end waits at the last question again ({state}, {read})')
+
+    # Text typed and not sent survives a reload, at once and from the address.
+    page.open(encoded(lines[:2]))
+    driver.execute_cdp_cmd('Input.insertText', {'text': '47k'})
+    driver.refresh()
+    browser.wait_for_rest(driver, 2)
+    check(page.entrada().get_attribute('value') == '47k', 'notebook: unsent text survives a reload')
+    time.sleep(0.4)
+    check(page.fragment() == encoded(lines[:2]) + '47k', f'notebook: the address keeps unsent text ({page.fragment()!r})')
+
+    # The live region reads out what a line added, nothing else.
+    page.open(encoded(lines[:8]))
+    page.type_line(lines[8], 9)
+    added = shown[moments[8] + len(lines[8]) + 1:moments[9]].rsplit('\f', 1)[-1]
+    check_equal(driver.find_element('id', 'anuncio').get_attribute('textContent'), added, 'notebook: the live region')
+    page.errors('notebook')
+
+
+def printed(driver, folder, name):
+    """The page printed to PDF by the browser (A4), and its text."""
+    data = driver.execute_cdp_cmd('Page.printToPDF', {'paperWidth': 8.27, 'paperHeight': 11.69})['data']
+    path = os.path.join(folder, name + '.pdf')
+    with open(path, 'wb') as out:
+        out.write(base64.b64decode(data))
+    text = subprocess.run(['pdftotext', '-layout', path, '-'], capture_output=True, text=True, check=True).stdout
+    return path, text
+
+
+def compact(text):
+    return re.sub(r'\s+', '', text)
+
+
+def check_lines_printed(lines, text, what):
+    """Every line, in order, in the PDF's text (blanks aside, as a line too
+    long for the paper wraps)."""
+    pdf = compact(text)
+    at = 0
+    for line in lines:
+        found = pdf.find(compact(line), at)
+        if not check(found >= 0, f'{what}: {line!r} is not in the PDF after character {at}'):
+            return
+        at = found + len(compact(line))
+
+
+def dark_share(path):
+    """The largest share of dark pixels on a printed page, at a low
+    resolution: text and lines are a few in a hundred, a picture printed on
+    black a third of the page."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(['pdftoppm', '-r', '24', '-gray', path, os.path.join(folder, 'pagina')], check=True)
+        largest = 0
+        for name in sorted(os.listdir(folder)):
+            header = open(os.path.join(folder, name), 'rb').read().split(b'\n', 3)
+            pixels = header[3]
+            largest = max(largest, sum(1 for v in pixels if v < 96) / len(pixels))
+        return largest
+
+
+def check_print(page):
+    """The printout of a finished pass of formula 49: its whole screen, its
+    picture on white in either scheme, the options, and no controls."""
+    driver = page.driver
+    if not shutil.which('pdftotext') or not shutil.which('pdftoppm'):
+        print('print: SKIPPED, pdftotext and pdftoppm are not installed (apt-get install poppler-utils)')
+        return 'skipped'
+    folder = tempfile.mkdtemp(prefix='autocorreccion-impresion-')
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:17]
+    lines += ['2', '2']
+    waiting, _, _, _ = oracle_moments(page.native, lines)
+    state, _, _ = page.open(encoded(lines))
+    check(state == 'terminado', f'print: the session has ended ({state})')
+    pass_screen = waiting[17]
+    for scheme in ('light', 'dark'):
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
+        path, text = printed(driver, folder, 'formula-49-' + scheme)
+        what = f'print ({scheme})'
+        check_lines_printed([line for line in pass_screen.split('\n') if line.strip()], text, what)
+        check('Opciones: Prefijos del SI (4k7, 100n, 2M2): no.' in text, f'{what}: the options in force')
+        for control in ('Fin de la entrada', 'Empezar de nuevo', 'Copiar la sesión', 'Deshacer la última', 'Ver el dibujo',
+                        'El programa terminó'):
+            check(control not in text, f'{what}: no {control!r} on paper')
+        check('Recta de carga, etapa 2' in text and 'VCC = 12 V' in text, f'{what}: the picture is printed')
+        share = dark_share(path)
+        check(share < 0.1, f'{what}: nothing printed on a dark ground ({share:.0%} of a page dark)')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print', 'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
+    grounds = driver.execute_script("""
+        return [getComputedStyle(document.body).backgroundColor,
+                getComputedStyle(document.querySelector('#dibujo svg .fondo')).fill];""")
+    check(grounds == ['rgb(255, 255, 255)', 'rgb(255, 255, 255)'], f'print: white ground for the page and the picture ({grounds})')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+
+    # Before any pass, the screen as it is.
+    page.open(encoded(['0']))
+    _, text = printed(driver, folder, 'directorio')
+    waiting, _, _ = oracle(page.native, ['0'])
+    check_lines_printed([line for line in waiting[1].split('\n') if line.strip()], text, 'print (directory)')
+    shutil.rmtree(folder)
+    page.errors('print')
+
+
 def check_contrast(page, what):
     lowest = page.driver.execute_script(CONTRAST)
     check(lowest and lowest[0][0] >= 3, f'look: {what}, borders and axes at 3:1 at least ({lowest[:3]})')
@@ -579,6 +803,11 @@ def main():
             check_paste(page)
         elif what == 'address':
             check_address(page)
+        elif what == 'print':
+            if check_print(page) == 'skipped':
+                return 77
+        elif what == 'notebook':
+            check_notebook(page)
         elif what == 'look':
             check_look(page)
             check_pictures(page)

@@ -199,8 +199,8 @@
     }
   }
   // The text kept for these lines, when the address's own text after them
-  // is the one this page wrote there (it may lag by a moment); else the
-  // address's.
+  // is the one this page last wrote there (which lags by a moment); else
+  // the address's.
   function unsentFor(linesFragment, rest) {
     try {
       const kept = JSON.parse(sessionStorage.getItem(UNSENT_KEY) || 'null');
@@ -628,7 +628,7 @@
   function undoLastLine() {
     if (!(current.waitingNow || current.ended) || current.readLines.length === 0) return;
     const lines = current.readLines.slice(0, -1);
-    const text = new TextDecoder().decode(current.read[current.readLines.length - 1]).replace(/\n$/, '');
+    const text = new TextDecoder().decode(current.readLines[current.readLines.length - 1]).replace(/\n$/, '');
     const free = input.value === '' || input.value === restoredLine;
     pushAddress(location.search, lines.map(encodeLine).join(''));
     if (free) input.value = text;
@@ -773,8 +773,6 @@
   window.addEventListener('hashchange', () => {
     if (location.hash.slice(1) !== fragmentWritten) beginFromAddress();
   });
-  // What is typed reaches the address before the page goes.
-  window.addEventListener('pagehide', () => current.writeAddress());
 
   beginFromAddress();
   input.focus();
