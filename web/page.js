@@ -64,32 +64,43 @@
 
   // The bytes a fragment stands for: %XX is a byte, any other character its
   // UTF-8 bytes, a '%' that does not start %XX itself. Never an error.
+  const hexValue = (code) => (code >= 48 && code <= 57 ? code - 48 : code >= 65 && code <= 70 ? code - 55 :
+    code >= 97 && code <= 102 ? code - 87 : -1);
   function fragmentBytes(fragment) {
-    const bytes = [];
+    // At most three bytes for each UTF-16 unit.
+    const bytes = new Uint8Array(3 * fragment.length);
+    let length = 0;
     for (let i = 0; i < fragment.length; ) {
-      if (fragment[i] === '%' && /^[0-9A-Fa-f]{2}$/.test(fragment.substr(i + 1, 2))) {
-        bytes.push(parseInt(fragment.substr(i + 1, 2), 16));
+      const code = fragment.charCodeAt(i);
+      const high = code === 37 ? hexValue(fragment.charCodeAt(i + 1)) : -1;
+      const low = high >= 0 ? hexValue(fragment.charCodeAt(i + 2)) : -1;
+      if (low >= 0) {
+        bytes[length++] = high * 16 + low;
         i += 3;
+      } else if (code < 128) {
+        bytes[length++] = code;
+        i += 1;
       } else {
         const character = String.fromCodePoint(fragment.codePointAt(i));
-        for (const b of encoder.encode(character)) bytes.push(b);
+        const encoded = encoder.encode(character);
+        bytes.set(encoded, length);
+        length += encoded.length;
         i += character.length;
       }
     }
-    return Uint8Array.from(bytes);
+    return bytes.slice(0, length);
   }
 
-  // Lines (each with its final newline) and what follows the last newline.
+  // Lines (each with its final newline) and what follows the last newline,
+  // as views of the bytes.
   function splitLines(bytes) {
     const lines = [];
     let start = 0;
-    for (let i = 0; i < bytes.length; ++i) {
-      if (bytes[i] === 10) {
-        lines.push(bytes.slice(start, i + 1));
-        start = i + 1;
-      }
+    for (let i = bytes.indexOf(10); i >= 0; i = bytes.indexOf(10, start)) {
+      lines.push(bytes.subarray(start, i + 1));
+      start = i + 1;
     }
-    return { lines, rest: bytes.slice(start) };
+    return { lines, rest: bytes.subarray(start) };
   }
 
   // Output as the screen shows it: no escape sequence and no other control
@@ -160,6 +171,10 @@
   }
 
   let fragmentWritten = null;  // the fragment this page last wrote or replayed
+  let addressFreeAt = 0;  // when the address may be written again
+
+  const whenIdle = window.requestIdleCallback ? (task) => requestIdleCallback(task, { timeout: 100 }) :
+    (task) => setTimeout(task, 0);
 
   function replaceAddress(query, fragment) {
     fragmentWritten = fragment;
@@ -193,22 +208,27 @@
   function keepUnsent() {
     try {
       sessionStorage.setItem(UNSENT_KEY, JSON.stringify({
-        path: location.pathname, lines: current.fragment, rest: current.unsentInAddress, text: input.value }));
+        path: location.pathname, lines: current.linesMark(), rest: current.unsentInAddress, text: input.value }));
     } catch (error) {
       // Without storage the address still keeps it, a moment later.
     }
   }
-  // The text kept for these lines, when the address's own text after them
-  // is the one this page last wrote there (which lags by a moment); else
-  // the address's.
-  function unsentFor(linesFragment, rest) {
+  // Lines told apart cheaply: how many, their bytes, and the last one.
+  const linesMark = (lines, bytes) => `${lines.length} ${bytes} ${lines.length ? encodeLine(lines[lines.length - 1]) : ''}`;
+
+
+  // The text kept for the lines this session has read, when the address's
+  // own text after them is the one this page last wrote there (which lags
+  // by a moment); null otherwise. Asked once the session first waits: while
+  // a long address is being opened, the browser takes its time to answer.
+  function keptUnsent(session, rest) {
     try {
       const kept = JSON.parse(sessionStorage.getItem(UNSENT_KEY) || 'null');
-      if (kept && kept.path === location.pathname && kept.lines === linesFragment && kept.rest === rest) return kept.text;
+      if (kept && kept.path === location.pathname && kept.lines === session.linesMark() && kept.rest === rest) return kept.text;
     } catch (error) {
       // Nothing kept.
     }
-    return new TextDecoder().decode(fragmentBytes(rest));
+    return null;
   }
   let unsentTimer = 0;
   function unsentChanged() {
@@ -217,11 +237,14 @@
     unsentTimer = setTimeout(() => current.writeAddress(), UNSENT_DELAY);
   }
 
-  // ---- The screen element, painted in blocks of at most BLOCK_LINES lines:
-  // new text changes only the last block, so a line costs the browser the
-  // same after a long screen as on a short one, and blocks out of view are
-  // not laid out at all (content-visibility, with the height each had).
-  const BLOCK_LINES = 200;
+  // ---- The screen element, painted in blocks of BLOCK_LINES lines, and the
+  // blocks in groups of GROUP_BLOCKS: new text changes only the last block,
+  // and the browser lays out the last block, the last group's blocks and the
+  // groups, so that a line costs the same after a long screen as on a short
+  // one. Full blocks and groups out of view are not laid out at all
+  // (content-visibility), each keeping the height of its rows.
+  const BLOCK_LINES = 64;
+  const GROUP_BLOCKS = 64;
   class ScreenView {
     constructor(element) {
       this.element = element;
@@ -230,25 +253,45 @@
 
     clear() {
       this.element.textContent = '';
-      this.open();
+      this.openGroup();
     }
 
-    open() {
+    openGroup() {
+      this.group = document.createElement('span');
+      this.group.className = 'grupo';
+      this.element.append(this.group);
+      this.groupRows = 0;
+      this.groupBlocks = 0;
+      this.openBlock();
+    }
+
+    openBlock() {
       const block = document.createElement('span');
       block.className = 'bloque';
       this.last = document.createTextNode('');
       block.append(this.last);
-      this.element.append(block);
+      this.group.append(block);
       this.lines = 0;
     }
 
-    // The last block is full: its rows, for the height it keeps out of view.
-    close() {
-      let rows = 0;
+    static close(element, rows) {
+      element.style.containIntrinsicBlockSize = `auto ${rows * 1.2}em`;
+      element.classList.add('cerrado');
+    }
+
+    // The last block is full (each of its lines ends in a newline).
+    closeBlock() {
+      let rows = -1;
       for (const line of this.last.data.split('\n')) rows += Math.max(1, Math.ceil(line.length / 80));
-      const block = this.last.parentNode;
-      block.style.containIntrinsicBlockSize = `auto ${(rows - 1) * 1.2}em`;
-      block.classList.add('cerrado');
+      ScreenView.close(this.last.parentNode, rows);
+      this.groupRows += rows;
+      this.groupBlocks += 1;
+      if (this.groupBlocks < GROUP_BLOCKS) {
+        this.openBlock();
+      } else {
+        ScreenView.close(this.group, this.groupRows);
+        this.openGroup();
+      }
     }
 
     append(text) {
@@ -268,8 +311,7 @@
           return;
         }
         this.last.appendData(text.slice(at, end));
-        this.close();
-        this.open();
+        this.closeBlock();
         at = end;
       }
     }
@@ -302,9 +344,13 @@
       this.waitingNow = false;
       this.ended = false;
       this.readLines = [];  // every line read, its bytes
-      this.fragment = '';  // the lines read, as the address keeps them
+      this.bytesRead = 0;
+      this.encoded = [];  // the lines read, as the address keeps them
+      this.encodedLength = 0;
       this.addressFull = false;
       this.unsentInAddress = '';  // the text not yet sent, as the address has it
+      this.addressRest = null;  // what followed the lines of the address opened
+      this.addressTimer = 0;  // a write of the address to come
       this.options = options;
       this.screens = [''];  // every screen so far, the current one last
       this.lastFull = -1;  // the last screen that shows more than blanks
@@ -377,15 +423,27 @@
       this.pending[this.next++] = null;
       this.offset = 0;
       this.readLines.push(line);
+      this.bytesRead += line.length;
       // Each byte takes one to three characters there.
-      if (!this.addressFull && this.fragment.length + line.length <= LONGEST_ADDRESS) {
+      if (!this.addressFull && this.encodedLength + line.length <= LONGEST_ADDRESS) {
         const encoded = encodeLine(line);
-        if (this.fragment.length + encoded.length <= LONGEST_ADDRESS) {
-          this.fragment += encoded;
+        if (this.encodedLength + encoded.length <= LONGEST_ADDRESS) {
+          this.encoded.push(encoded);
+          this.encodedLength += encoded.length;
           return;
         }
       }
       this.addressFull = true;
+    }
+
+    // The lines read as the address keeps them.
+    fragment() {
+      return this.encoded.join('');
+    }
+
+    // Which lines the text kept in the tab goes with.
+    linesMark() {
+      return linesMark(this.readLines, this.bytesRead);
     }
 
     write(bytes) {
@@ -479,24 +537,39 @@
       document.body.dataset.impresion = this.passScreen === null ? 'pantalla' : 'pasada';
     }
 
+    // Opened from an address, at its first rest: the text kept in the tab,
+    // unless the student has typed meanwhile.
+    restoreUnsent() {
+      if (this.addressRest === null) return;
+      const { encoded, text } = this.addressRest;
+      this.addressRest = null;
+      if (input.value !== text) return;
+      const kept = keptUnsent(this, encoded);
+      if (kept !== null) input.value = kept;
+    }
+
     // The program waits for a line: the screen and the address catch up.
     waiting() {
       this.waitingNow = true;
+      this.restoreUnsent();
       this.paint();
       this.scrollToEnd();
       this.drawPicture();
       this.preparePrint();
       this.announce();
-      this.writeAddress();
+      this.writeAddressSoon();
       undoButton.disabled = this.readLines.length === 0;
       if (!performance.getEntriesByName('primer-indicador').length) performance.mark('primer-indicador');
       // How long the last line took to answer: until the program waits
-      // again, and until the frame that shows its answer (for benchmarks).
+      // again, and until the frame that shows its answer has been laid out
+      // and painted (for benchmarks).
       if (this.submittedAt !== null) {
         const submittedAt = this.submittedAt;
         document.body.dataset.respuesta = (performance.now() - submittedAt).toFixed(2);
         requestAnimationFrame(() => {
-          document.body.dataset.respuestaPintada = (performance.now() - submittedAt).toFixed(2);
+          yieldToBrowser().then(() => {
+            document.body.dataset.respuestaPintada = (performance.now() - submittedAt).toFixed(2);
+          });
         });
         this.submittedAt = null;
       }
@@ -511,6 +584,7 @@
     finish() {
       if (this !== current) return;
       this.ended = true;
+      this.restoreUnsent();
       this.paint();
       if (blank(this.screens[this.screens.length - 1]) && this.lastFull >= 0) {
         view.show(this.screens[this.lastFull]);
@@ -530,13 +604,34 @@
       endNotice.focus();
     }
 
+    // The address is written once the answer is on the screen, when the
+    // browser has nothing else to do: storing a long session's address takes
+    // it milliseconds, which the answer need not wait for. Lines that come
+    // faster than the address can be stored share one write (a write waits
+    // for ten times the last one's length since it ended). The page says that
+    // the address is behind meanwhile (for tests).
+    writeAddressSoon() {
+      document.body.dataset.direccion = 'pendiente';
+      if (this.addressTimer) return;
+      this.addressTimer = setTimeout(() => {
+        this.addressTimer = setTimeout(() => this.writeAddress(), 500);
+        whenIdle(() => this.writeAddress());
+      }, Math.max(0, addressFreeAt - performance.now()));
+    }
+
     // The address: the options, the lines read and the text not yet sent.
     writeAddress() {
       if (this !== current) return;
+      clearTimeout(this.addressTimer);
+      this.addressTimer = 0;
+      const started = performance.now();
       const unsent = encodeLine(encoder.encode(input.value));
-      this.unsentInAddress = !this.addressFull && this.fragment.length + unsent.length <= LONGEST_ADDRESS ? unsent : '';
-      replaceAddress(location.search, this.fragment + this.unsentInAddress);
+      this.unsentInAddress = !this.addressFull && this.encodedLength + unsent.length <= LONGEST_ADDRESS ? unsent : '';
+      replaceAddress(location.search, this.fragment() + this.unsentInAddress);
       keepUnsent();
+      delete document.body.dataset.direccion;
+      const now = performance.now();
+      addressFreeAt = now + 10 * (now - started);
       if (this.addressFull) {
         notice.textContent = 'La sesión ya no cabe en la dirección de la página; «Copiar la sesión» la guarda entera.';
       }
@@ -593,9 +688,10 @@
     const fragment = location.hash.slice(1);
     fragmentWritten = fragment;
     const { lines, rest } = splitLines(fragmentBytes(fragment));
-    input.value = unsentFor(lines.map(encodeLine).join(''), encodeLine(rest));
+    input.value = new TextDecoder().decode(rest);
     applyPictureChoice();
     begin(lines, addressOptions());
+    current.addressRest = { encoded: encodeLine(rest), text: input.value };
   }
 
   function submitLines(texts) {
@@ -731,7 +827,7 @@
     // A changed option starts the session again on the lines read so far.
     checkbox.addEventListener('change', () => {
       const lines = current.readLines.map((line) => line.slice());
-      pushAddress(queryWith(option.name, checkbox.checked), current.fragment);
+      pushAddress(queryWith(option.name, checkbox.checked), current.fragment());
       begin(lines, checkedOptions());
     });
   }
