@@ -165,10 +165,54 @@ for (const element of svg.querySelectorAll('*')) {
   }
 }
 const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
+// A label cut with an ellipsis keeps its whole text as its tooltip.
+const whole = (e) => e.querySelector('title') ? e.querySelector('title').textContent : e.textContent;
 return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
-        labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, e.textContent]),
+        labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, whole(e)]),
         foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
 '''
+
+# Every text of the picture: where it is, what it shows and what it says
+# whole (when cut), its room, and its size as drawn, in CSS pixels.
+TEXTS = '''
+const svg = document.querySelector('#dibujo svg');
+if (!svg) return null;
+const view = svg.viewBox.baseVal;
+return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
+  const b = t.getBBox();
+  return {text: t.querySelector('title') ? t.querySelector('title').textContent : t.textContent,
+          shown: [...t.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
+          x: b.x, y: b.y, width: b.width, height: b.height, length: t.getComputedTextLength(),
+          room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
+          size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
+})};
+'''
+
+
+def check_labels_apart(page, what, phone=False):
+    """No two texts of the picture overlap, each stays inside it and in its
+    room, one cut shows an ellipsis; on a phone none is below 11 px."""
+    found = page.driver.execute_script(TEXTS)
+    if not check(found is not None, f'{what}: a picture'):
+        return
+    texts = found['texts']
+    for t in texts:
+        inside = (t['x'] >= -0.5 and t['y'] >= -0.5 and t['x'] + t['width'] <= found['width'] + 0.5 and
+                  t['y'] + t['height'] <= found['height'] + 0.5)
+        check(inside, f'{what}: {t["shown"]!r} runs out of the picture')
+        if t['room'] is not None:
+            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["shown"]!r} is longer than its room of {t["room"]}')
+        if t['shown'] != t['text']:
+            check(t['shown'].endswith('…') and t['text'].startswith(t['shown'][:-1]),
+                  f'{what}: {t["text"]!r} cut as {t["shown"]!r}')
+        if phone:
+            check(t['size'] >= 10.99, f'{what}: {t["shown"]!r} drawn at {t["size"]:.2f} px')
+    for i, a in enumerate(texts):
+        for b in texts[:i]:
+            across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
+            down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
+            check(across <= 0.5 or down <= 0.5, f'{what}: {a["shown"]!r} and {b["shown"]!r} overlap')
+
 
 # Figures whose screen line does not start with their name: the pattern of
 # the line, and which of its groups is the figure.
@@ -204,6 +248,7 @@ def check_picture(page, name, shown, pass_number):
     if not check(picture['svg'] and picture['passes'] == pass_number, f'{what}: drawn ({picture})'):
         return picture
     check(not picture['bad'], f'{what}: attributes that are not finite numbers: {picture["bad"][:5]}')
+    check_labels_apart(page, what)
     check(picture['title'] != '' and picture['desc'] != '', f'{what}: a title and a description')
     formula = re.match(r'(?:prefixes_)?f(\d+)_', name)
     if formula:
@@ -782,12 +827,73 @@ def check_pictures(page):
         svg = '{http://www.w3.org/2000/svg}'
         check(root.tag == svg + 'svg', f'pictures: the file is an SVG ({root.tag})')
         texts = [element.text or '' for element in root.iter(svg + 'text')]
+        style = root.find(svg + 'style')
         check(root.find(svg + 'title').text == driver.execute_script(PICTURE)['title'] and
-              'VAB = 8.000000 V sobre R2' in texts and root.find(svg + 'style') is not None,
-              'pictures: the file holds the picture, its labels and its style')
+              'VAB = 8.000000 V' in texts and style is not None, 'pictures: the file holds the picture, its labels and its style')
+        check(style is not None and 'prefers-color-scheme' not in style.text and '#fff' in style.text,
+              'pictures: the file has its own light colours, whatever the viewer\'s scheme')
+        size = [root.get('width'), root.get('height')]
+        check(all(value and re.fullmatch(r'[0-9]+', value) for value in size) and
+              [int(value) for value in size] == [int(float(v)) for v in root.get('viewBox').split()[2:]],
+              f'pictures: the file has a width and a height ({size}, viewBox {root.get("viewBox")})')
         os.remove(path)
     os.rmdir(folder)
     page.errors('pictures')
+
+    # Formula 71 with transistor 2 saturated: its active-zone current only
+    # with the screen's condition, and the transistor drawn saturated.
+    page.open(encoded(typed_lines(os.path.join(transcripts, 'f71_worked_examples.in'))[:10]))
+    texts = [t['text'] for t in driver.execute_script(TEXTS)['texts']]
+    check('IC2 (si TBJ2 zona activa) = 0.726015 A' in texts and not any(t.startswith('IC2 = ') for t in texts),
+          'pictures: IC2 is given with its condition, as the screen gives it')
+    check(driver.execute_script("return document.querySelectorAll('#dibujo svg .corto').length") >= 1 and 'saturado' in texts,
+          'pictures: the saturated transistor is drawn saturated')
+    check('cortado' in texts, 'pictures: without the battery, transistor 2 is drawn cut off')
+
+    # Every worked example's first pass and every extreme pass: no label
+    # over another, none out of its room, on a desktop and on a phone.
+    phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
+    for name, lines in {**worked_examples(transcripts), **extreme_sessions()}.items():
+        driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        page.open(encoded(lines))
+        check_labels_apart(page, f'pictures: {name} at 1280 px')
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', phone)
+        time.sleep(0.05)
+        check_labels_apart(page, f'pictures: {name} at 360 px', phone=True)
+        width = driver.execute_script("return document.querySelector('#dibujo svg').getBoundingClientRect().width")
+        check(width >= 330, f'pictures: {name} fills the width of a phone ({width:.0f} px)')
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.errors('pictures')
+
+
+# The lines up to the end of each worked example's first pass.
+FIRST_PASSES = {'f9_worked_examples': 4, 'f12_divider_example': 5, 'f36_worked_example_saturation': 10,
+                'f36_worked_example_small_signal': 10, 'f49_worked_examples': 17, 'f71_worked_examples': 10,
+                'f108_worked_examples': 8}
+
+
+def worked_examples(transcripts):
+    return {name: typed_lines(os.path.join(transcripts, name + '.in'))[:count] for name, count in FIRST_PASSES.items()}
+
+
+# How many values each formula asks for.
+INPUT_COUNTS = {9: 3, 12: 4, 36: 7, 49: 16, 71: 9, 108: 7}
+
+
+def extreme_sessions():
+    """A pass of each formula with every value zero, negative, large and
+    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis."""
+    sessions = {}
+    for formula, count in INPUT_COUNTS.items():
+        for kind, values in (('zeros', ['0'] * count), ('negatives', ['-1'] * count), ('large negatives', ['-1000'] * count),
+                             ('1e30', ['1e30'] * count), ('1e-30', ['1e-30'] * count),
+                             ('mixed', [('1e30', '-5', '1e-30')[i % 3] for i in range(count)])):
+            if formula == 36:
+                for analysis in ('1', '2'):
+                    sessions[f'{formula} {kind}, analysis {analysis}'] = [str(formula), *values, analysis, values[0]]
+            else:
+                sessions[f'{formula} {kind}'] = [str(formula), *values]
+    return sessions
 
 
 def main():
@@ -810,6 +916,7 @@ def main():
             check_notebook(page)
         elif what == 'look':
             check_look(page)
+        elif what == 'pictures':
             check_pictures(page)
         else:
             raise SystemExit(f'unknown check {what}')
