@@ -49,13 +49,14 @@ sigset_t empty_set() {
   return set;
 }
 
-// The signal stays blocked while its handler runs: raised again, it is
-// delivered as the handler returns, with the default action set.
+// The signal stays blocked while its handler runs: sent again to this
+// process, it is delivered as the handler returns, with the default action
+// set.
 void end_the_program(int signal) {
   const int saved = errno;
   restore_the_terminal();
   set_action(signal, SIG_DFL, 0, empty_set(), nullptr);
-  ::raise(signal);
+  ::kill(::getpid(), signal);
   errno = saved;
 }
 
@@ -75,7 +76,7 @@ void stop_the_program(int /*signal*/) {
   sigset_t stop = empty_set();
   sigaddset(&stop, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(SIGTSTP);
+  ::kill(::getpid(), SIGTSTP);
   for (std::size_t i = 0; i < std::size(kEnding); ++i) ::sigaction(kEnding[i], &mine[i + 1], nullptr);
   ::sigaction(SIGTSTP, &mine[0], nullptr);
   errno = saved;
@@ -139,18 +140,18 @@ TerminalSignals::~TerminalSignals() {
 // In the background the terminal is not the program's to set: it is set
 // when the program is brought back, and continued again.
 TerminalEvents TerminalSignals::take_events() {
-  TerminalEvents events;
+  TerminalEvents taken;
   char bytes[64];
   for (ssize_t got; (got = ::read(pipe_[0], bytes, sizeof bytes)) > 0;) {
     for (ssize_t i = 0; i < got; ++i) {
-      events.resized = events.resized || bytes[i] == kResized;
-      events.continued = events.continued || bytes[i] == kContinued;
+      taken.resized = taken.resized || bytes[i] == kResized;
+      taken.continued = taken.continued || bytes[i] == kContinued;
     }
   }
-  if (events.continued && shared.knows_editing && ::tcgetpgrp(shared.terminal) == ::getpgrp()) {
+  if (taken.continued && shared.knows_editing && ::tcgetpgrp(shared.terminal) == ::getpgrp()) {
     ::tcsetattr(shared.terminal, TCSANOW, &shared.editing);
   }
-  return events;
+  return taken;
 }
 
 void TerminalSignals::begin_editing() { shared.in_editor = 1; }

@@ -1,12 +1,12 @@
 // The program's own handling of signals while lines are edited at a
 // terminal. A signal that ends the program (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT) restores the terminal's settings, puts back the default action
-// and raises the signal again, to this process alone, so that it ends with
+// and sends the signal again, to this process alone, so that it ends with
 // the status that signal gives and whoever started it is not signalled.
 // SIGTSTP restores the settings and stops; SIGCONT has the editor take its
 // settings back and draw the line again; SIGWINCH has it drawn again. A
 // handler does only what is safe in one: tcsetattr, sigaction,
-// sigprocmask, raise and write.
+// sigprocmask, kill, getpid and write.
 #pragma once
 
 #include <csignal>
