@@ -172,7 +172,7 @@ bool LibeditEditor::open() {
   api.el_set(el_, EL_CLIENTDATA, this);
   api.el_set(el_, EL_EDITOR, "emacs");
   api.el_set(el_, EL_SIGNAL, 0);
-  api.el_set(el_, EL_SETTY, "setty", "-x", "-ixon", static_cast<const char*>(nullptr));
+  api.el_set(el_, EL_SETTY, "-d", "-ixon", static_cast<const char*>(nullptr));
   api.el_set(el_, EL_PROMPT, &prompt_of);
   api.el_set(el_, EL_GETCFN, &read_char);
   api.el_set(el_, EL_HIST, api.history, history_);

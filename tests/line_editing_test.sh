@@ -120,7 +120,8 @@ stop_terminal
 
 # Esc does nothing hidden: no argument count (Esc 1 2 x is "12x", not
 # twelve x's), no command line (Esc x is "x"); the arrows still move. Nor
-# do transpose (Ctrl-T), yank (Ctrl-Y), quoted insert (Ctrl-V) or Ctrl-X.
+# do transpose (Ctrl-T), yank (Ctrl-Y), quoted insert (Ctrl-V), Ctrl-X or
+# Ctrl-S (no flow control: the screen does not freeze).
 start_terminal "TERM=xterm '$program'"
 wait_for "cero para ayuda"
 keys Escape
@@ -131,7 +132,7 @@ type_text x
 wait_for_line 5 "${menu}x"
 keys C-u
 type_text 12
-keys C-t C-y C-x C-x C-v Left
+keys C-t C-y C-x C-x C-v C-s Left
 type_text 3
 wait_for_line 5 "${menu}132"
 expect_screen "" "" "               Programa de autocorrecion" "" "${menu}132"
