@@ -250,7 +250,7 @@ TEST(ScanPrefixedFloat, ReadsAsThePlainDecimal) {
 
 TEST(ScanPrefixedFloat, APrefixAloneIsNoNumber) {
   for (const char* text : {"k", "meg", "meg5", "R", "-R", "\xc2\xb5", "-k", ".k", "k.5", "", "e3", " k", "k\xce\xa9",
-                           "\xce\xa9", "°C", "V", "ohm"}) {
+                           "\xce\xa9", "\xc2\xb0\x43", "V", "ohm"}) {
     EXPECT_EQ(scan_prefixed_float(text).length, 0u) << text;
   }
 }

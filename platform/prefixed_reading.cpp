@@ -89,7 +89,7 @@ std::size_t named_unit(std::string_view text) {
     length = 3;
   } else {
     static constexpr std::string_view kUnits[] = {
-        "\xce\xa9", "\xe2\x84\xa6", "°C", "\xc2\xb0", "Hz", "V", "A", "W", "F", "s",
+        "\xce\xa9", "\xe2\x84\xa6", "\xc2\xb0\x43", "\xc2\xb0", "Hz", "V", "A", "W", "F", "s",
     };
     for (std::string_view unit : kUnits) {
       if (text.starts_with(unit)) {
