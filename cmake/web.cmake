@@ -71,7 +71,7 @@ set(PAGE_WAITS
     "ask_repeat(Console&, char const*, int&)"
     "read_choice(Console&, int&)"
     "read_inputs(Console&, std::__2::span<InputField const, 4294967295ul>, Quantity*)"
-    "bool (anonymous namespace)::read_number<float, ScannedFloat>(Console&, float&, ScannedFloat (*)(std::__2::basic_string_view<char, std::__2::char_traits<char> >))"
+    "bool (anonymous namespace)::read_number<float, ScannedFloat>(Console&, float&, ScannedFloat (*)(std::__2::basic_string_view<char, std::__2::char_traits<char> >), EntryKind)"
     "(anonymous namespace)::skip_blanks(Console&)"
     "(anonymous namespace)::PageSource::read_some(char*, unsigned long)")
 list(JOIN PAGE_WAITS "\n" page_waits)

@@ -624,6 +624,34 @@ def check_notebook(page):
     time.sleep(0.4)
     check(page.fragment() == encoded(lines[:2]) + '47k', f'notebook: the address keeps unsent text ({page.fragment()!r})')
 
+    # An entry a prompt cannot take whole: the dialogue reads on as typed,
+    # and the page says so under the input, with what the prefix box would
+    # read and the undo there.
+    typed = ['12', '10', '1000', '4k7']
+    read_as_typed, _, _ = oracle(page.native, typed)
+    page.open(encoded(typed[:3]))
+    state, read, screen = page.type_line('4k7', 4)
+    said = driver.find_element('id', 'lectura')
+    check_equal(screen, read_as_typed[4], 'notebook: the dialogue reads 4k7 as typed')
+    check(said.is_displayed() and '«4k7»' in said.text and '«Prefijos del SI» se lee 4700' in said.text,
+          f'notebook: 4k7 without the box is said under the input ({said.text!r})')
+    check(driver.execute_script("return document.getElementById('lectura').compareDocumentPosition("
+                                "document.getElementById('entrada')) & Node.DOCUMENT_POSITION_PRECEDING") != 0,
+          'notebook: the notice comes after the input')
+    reopen(page, 4)
+    check(driver.find_element('id', 'lectura').is_displayed(), 'notebook: reopened, the last line\'s notice is said again')
+    driver.find_element('id', 'lectura-deshacer').click()
+    state, read, screen = browser.wait_for_rest(driver, 3)
+    check(read == 3 and not driver.find_element('id', 'lectura').is_displayed() and
+          page.entrada().get_attribute('value') == '4k7', 'notebook: the notice\'s undo takes 4k7 back to the input')
+    page.type_line('1000', 4)
+    check(not driver.find_element('id', 'lectura').is_displayed(), 'notebook: a line read whole says nothing')
+    page.open(encoded(typed), query='prefijos')
+    check(not driver.find_element('id', 'lectura').is_displayed(), 'notebook: with the box, 4k7 is read whole')
+    page.open(encoded(['12', '4.700']))
+    said = driver.find_element('id', 'lectura').text
+    check('«4.700»' in said and '4.7' in said and '4700' in said, f'notebook: an ambiguous point is said ({said!r})')
+
     # The live region reads out what a line added, nothing else.
     page.open(encoded(lines[:8]))
     page.type_line(lines[8], 9)

@@ -79,6 +79,7 @@ function run(name) {
       },
       pageWrite: (bytes) => output.push(Buffer.from(bytes)),
       pagePicture: () => {},
+      pageEntry: () => {},
       pageEnd: (status) => resolve({ status, output: Buffer.concat(output), outside }),
     }).catch(reject);
   }).then((result) => {

@@ -23,6 +23,9 @@
   const restartButton = $('reiniciar');
   const optionsBox = $('opciones');
   const notice = $('aviso');
+  const misread = $('lectura');
+  const misreadText = $('lectura-texto');
+  const misreadUndo = $('lectura-deshacer');
   const pictureBox = $('dibujo');
   const pictureHint = pictureBox.innerHTML;
   const showPicture = $('ver-dibujo');
@@ -367,6 +370,9 @@
       this.passEnded = false;  // a pass ended since the program last read
       this.passScreen = null;  // the screen of the last pass, for the printout
       this.printed = null;  // the screen the printout holds
+      this.entries = [];  // entries a prompt could not take whole, by line
+      // Lines read at the last wait: a replay shows only its last line's.
+      this.waitedAt = Math.max(0, lines.length - 1);
     }
 
     start() {
@@ -380,6 +386,7 @@
         pageWrite: (bytes) => this.write(bytes),
         pageEnd: () => this.finish(),
         pagePicture: (bytes) => this.passDone(bytes),
+        pageEntry: (entry) => this.entryNotTaken(entry),
       });
     }
 
@@ -473,6 +480,23 @@
       if (this.lastFull !== index && !blank(text)) this.lastFull = index;
     }
 
+    // A prompt could not take an entry of the line just read whole; the
+    // program read on as typed. Said under the input once it waits.
+    entryNotTaken({ entry, prefixed, fault, answer }) {
+      if (this !== current) return;
+      const text = (bytes) => visibleEcho(new TextDecoder().decode(bytes));
+      this.entries.push({ line: this.readLines.length, entry: text(entry), prefixed: text(prefixed), fault, answer });
+    }
+
+    // What the entries of the lines read since the program last waited
+    // were, in the page's words.
+    sayEntries() {
+      const fresh = this.entries.filter((entry) => entry.line > this.waitedAt);
+      this.waitedAt = this.readLines.length;
+      misread.hidden = fresh.length === 0;
+      misreadText.textContent = fresh.map(entryText).join(' ');
+    }
+
     // A pass has ended; its picture is drawn when the screen is painted.
     passDone(bytes) {
       if (this !== current) return;
@@ -553,6 +577,7 @@
       this.waitingNow = true;
       this.restoreUnsent();
       this.paint();
+      this.sayEntries();
       this.scrollToEnd();
       this.drawPicture();
       this.preparePrint();
@@ -586,6 +611,7 @@
       this.ended = true;
       this.restoreUnsent();
       this.paint();
+      this.sayEntries();
       if (blank(this.screens[this.screens.length - 1]) && this.lastFull >= 0) {
         view.show(this.screens[this.lastFull]);
         screenElement.classList.add('ultima');
@@ -665,8 +691,28 @@
     }
   }
 
+  // An entry not taken whole, in the page's words: what it was, how the
+  // program read it, and what the prefix box would read there.
+  function entryText({ entry, prefixed, fault, answer }) {
+    const quoted = `«${entry.length > 40 ? entry.slice(0, 40) + '…' : entry}»`;
+    const ambiguous = /^([+-]?)([0-9]{1,3})\.([0-9]{3})/.exec(entry);
+    let said;
+    if (fault === 2 && ambiguous) {
+      const decimal = String(Number(`${ambiguous[1]}${ambiguous[2]}.${ambiguous[3]}`));
+      const thousands = String(Number(`${ambiguous[1]}${ambiguous[2]}${ambiguous[3]}`));
+      said = `El programa leyó ${quoted} con su punto decimal, ${decimal}; si quiso decir ${thousands}, escríbalo sin el punto.`;
+    } else if (fault === 1) {
+      said = `${quoted} no es un número entero: el programa tomó lo que pudo, y lo que no tomó queda para las preguntas siguientes.`;
+    } else {
+      said = `El programa no entendió ${quoted} como ${answer ? 'una respuesta' : 'un número'}: tomó lo que pudo, y lo que no ` +
+        'tomó queda para las preguntas siguientes.';
+    }
+    return said + (prefixed ? ` Con la casilla «Prefijos del SI» se lee ${prefixed}.` : '');
+  }
+
   function begin(lines, options) {
     notice.textContent = '';
+    misread.hidden = true;
     announcer.textContent = '';
     endNotice.hidden = true;
     screenElement.classList.remove('ultima');
@@ -791,6 +837,7 @@
   restartButton.addEventListener('click', restart);
 
   undoButton.addEventListener('click', undoLastLine);
+  misreadUndo.addEventListener('click', undoLastLine);
 
   function copyBySelection(text) {
     const box = document.createElement('textarea');
