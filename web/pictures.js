@@ -1039,7 +1039,6 @@ const Pictures = (() => {
   // A copy of a picture shown for a file of its own: its light colours only.
   function standalone(svg) {
     const copy = svg.cloneNode(true);
-    copy.setAttribute('xmlns', 'http://www.w3.org/2000/svg');
     copy.querySelector('style').textContent = LIGHT;
     return copy;
   }
@@ -1061,7 +1060,7 @@ const Pictures = (() => {
         if (text.getComputedTextLength() <= room) low = middle; else high = middle - 1;
       }
       text.textContent = whole.slice(0, low) + '…';
-      const tip = document.createElementNS('http://www.w3.org/2000/svg', 'title');
+      const tip = document.createElementNS(svg.namespaceURI, 'title');
       tip.textContent = whole;
       text.prepend(tip);
     }
