@@ -132,7 +132,7 @@ def long_screen(driver, page):
     print(f'  the second line of a session:   {med(first, 0):5.2f} ms / {med(first, 1):6.2f} ms / {med(first, 2):6.2f} ms')
     print(f'  after 30,000 lines ({rows} rows): {med(later, 0):5.2f} ms / {med(later, 1):6.2f} ms / {med(later, 2):6.2f} ms')
     print(f'  after 30,000 lines / second line: {med(later, 0) / med(first, 0):.2f}x / {med(later, 1) / med(first, 1):.2f}x / '
-          f'{med(later, 2) / med(first, 2):.2f}x (at most 2x)')
+          f'{med(later, 2) / med(first, 2):.2f}x (the answer at most 2x)')
     print(f'Replay of an address of 30,000 lines: {took:.0f} ms to its last prompt, longest pause {pause:.0f} ms')
     print(f'Replay of an address of 100,000 lines: {took_100k:.0f} ms to its last prompt, longest pause {pause_100k:.0f} ms '
           '(at most 200 ms)')

@@ -176,9 +176,6 @@
   let fragmentWritten = null;  // the fragment this page last wrote or replayed
   let addressFreeAt = 0;  // when the address may be written again
 
-  const whenIdle = window.requestIdleCallback ? (task) => requestIdleCallback(task, { timeout: 100 }) :
-    (task) => setTimeout(task, 0);
-
   function replaceAddress(query, fragment) {
     fragmentWritten = fragment;
     const address = location.pathname + query + (fragment ? '#' + fragment : '');
@@ -582,7 +579,6 @@
       this.drawPicture();
       this.preparePrint();
       this.announce();
-      this.writeAddressSoon();
       undoButton.disabled = this.readLines.length === 0;
       if (!performance.getEntriesByName('primer-indicador').length) performance.mark('primer-indicador');
       // How long the last line took to answer: until the program waits
@@ -598,6 +594,7 @@
         });
         this.submittedAt = null;
       }
+      this.writeAddressSoon();
       document.body.dataset.lineas = String(this.readLines.length);
       document.body.dataset.estado = 'esperando';
     }
@@ -630,18 +627,19 @@
       endNotice.focus();
     }
 
-    // The address is written once the answer is on the screen, when the
-    // browser has nothing else to do: storing a long session's address takes
-    // it milliseconds, which the answer need not wait for. Lines that come
+    // The address is written once the frame that shows the answer has been
+    // painted: storing a long session's address takes the browser
+    // milliseconds, which the answer need not wait for. Lines that come
     // faster than the address can be stored share one write (a write waits
-    // for ten times the last one's length since it ended). The page says that
+    // for ten times the last one's length since it ended); a hidden page,
+    // which paints no frames, writes it a moment later. The page says that
     // the address is behind meanwhile (for tests).
     writeAddressSoon() {
       document.body.dataset.direccion = 'pendiente';
       if (this.addressTimer) return;
       this.addressTimer = setTimeout(() => {
         this.addressTimer = setTimeout(() => this.writeAddress(), 500);
-        whenIdle(() => this.writeAddress());
+        requestAnimationFrame(() => setTimeout(() => this.writeAddress(), 0));
       }, Math.max(0, addressFreeAt - performance.now()));
     }
 
