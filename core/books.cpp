@@ -2,39 +2,34 @@
 #include "core/books.h"
 
 Traced TracingBook::input(std::string_view name, Quantity value) {
-  Node leaf{Extended(value)};
-  leaf.kind = NodeKind::input;
-  leaf.width = Width::single;
-  leaf.name = name;
-  return {recorder_, recorder_.add(leaf), value.stored()};
+  return {recorder_, recorder_.add(NodeKind::input, Width::single, Extended(value), kNoNode, kNoNode, name), value.stored()};
 }
 
 TracedExtended TracingBook::named_constant(std::string_view name, Extended value, Width width) {
-  Node leaf{value};
-  leaf.kind = NodeKind::constant;
-  leaf.width = width;
-  leaf.name = name;
-  return {value, &recorder_, recorder_.add(leaf)};
+  return {value, &recorder_, recorder_.add(NodeKind::constant, width, value, kNoNode, kNoNode, name)};
 }
 
 Traced TracingBook::define(std::string_view name, NodeId definition, Extended value) {
-  const auto stored = static_cast<float>(value);
-  Node figure{Extended(stored)};
-  figure.kind = NodeKind::figure;
-  figure.width = Width::single;
-  figure.name = name;
-  figure.left = definition;
-  figure.computed = stored;
+  const auto computed = static_cast<float>(value);
+  float stored = computed;
+  bool given = false;
   for (const SheetValue& answer : sheet_) {
     if (answer.name != name) continue;
-    figure.value = Extended(answer.value);
-    figure.given = true;
+    stored = answer.value;
+    given = true;
     break;
   }
-  return {recorder_, recorder_.add(figure), static_cast<float>(figure.value)};
+  const NodeId id = recorder_.add(NodeKind::figure, Width::single, Extended(stored), definition, kNoNode, name);
+  Node& recorded = recorder_[id];
+  recorded.computed = computed;
+  recorded.given = given;
+  return {recorder_, id, stored};
 }
 
 bool TracingBook::verdict(std::string_view name, const TracedTest& test) {
-  if (test.recorder() == &recorder_) recorder_[test.node()].name = name;
+  if (test.recorder() == &recorder_) {
+    Node& comparison = recorder_[test.node()];
+    comparison.name = name;
+  }
   return test.holds();
 }

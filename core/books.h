@@ -62,6 +62,8 @@ class TracingBook {
   }
   // A comparison becomes the verdict of this name; its outcome is returned.
   bool verdict(std::string_view name, const TracedTest& test);
+  // One of constants only has nothing to record.
+  static bool verdict(std::string_view /*name*/, bool holds) { return holds; }
 
   Recorder& recorder() const { return recorder_; }
 

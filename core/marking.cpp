@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +17,7 @@ bool matches(double s, double t, double tolerance) {
 
 struct Slip {
   double factor;
+  // cppcheck-suppress unusedStructMember
   const char* reason;
 };
 // The decimal point off by one or two places.
@@ -34,18 +36,16 @@ std::string slip(double s, double t, double tolerance, std::span<const UnitScale
       return "escala: en " + std::string(scales[i].unit) + ", no en " + std::string(scales[0].unit);
     }
   }
-  for (const Slip& point : kDecimalPoint) {
-    if (matches(s, t * point.factor, tolerance)) return point.reason;
-  }
+  const auto point = std::find_if(std::begin(kDecimalPoint), std::end(kDecimalPoint),
+                                  [&](const Slip& candidate) { return matches(s, t * candidate.factor, tolerance); });
+  if (point != std::end(kDecimalPoint)) return point->reason;
   if (matches(s, -t, tolerance)) return "signo: el opuesto";
   return {};
 }
 
 std::span<const UnitScale> scales_of(std::string_view name, std::span<const FigureScales> scales) {
-  for (const FigureScales& figure : scales) {
-    if (figure.name == name) return figure.scales;
-  }
-  return {};
+  const auto found = std::find_if(scales.begin(), scales.end(), [name](const FigureScales& f) { return f.name == name; });
+  return found == scales.end() ? std::span<const UnitScale>{} : found->scales;
 }
 
 // The figures the definition of `figure` reads, however indirectly, in

@@ -22,20 +22,14 @@ bool is_leaf(NodeKind kind) {
 
 }  // namespace
 
-Traced::Traced(const TracedExtended& value) : stored_(static_cast<float>(value.value())) {
-  Recorder* recorder = value.recorder();
-  if (recorder == nullptr) return;
-  recorder_ = recorder;
-  const Node& source = (*recorder)[value.node()];
+Traced::Traced(const TracedExtended& value) : recorder_(value.recorder()), stored_(static_cast<float>(value.value())) {
+  if (recorder_ == nullptr) return;
+  const Node& source = (*recorder_)[value.node()];
   if (is_leaf(source.kind) && Extended(stored_) == source.value) {
     node_ = value.node();
     return;
   }
-  Node node{Extended(stored_)};
-  node.kind = NodeKind::stored;
-  node.width = Width::single;
-  node.left = value.node();
-  node_ = recorder->add(node);
+  node_ = recorder_->add(NodeKind::stored, Width::single, Extended(stored_), value.node());
 }
 
 double sqrt_in_double(Extended x) { return std::sqrt(static_cast<double>(x)); }

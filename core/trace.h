@@ -68,8 +68,17 @@ class Recorder {
  public:
   Recorder() { nodes_.reserve(512); }
   void clear() { nodes_.clear(); }
-  NodeId add(const Node& node) {
-    nodes_.push_back(node);
+  // Each field is written in place: a node built aside and copied in costs
+  // a stall on the extended value's store, several times the rest.
+  NodeId add(NodeKind kind, Width width, Extended value, NodeId left = kNoNode, NodeId right = kNoNode,
+             std::string_view name = {}) {
+    Node& node = nodes_.emplace_back();
+    node.value = value;
+    node.name = name;
+    node.left = left;
+    node.right = right;
+    node.kind = kind;
+    node.width = width;
     return static_cast<NodeId>(nodes_.size() - 1);
   }
   const Node& operator[](NodeId id) const { return nodes_[id]; }
@@ -92,9 +101,11 @@ class Traced {
   constexpr Traced() = default;
   template <class T>
     requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+  // cppcheck-suppress noExplicitConstructor
   constexpr Traced(T value) : stored_(static_cast<float>(Extended(value))) {}  // NOLINT: a constant, stored as Quantity stores it
   // Storing rounds to single precision once; a value unchanged by that keeps
   // its node, anything else is recorded as stored.
+  // cppcheck-suppress noExplicitConstructor
   Traced(const TracedExtended& value);  // NOLINT: rounding on store is the model
   Traced(Recorder& recorder, NodeId node, float stored) : recorder_(&recorder), node_(node), stored_(stored) {}
 
@@ -190,9 +201,7 @@ Recorder* recorder_of(T) {
 }
 
 inline NodeId literal(Recorder& recorder, Extended value, Width width) {
-  Node leaf{value};
-  leaf.width = width;
-  return recorder.add(leaf);
+  return recorder.add(NodeKind::literal, width, value);
 }
 
 // The operand's node; a constant, or a traced value without a recorder,
@@ -206,11 +215,7 @@ NodeId node_of(Recorder& recorder, const T& x) {
 }
 
 inline NodeId operation(Recorder& recorder, NodeKind kind, Extended value, NodeId left, NodeId right) {
-  Node node{value};
-  node.kind = kind;
-  node.left = left;
-  node.right = right;
-  return recorder.add(node);
+  return recorder.add(kind, Width::extended, value, left, right);
 }
 
 template <class L, class R>
@@ -291,6 +296,16 @@ template <class L, class R>
 TracedTest operator!=(const L& a, const R& b) {
   return trace_detail::comparison(NodeKind::not_equal, a, b, trace_detail::value_of(a) != trace_detail::value_of(b));
 }
+
+// For a present step written over any number type: the value a screen line
+// prints, and the node its working starts from (kNoNode for a value that is
+// not traced: a Quantity, a constant).
+inline Extended screen_value(Extended x) { return x; }
+inline Extended screen_value(const Traced& x) { return x.value(); }
+inline Extended screen_value(const TracedExtended& x) { return x.value(); }
+inline NodeId working_node(Extended /*x*/) { return kNoNode; }
+inline NodeId working_node(const Traced& x) { return x.node(); }
+inline NodeId working_node(const TracedExtended& x) { return x.node(); }
 
 // The square root of a value taken to double precision, in double
 // precision (formula 108's side of a square fin). A Quantity reads as

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -45,7 +46,7 @@ TEST(Traced, ComputesWhatQuantitiesComputeBitForBit) {
   Recorder recorder;
   for (int round = 0; round < 2000; ++round) {
     float v[7];
-    for (float& x : v) x = some_value(state);
+    std::generate(std::begin(v), std::end(v), [&state] { return some_value(state); });
     v[1] = round % 3 == 0 ? 0.0f : v[1];  // D of formula 49: 0 or not
     recorder.clear();
     TracingBook traced(recorder);
@@ -146,6 +147,23 @@ TEST(Traced, ComparisonsGiveTheirOutcomeAndBecomeVerdicts) {
   EXPECT_EQ(recorder[test.node()].kind, NodeKind::less_equal);
   book.verdict("limite", test);
   EXPECT_EQ(recorder[test.node()].name, "limite");
+}
+
+// A present step written over any number type finds what a line prints
+// and where its working starts.
+TEST(Traced, WhatAScreenLinePrintsAndWhereItsWorkingStarts) {
+  Recorder recorder;
+  TracingBook book(recorder);
+  const Traced RB = book.input("RB", 4700);
+  const TracedExtended kilohms = RB / 1000;
+  EXPECT_EQ(screen_value(kilohms), Extended(4700) / 1000);
+  EXPECT_EQ(working_node(kilohms), kilohms.node());
+  EXPECT_EQ(screen_value(RB), Extended(4700));
+  EXPECT_EQ(working_node(RB), RB.node());
+  const Quantity q = 4700;
+  EXPECT_EQ(screen_value(q / 1000), Extended(4700) / 1000);
+  EXPECT_EQ(working_node(q), kNoNode);
+  EXPECT_TRUE(book.verdict("constantes", 1 < 2));
 }
 
 // Values made without a book are constants to the graph; an operation

@@ -71,12 +71,13 @@ std::partial_ordering face_order(Extended a, Width a_width, Extended b, Width b_
   if (a != a || b != b) return std::partial_ordering::unordered;
   if (sign(a) != sign(b) || sign(a) == 0) return sign(a) <=> sign(b);
   const bool negative = a < 0;
-  const Extended inf = Extended(1.0) / Extended(0.0);
   const Extended ma = negative ? -a : a;
   const Extended mb = negative ? -b : b;
+  // Only an infinity less itself is not zero (NaN is gone already).
+  const auto infinite = [](Extended v) { return v - v != v - v; };
   std::partial_ordering magnitude = std::partial_ordering::equivalent;
-  if (ma == inf || mb == inf) {
-    magnitude = (ma == inf ? 1 : 0) <=> (mb == inf ? 1 : 0);
+  if (infinite(ma) || infinite(mb)) {
+    magnitude = (infinite(ma) ? 1 : 0) <=> (infinite(mb) ? 1 : 0);
   } else {
     const DecimalDigits da = value_digits(ma, a_width);
     const DecimalDigits db = value_digits(mb, b_width);
@@ -95,9 +96,12 @@ WorkingWriter::WorkingWriter(const Recorder& recorder, const ValueLookup& values
     : recorder_(recorder), values_(values), indent_(indent), made_(recorder.nodes().size()) {}
 
 void WorkingWriter::append_name(std::string& out, std::string_view label) {
-  for (char c : label) {
+  const std::size_t start = out.size();
+  out += label;
+  for (std::size_t i = start; i < out.size(); ++i) {
+    const char c = out[i];
     const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    out += word ? c : '_';
+    if (!word) out[i] = '_';
   }
 }
 

@@ -150,6 +150,7 @@ constexpr PowersOfFive kFive = [] {
 // hold every step; nothing otherwise.
 struct Floor {
   std::uint64_t value;
+  // cppcheck-suppress unusedStructMember
   bool exact;
 };
 std::optional<Floor> scaled_floor(std::uint64_t x, int binary, int decimal) {
@@ -160,7 +161,8 @@ std::optional<Floor> scaled_floor(std::uint64_t x, int binary, int decimal) {
   binary += decimal;  // 10^d = 5^d 2^d: the twos join the binary exponent
   if (decimal >= 0) {
     if (bit_length(n) + kFive.bits[fives] > 128) return std::nullopt;
-    n *= kFive.value[fives];
+    // One multiplication of 64 by 64 bits where the power fits in 64.
+    n = kFive.bits[fives] <= 64 ? n * static_cast<std::uint64_t>(kFive.value[fives]) : n * kFive.value[fives];
   } else {
     if (binary > 0) {
       if (bit_length(n) + binary > 127) return std::nullopt;
@@ -184,12 +186,20 @@ std::optional<Floor> scaled_floor(std::uint64_t x, int binary, int decimal) {
 }
 
 DecimalDigits digits_of(std::uint64_t output, int point_shift) {
+  // The digits from the last, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char reversed[24];
   int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + output % 10);
-    output /= 10;
-  } while (output != 0);
+  for (; output >= 100; output /= 100) {
+    const auto pair = static_cast<std::size_t>(output % 100) * 2;
+    reversed[count++] = kPairs[pair + 1];
+    reversed[count++] = kPairs[pair];
+  }
+  reversed[count++] = static_cast<char>('0' + output % 10);
+  if (output >= 10) reversed[count++] = static_cast<char>('0' + output / 10);
   DecimalDigits out{};
   int first = 0;
   while (first < count - 1 && reversed[first] == '0') ++first;  // trailing zeros of the number
@@ -217,8 +227,27 @@ std::optional<DecimalDigits> digits_by_128_bits(std::uint64_t significand, int e
   std::uint64_t vm = low->value;
   bool vm_exact = low->exact;
   bool vr_exact = v->exact;
-  int last_removed = 0;
   int removed = 0;
+  if (!vm_exact && !vr_exact) {
+    // Neither the value nor the low end falls on a digit at this scale, so
+    // no removed part is exactly half a unit and no end is reached exactly:
+    // digits come off two at a time while they can, then one.
+    bool up = false;
+    for (; vp / 100 > vm / 100; removed += 2) {
+      up = vr % 100 >= 50;
+      vr /= 100;
+      vp /= 100;
+      vm /= 100;
+    }
+    for (; vp / 10 > vm / 10; ++removed) {
+      up = vr % 10 >= 5;
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+    }
+    return digits_of(vr + (vr == vm || up ? 1 : 0), -decimal + removed);
+  }
+  int last_removed = 0;
   const auto take_off_one = [&] {
     vr_exact = vr_exact && last_removed == 0;
     last_removed = static_cast<int>(vr % 10);

@@ -85,8 +85,8 @@ BigInt operator*(const BigInt& a, const BigInt& b) {
   for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
     std::uint64_t carry = 0;
     for (std::size_t j = 0; j < b.limbs_.size() || carry != 0; ++j) {
-      const std::uint64_t part =
-          product.limbs_[i + j] + carry + (j < b.limbs_.size() ? std::uint64_t{a.limbs_[i]} * b.limbs_[j] : 0);
+      std::uint64_t part = product.limbs_[i + j] + carry;
+      if (j < b.limbs_.size()) part += std::uint64_t{a.limbs_[i]} * b.limbs_[j];  // at most 2^64 - 1 in all
       product.limbs_[i + j] = static_cast<std::uint32_t>(part);
       carry = part >> 32;
     }

@@ -3,8 +3,9 @@
 // to right) and evaluated on intervals of exact rationals.
 #include "tests/lib/working_check.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -490,10 +491,7 @@ std::optional<std::vector<std::string_view>> right_sides(std::string_view workin
 bool mentions_names(std::string_view text) {
   const auto tokens = tokenize(text);
   if (!tokens) return false;
-  for (const Token& t : *tokens) {
-    if (is_name(t)) return true;
-  }
-  return false;
+  return std::any_of(tokens->begin(), tokens->end(), is_name);
 }
 
 }  // namespace
