@@ -68,7 +68,8 @@ struct SheetMark {
 // gave, in definition order, marked against the same pass without the sheet
 // (TracingBook), whose figure of the same name is v. An arrastrado figure's
 // reason names the mal figures among its ancestors, in definition order
-// (where none is mal, the given ones that differ from the program's).
+// (where none is mal, the bien ones not exactly the program's, whose small
+// differences added up).
 std::vector<SheetMark> mark_sheet(const Recorder& sheet_pass, const Recorder& program_pass, double tolerance,
                                   std::span<const FigureScales> scales);
 
