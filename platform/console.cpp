@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/entry_notice.h"
+
 namespace {
 // Most texts begin with their only newline, so a forward memchr from one
 // newline to the next finds the last one without a byte-at-a-time walk back
@@ -39,6 +41,7 @@ void Console::print(std::string_view text) {
   show(held_);
   show(text.substr(0, shown_length));
   held_.assign(text.substr(shown_length));
+  answered_held_ = 0;
 }
 
 void Console::print_formatted(const char* format, const PrintArg* args, std::size_t count) {
@@ -52,6 +55,7 @@ void Console::clrscr() { show(clear_sequence_); }
 void Console::show_held() {
   show(held_);
   held_.clear();
+  answered_held_ = 0;
 }
 
 // The shown text stays within the buffer reserved for it: what is already
@@ -80,6 +84,8 @@ void Console::finish() {
 }
 
 void Console::take_line() {
+  told_of_line_ = false;
+  if (observer_ != nullptr) note_the_prompt();
   if (editor_ != nullptr) {
     take_edited_line();
     return;
@@ -89,12 +95,54 @@ void Console::take_line() {
   while (!find_next_line(start)) {
     if (at_end_) {
       if (start == in_.size()) throw EndOfInput{};
-      pos_ = start;  // a last line without a newline is still a line
+      pos_ = line_start_ = start;  // a last line without a newline is still a line
       line_end_ = in_.size();
       return;
     }
     read_more(start);
   }
+}
+
+// The prompt printed since the last answer goes out with the held text
+// when a line is taken: it is kept, to be asked again. A line taken for the
+// same read (after an empty one) keeps the prompt it had.
+void Console::note_the_prompt() {
+  if (held_.size() > answered_held_) asked_prompt_.assign(held_, answered_held_);
+}
+
+std::string_view Console::current_line() const {
+  std::string_view line = std::string_view(in_).substr(line_start_, line_end_ - line_start_);
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+bool Console::entry_not_taken(const EntryNotTaken& entry) {
+  if (observer_ == nullptr || told_of_line_) return false;
+  told_of_line_ = true;
+  if (!observer_->ask_again(entry)) return false;
+  ask_again(entry);
+  return true;
+}
+
+// The student's Enter has put the cursor at the start of a line. The
+// prompts answered earlier on the same line are shown on it, then the
+// notice on a line of its own, then the prompt, held again for the next
+// line to be taken behind it.
+void Console::ask_again(const EntryNotTaken& entry) {
+  if (held_.size() > answered_held_) {
+    asked_prompt_.assign(held_, answered_held_);
+    held_.resize(answered_held_);
+  }
+  if (!held_.empty()) {
+    show(held_);
+    show("\n");
+  }
+  show(entry_notice(entry));
+  show("\n");
+  held_ = asked_prompt_;
+  answered_held_ = 0;
+  discard_line();
 }
 
 // The editor draws the held text as its prompt, so that its redraws keep
@@ -104,8 +152,9 @@ void Console::take_edited_line() {
   flush();
   const bool got = editor_->read_line(held_, in_);
   held_.clear();
+  answered_held_ = 0;
   if (!got) throw EndOfInput{};
-  pos_ = 0;
+  pos_ = line_start_ = 0;
   line_end_ = in_.size();
 }
 
@@ -115,7 +164,7 @@ bool Console::find_next_line(std::size_t start) {
     scanned_ = in_.size();
     return false;
   }
-  pos_ = start;
+  pos_ = line_start_ = start;
   line_end_ = newline + 1;
   scanned_ = line_end_;
   return true;
@@ -129,7 +178,7 @@ void Console::read_more(std::size_t& start) {
   in_.erase(0, start);
   scanned_ -= start;
   start = 0;
-  pos_ = line_end_ = 0;
+  pos_ = line_start_ = line_end_ = 0;
   flush();
   const std::size_t old_size = in_.size();
   const std::size_t room = old_size < kReadChunk ? kReadChunk - old_size : kReadChunk;

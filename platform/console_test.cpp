@@ -224,6 +224,112 @@ TEST(Console, AnEditorDrawsTheHeldTextAsItsPrompt) {
   EXPECT_EQ(sink.text, "\nshown\n\x1b[H\x1b[2Jsecond=\n");  // "third=" was the editor's to draw
 }
 
+// An observer that keeps what it is told and answers as it is set to.
+class RecordingObserver : public EntryObserver {
+ public:
+  explicit RecordingObserver(bool asks_again) : asks_again_(asks_again) {}
+  bool ask_again(const EntryNotTaken& entry) override {
+    told.push_back(std::string(entry.line) + "|" + std::string(entry.entry) + "|" + entry.prefixed);
+    return asks_again_;
+  }
+  std::vector<std::string> told;
+
+ private:
+  bool asks_again_;
+};
+
+// Prompts, each printed and then read as a value or an answer, as the
+// dialogue does; returns what was read, "-" for a failed read.
+std::vector<std::string> ask(Console& console, const std::vector<std::string>& prompts, bool answers = false) {
+  std::vector<std::string> got;
+  for (const std::string& prompt : prompts) {
+    console.print(prompt);
+    float value = -1;
+    int answer = -1;
+    const bool read = answers ? read_int(console, answer) : read_value(console, value);
+    got.push_back(!read ? "-" : answers ? std::to_string(answer) : std::to_string(value));
+  }
+  return got;
+}
+
+struct Observed {
+  Observed(std::string_view input, bool asks_again) : source(input, 2), console(source, sink, ClearStyle::FormFeed), observer(asks_again) {
+    console.set_entry_observer(&observer);
+  }
+  std::string finished() {
+    console.finish();
+    return sink.text;
+  }
+  StringSource source;
+  StringSink sink;
+  Console console;
+  RecordingObserver observer;
+};
+
+// Asked again: the notice, the same prompt, and nothing of that line taken.
+TEST(EntryObserver, AskedAgainTheNoticeAndTheSamePrompt) {
+  Observed o("10m 7\n5\n", true);
+  EXPECT_EQ(ask(o.console, {"V="}), (std::vector<std::string>{std::to_string(5.0f)}));
+  EXPECT_EQ(o.observer.told, (std::vector<std::string>{"10m 7|10m|0.01"}));
+  EXPECT_EQ(o.finished(), "V='10m' no es un número; con -p se lee 0.01\nV=");
+}
+
+// Several numbers on a line still answer several prompts; a fault later on
+// the line asks its own prompt again, after the prompts already answered.
+TEST(EntryObserver, NumbersOnOneLineAndAFaultAmongThem) {
+  Observed whole("1 2 3\n", true);
+  EXPECT_EQ(ask(whole.console, {"a=", "b=", "c="}).back(), std::to_string(3.0f));
+  EXPECT_TRUE(whole.observer.told.empty());
+
+  Observed o("1 2 4k7 9\n3\n", true);
+  const std::vector<std::string> got = ask(o.console, {"a=", "b=", "c="});
+  EXPECT_EQ(got, (std::vector<std::string>{std::to_string(1.0f), std::to_string(2.0f), std::to_string(3.0f)}));
+  EXPECT_EQ(o.finished(), "a=b=\n'4k7' no es un número; con -p se lee 4700\nc=");
+}
+
+// An empty line before the entry keeps the prompt that was asked; answers
+// are asked again too.
+TEST(EntryObserver, AfterAnEmptyLineAndAtAnswerPrompts) {
+  Observed o("\n\nx\n1.5\n2\n", true);
+  EXPECT_EQ(ask(o.console, {" >>"}, true), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(o.finished(), " >>'x' no es un número\n >>'1.5' no es un número entero\n >>");
+}
+
+// A front end that goes on faithfully is told once per line, and the
+// dialogue reads exactly as without it: 4 for R2, the "k7" left fails R3.
+TEST(EntryObserver, GoingOnReadsAsWithoutAnObserver) {
+  Observed o("4k7\r\n10 20\n", false);
+  Session plain("4k7\r\n10 20\n", 2);
+  const std::vector<std::string> prompts{"\nR2=", "R3=", "R4=", "R5="};
+  EXPECT_EQ(ask(o.console, prompts), ask(plain.console, prompts));
+  plain.console.finish();
+  EXPECT_EQ(o.finished(), plain.sink.text);
+  EXPECT_EQ(o.observer.told, (std::vector<std::string>{"4k7|4k7|4700"}));
+}
+
+TEST(EntryObserver, WholeEntriesUnderPrefixesAreNotReported) {
+  Observed o("4k7\xce\xa9 10 k 25\xc2\xb0" "C\n", true);
+  o.console.set_value_syntax(ValueSyntax::Prefixed);
+  EXPECT_EQ(ask(o.console, {"a=", "b=", "c="}),
+            (std::vector<std::string>{std::to_string(4700.0f), std::to_string(10000.0f), std::to_string(25.0f)}));
+  EXPECT_TRUE(o.observer.told.empty());
+}
+
+// With an editor: the prompt asked again is the editor's to draw again, and
+// the notice stands on the line the student's Enter has moved to.
+TEST(EntryObserver, AskedAgainAtAnEditor) {
+  StringSource unused("");
+  StringSink sink;
+  ScriptedEditor editor({"10m\n", "5\n"});
+  Console console(unused, sink, ClearStyle::Ansi, &editor);
+  AskAgain ask_again;
+  console.set_entry_observer(&ask_again);
+  EXPECT_EQ(ask(console, {"\nV (volts)="}), (std::vector<std::string>{std::to_string(5.0f)}));
+  console.finish();
+  EXPECT_EQ(editor.prompts, (std::vector<std::string>{"V (volts)=", "V (volts)="}));
+  EXPECT_EQ(sink.text, "\n'10m' no es un número; con -p se lee 0.01\n");
+}
+
 TEST(Console, AnsiClearForTerminals) {
   StringSource source("");
   StringSink sink;

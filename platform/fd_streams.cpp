@@ -2,6 +2,7 @@
 #include "platform/fd_streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,11 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 
+// A descriptor left non-blocking by the parent is waited on, as a blocking
+// one would be.
 std::size_t FdSource::read_some(char* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;  // an unreadable input ends like an empty one
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd wait{fd_, POLLIN, 0};
+      ::poll(&wait, 1, -1);
+    } else if (errno != EINTR) {
+      throw InputFailed{errno};
+    }
   }
 }
 

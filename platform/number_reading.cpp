@@ -5,78 +5,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/big_integer.h"
 #include "platform/bit_cast.h"
 #include "platform/console.h"
+#include "platform/entry_check.h"
 #include "platform/extended.h"
+#include "platform/number_shape.h"
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
-bool is_separator(char c) { return c == '.' || c == ','; }
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::size_t count_digits(std::string_view text, std::size_t from) {
-  std::size_t end = from;
-  while (end < text.size() && is_digit(text[end])) ++end;
-  return end - from;
-}
-
-// Where the pieces of a number lie within the scanned text.
-struct NumberShape {
-  bool negative = false;
-  std::string_view integer_digits;
-  std::string_view fraction_digits;
-  bool exponent_negative = false;
-  std::string_view exponent_digits;
-  std::size_t length = 0;
-};
-
-// Inlined in both scanners: it reads every typed value, and a call per value
-// costs the plain reader a few percent of its time.
-[[gnu::always_inline]] inline NumberShape shape_of(std::string_view text) {
-  NumberShape shape;
-  std::size_t i = 0;
-  if (i < text.size() && is_sign(text[i])) shape.negative = text[i++] == '-';
-  shape.integer_digits = text.substr(i, count_digits(text, i));
-  i += shape.integer_digits.size();
-  if (i < text.size() && is_separator(text[i])) {
-    const std::size_t fraction = count_digits(text, i + 1);
-    if (!shape.integer_digits.empty() || fraction > 0) {
-      shape.fraction_digits = text.substr(i + 1, fraction);
-      i += 1 + fraction;
-    }
-  }
-  if (shape.integer_digits.empty() && shape.fraction_digits.empty()) return shape;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
-    bool exponent_negative = false;
-    if (j < text.size() && is_sign(text[j])) exponent_negative = text[j++] == '-';
-    const std::size_t digits = count_digits(text, j);
-    if (digits > 0) {  // "1e" and "1e+" leave the "e" for the next read
-      shape.exponent_negative = exponent_negative;
-      shape.exponent_digits = text.substr(j, digits);
-      i = j + digits;
-    }
-  }
-  shape.length = i;
-  return shape;
-}
-
-// An exponent far beyond any float is as good as one at this bound, and
-// keeps the arithmetic below from overflowing.
-constexpr std::int64_t kExponentBound = 100'000'000;
-
-std::int64_t exponent_value(const NumberShape& shape) {
-  std::int64_t value = 0;
-  for (char c : shape.exponent_digits) {
-    value = value * 10 + (c - '0');
-    if (value > kExponentBound) value = kExponentBound;
-  }
-  return shape.exponent_negative ? -value : value;
-}
+using namespace number_shape;
 
 float convert(const NumberShape& shape) {
   return decimal_to_float(shape.negative, shape.integer_digits, shape.fraction_digits, exponent_value(shape));
@@ -243,66 +183,6 @@ ScannedFloat scan_float(std::string_view text) {
   return {shape.length, convert(shape)};
 }
 
-namespace {
-
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// An SI prefix at the start of a text: its power of ten, its length in
-// bytes, and whether it is a single letter (after which decimals may follow).
-struct Prefix {
-  int exponent = 0;
-  std::size_t length = 0;
-  bool one_letter = false;
-};
-
-bool find_prefix(std::string_view text, Prefix& prefix) {
-  if (text.size() >= 3 && ascii_lower(text[0]) == 'm' && ascii_lower(text[1]) == 'e' && ascii_lower(text[2]) == 'g') {
-    prefix = {6, 3, false};
-    return true;
-  }
-  struct Letter {
-    std::string_view text;
-    int exponent;
-  };
-  // Micro three ways: u, the micro sign U+00B5 and the Greek mu U+03BC, the
-  // last two as the UTF-8 bytes a terminal sends.
-  static constexpr Letter kLetters[] = {
-      {"p", -12}, {"n", -9}, {"u", -6}, {"\xc2\xb5", -6}, {"\xce\xbc", -6}, {"m", -3},
-      {"R", 0},   {"k", 3},  {"K", 3},  {"M", 6},          {"G", 9},
-  };
-  for (const Letter& letter : kLetters) {
-    if (text.starts_with(letter.text)) {
-      prefix = {letter.exponent, letter.text.size(), true};
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-ScannedFloat scan_prefixed_float(std::string_view text) {
-  const NumberShape shape = shape_of(text);
-  if (shape.length == 0) return {0, 0.0f};
-  // No separator and no exponent: the number ends where its integer digits do.
-  const bool integer_only = shape.integer_digits.data() + shape.integer_digits.size() == text.data() + shape.length;
-  std::string_view fraction_digits = shape.fraction_digits;
-  std::int64_t exponent = exponent_value(shape);
-  std::size_t i = shape.length;
-  Prefix prefix;
-  if (find_prefix(text.substr(i), prefix)) {
-    i += prefix.length;
-    exponent += prefix.exponent;
-    if (prefix.one_letter && integer_only) {
-      fraction_digits = text.substr(i, count_digits(text, i));
-      i += fraction_digits.size();
-    }
-  }
-  while (i < text.size() && is_ascii_letter(text[i])) ++i;
-  return {i, decimal_to_float(shape.negative, shape.integer_digits, fraction_digits, exponent)};
-}
-
 ScannedInt scan_int(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
@@ -321,26 +201,40 @@ ScannedInt scan_int(std::string_view text) {
 }
 
 namespace {
+// A front end that asks again has shown the notice and dropped the line.
+bool asked_again(Console& console, std::string_view rest, EntryKind kind) {
+  const std::optional<EntryNotTaken> fault = entry_fault(console.current_line(), rest, kind, console.value_syntax());
+  return fault.has_value() && console.entry_not_taken(*fault);
+}
+
 // scanf's conversion on the console: skip blanks, scan, consume or discard.
 template <class Target, class Scanned>
-bool read_number(Console& console, Target& target, Scanned (*scan)(std::string_view)) {
-  skip_blanks(console);
-  const Scanned scanned = scan(console.line_rest());
-  if (scanned.length == 0) {
-    console.discard_line();
-    return false;
+bool read_number(Console& console, Target& target, Scanned (*scan)(std::string_view), EntryKind kind) {
+  for (;;) {
+    skip_blanks(console);
+    const std::string_view rest = console.line_rest();
+    if (console.observes_entries() && asked_again(console, rest, kind)) continue;
+    const Scanned scanned = scan(rest);
+    if (scanned.length == 0) {
+      console.discard_line();
+      return false;
+    }
+    console.take(scanned.length);
+    target = scanned.value;
+    return true;
   }
-  console.consume(scanned.length);
-  target = scanned.value;
-  return true;
 }
 }  // namespace
 
-bool read_float(Console& console, float& target) { return read_number(console, target, scan_float); }
+bool read_float(Console& console, float& target) {
+  return read_number(console, target, scan_float, EntryKind::Value);
+}
 
-bool read_int(Console& console, int& target) { return read_number(console, target, scan_int); }
+bool read_int(Console& console, int& target) { return read_number(console, target, scan_int, EntryKind::Answer); }
 
 bool read_value(Console& console, float& target) {
-  if (console.value_syntax() == ValueSyntax::Prefixed) return read_number(console, target, scan_prefixed_float);
+  if (console.value_syntax() == ValueSyntax::Prefixed) {
+    return read_number(console, target, scan_prefixed_float, EntryKind::Value);
+  }
   return read_float(console, target);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bit_cast.h"
@@ -149,11 +150,81 @@ TEST(ScanPrefixedFloat, ReadsAsThePlainDecimal) {
       {"4.k7", "4000", "7"},
       {"4k7e3", "4700", "3"},    // "e" is a unit letter here
       {"4k7.5", "4700", ".5"},
-      {"4r7", "4", "7"},         // "r" is no prefix: a unit
       {"1e", "1", ""},           // the "e" scan_float leaves is a unit letter
       {"1e+", "1", "+"},
-      {"10 k", "10", " k"},
       {"10k 5", "10000", " 5"},
+      // Parts as they are marked: N, U and P for n, u and p, r for R; no peta.
+      {"4N7", "4.7e-9", ""},
+      {"100NF", "100e-9", ""},
+      {"100UF", "100e-6", ""},
+      {"10PF", "10e-12", ""},
+      {"1P", "1e-12", ""},
+      {"4r7", "4.7", ""},
+      {"0r1", "0.1", ""},
+      // A code that begins with its prefix, its digits the decimals.
+      {"R47", "0.47", ""},
+      {"r47", "0.47", ""},
+      {"n47", "0.47e-9", ""},
+      {"N47", "0.47e-9", ""},
+      {"\xc2\xb5" "1", "0.1e-6", ""},
+      {"\xce\xbc" "1", "0.1e-6", ""},
+      {"k47", "470", ""},
+      {"K47", "470", ""},
+      {"M1", "100000", ""},
+      {"p5", "0.5e-12", ""},
+      {"-R47", "-0.47", ""},
+      {"+k47", "470", ""},
+      {"n47F", "0.47e-9", ""},
+      {"\xc2\xb5" "1F", "0.1e-6", ""},
+      {"R47 ohm", "0.47", ""},
+      {"k47 5", "470", " 5"},
+      // Units after the prefix: the ohm sign both ways, degrees.
+      {"4k7\xce\xa9", "4700", ""},
+      {"4k7\xe2\x84\xa6", "4700", ""},
+      {"10\xce\xa9", "10", ""},
+      {"25\xc2\xb0" "C", "25", ""},
+      {"25\xc2\xb0", "25", ""},
+      {"4k7ohms", "4700", ""},
+      // One space before the prefix or the unit, where it ends the word.
+      {"10 k", "10000", ""},
+      {"10 K", "10000", ""},
+      {"10 k 5", "10000", " 5"},
+      {"2,2 k", "2200", ""},
+      {"100 nF", "100e-9", ""},
+      {"10 mA", "0.01", ""},
+      {"10 ms", "0.01", ""},
+      {"1 meg", "1000000", ""},
+      {"1 MEG", "1000000", ""},
+      {"10 k\xce\xa9", "10000", ""},
+      {"10 kohm", "10000", ""},
+      {"10 k ohm", "10000", ""},
+      {"10 k \xe2\x84\xa6", "10000", ""},
+      {"10 P", "10e-12", ""},
+      {"4k7 ohm", "4700", ""},
+      {"4k7 ohms", "4700", ""},
+      {"4k7 Ohm", "4700", ""},
+      {"4k7 \xce\xa9", "4700", ""},
+      {"25 \xc2\xb0" "C", "25", ""},
+      {"25 \xc2\xb0", "25", ""},
+      {"5 V", "5", ""},
+      {"5 A", "5", ""},
+      {"5 W", "5", ""},
+      {"5 F", "5", ""},
+      {"50 Hz", "50", ""},
+      {"5 s", "5", ""},
+      {"5 V 6", "5", " 6"},
+      // A space not crossed: what follows is a value of its own, or no unit.
+      {"10 k47", "10", " k47"},   // 10, then the code k47
+      {"10 5", "10", " 5"},
+      {"10  k", "10", "  k"},     // two spaces
+      {"10\tk", "10", "\tk"},     // a tab
+      {"10 kx", "10", " kx"},
+      {"10 Kelvin", "10", " Kelvin"},
+      {"10 ohmios", "10", " ohmios"},
+      {"10 V5", "10", " V5"},
+      {"10 x", "10", " x"},
+      {"4k7 ohm,", "4700", " ohm,"},
+      {"4k7  ohm", "4700", "  ohm"},
       {"7\xc2", "7", "\xc2"},  // half a micro sign is no prefix
       // Rounded once, from the decimal: 16777.219 in single precision times
       // 1000 would give 16777218.
@@ -166,6 +237,10 @@ TEST(ScanPrefixedFloat, ReadsAsThePlainDecimal) {
     const ScannedFloat plain = scan_float(c.as_if);
     EXPECT_EQ(got.length, text.size() - std::string_view(c.left).size()) << c.text;
     EXPECT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(plain.value)) << c.text;
+    // The decimal a notice shows for it reads back as the same value.
+    const ScannedFloat shown = scan_float(prefixed_decimal_text(text));
+    EXPECT_EQ(bit_cast<std::uint32_t>(shown.value) & 0x7fffffffu, bit_cast<std::uint32_t>(got.value) & 0x7fffffffu)
+        << c.text << " shown as " << prefixed_decimal_text(text);
   }
   EXPECT_EQ(scan_prefixed_float("1e39k").value, std::numeric_limits<float>::infinity());
   EXPECT_EQ(std::fpclassify(scan_prefixed_float("1e-46k").value), FP_SUBNORMAL);
@@ -174,9 +249,37 @@ TEST(ScanPrefixedFloat, ReadsAsThePlainDecimal) {
 }
 
 TEST(ScanPrefixedFloat, APrefixAloneIsNoNumber) {
-  for (const char* text : {"k", "meg", "R5", "\xc2\xb5", "-k", ".k", "", "e3"}) {
+  for (const char* text : {"k", "meg", "meg5", "R", "-R", "\xc2\xb5", "-k", ".k", "k.5", "", "e3", " k", "k\xce\xa9",
+                           "\xce\xa9", "\xc2\xb0\x43", "V", "ohm"}) {
     EXPECT_EQ(scan_prefixed_float(text).length, 0u) << text;
   }
+}
+
+// The value a notice says -p reads: the decimal as written, without prefix
+// or unit, fixed-point up to twenty characters.
+TEST(PrefixedDecimalText, TheDecimalAsWritten) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"4k7", "4700"},
+      {"10m", "0.01"},
+      {"100NF", "0.0000001"},
+      {"-4N7", "-0.0000000047"},
+      {"1p", "0.000000000001"},
+      {"1e-3p", "0.000000000000001"},
+      {"1e-9p", "1e-21"},
+      {"0R22", "0.22"},
+      {"4.70k", "4700"},
+      {"123.456k", "123456"},
+      {"1,5e-3", "0.0015"},
+      {"2meg2", "2000000"},
+      {"1G", "1000000000"},
+      {"1e30k", "1e33"},
+      {"12345678901234567890123", "1.2345678901234567890123e22"},
+      {"-0k", "0"},
+      {"000.000", "0"},
+      {"x", ""},
+      {"", ""},
+  };
+  for (const auto& [text, decimal] : cases) EXPECT_EQ(prefixed_decimal_text(text), decimal) << text;
 }
 
 // glibc's strtof rounds correctly, as the program must: the same bits for

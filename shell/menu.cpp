@@ -39,6 +39,11 @@ int run_session(Console& console, Screen& screen) {
   } catch (const EndOfInput&) {
     // The student's input ended: what was held is shown on its own line.
     console.print("\n");
+  } catch (const InputFailed&) {
+    // The same, before the program ends with the error.
+    console.print("\n");
+    console.finish();
+    throw;
   }
   console.finish();
   return 0;

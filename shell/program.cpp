@@ -30,8 +30,13 @@ namespace {
 // so does a table that cannot be started.
 constexpr int kUsageStatus = 2;
 
+// Where lines are edited at a terminal, an entry that a prompt cannot take
+// whole is asked for again; on pipes and files the dialogue reads as typed.
 int run_dialogue(const Options& options, Host& host) {
-  Console console(host.input(), host.output(), host.clear_style(), host.line_editor());
+  LineEditor* const editor = host.line_editor();
+  Console console(host.input(), host.output(), host.clear_style(), editor);
+  AskAgain ask_again;
+  if (editor != nullptr) console.set_entry_observer(&ask_again);
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   return run_session(console);
 }
@@ -48,7 +53,12 @@ int run_answer_table(const CommandLine& command, Host& host) {
     host.report_error("autocorreccion: no se puede abrir " + command.file + ": " + reason);
     return kUsageStatus;
   }
-  return run_table(formula, *file, host, options);
+  try {
+    return run_table(formula, *file, host, options);
+  } catch (const InputFailed& failure) {
+    host.report_error("autocorreccion: no se puede leer " + command.file + ": " + error_text(failure.error));
+    return 1;
+  }
 }
 }  // namespace
 
@@ -77,6 +87,9 @@ int run_program(int argc, char** argv, Host& host) {
     return run_dialogue(command.options, host);
   } catch (const OutputFailed& failure) {
     host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + error_text(failure.error));
+    return 1;
+  } catch (const InputFailed& failure) {
+    host.report_error(std::string("autocorreccion: no se puede leer la entrada: ") + error_text(failure.error));
     return 1;
   }
 }

@@ -3,13 +3,16 @@
 // with what was held shown and one newline when input ran out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "shell/menu.h"
 #include "tests/string_host.h"
 
 namespace {
@@ -156,6 +159,88 @@ TEST(SessionFaults, JunkBytesAtEveryPrompt) {
       }
     }
   }
+}
+
+// A front end told of every entry a prompt cannot take whole, which goes on
+// as a pipe does (the page's way): every transcript reads byte for byte as
+// without it, and it is told at most once a line.
+class GoingOn : public EntryObserver {
+ public:
+  bool ask_again(const EntryNotTaken& entry) override {
+    lines.emplace_back(entry.line);
+    return false;
+  }
+  std::vector<std::string> lines;
+};
+
+std::string run_observed(const Transcript& t, EntryObserver& observer) {
+  StringSource source(t.input, 512);
+  StringSink sink;
+  Console console(source, sink, ClearStyle::FormFeed);
+  console.set_entry_observer(&observer);
+  for (const std::string& argument : t.arguments) {
+    if (argument == "-p" || argument == "--prefijos") console.set_value_syntax(ValueSyntax::Prefixed);
+  }
+  run_session(console);
+  return sink.text;
+}
+
+TEST(SessionFaults, AFrontEndThatGoesOnChangesNoByte) {
+  std::size_t told = 0;
+  for (const Transcript& t : transcripts()) {
+    GoingOn observer;
+    EXPECT_EQ(run_observed(t, observer), t.output) << t.name;
+    std::vector<std::string> once = observer.lines;
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    EXPECT_EQ(once.size(), observer.lines.size()) << t.name;
+    told += observer.lines.size();
+  }
+  EXPECT_GT(told, 10u);  // the transcripts of failed reads have entries to tell
+}
+
+// Asking again changes nothing where every entry is taken whole.
+TEST(SessionFaults, AskingAgainChangesNoSessionOfWholeEntries) {
+  int compared = 0;
+  for (const Transcript& t : transcripts()) {
+    GoingOn counter;
+    run_observed(t, counter);
+    if (!counter.lines.empty()) continue;
+    AskAgain ask_again;
+    EXPECT_EQ(run_observed(t, ask_again), t.output) << t.name;
+    ++compared;
+  }
+  EXPECT_GE(compared, 15);
+}
+
+// Input that cannot be read, after a first line: the session ends as at
+// the end of input, then the program says why, with status 1.
+TEST(SessionFaults, InputThatCannotBeRead) {
+  class FailingSource : public ByteSource {
+   public:
+    std::size_t read_some(char* buffer, std::size_t capacity) override {
+      if (done_) throw InputFailed{EISDIR};
+      done_ = true;
+      const std::string_view first = "12\n";
+      const std::size_t count = std::min(capacity, first.size());
+      first.copy(buffer, count);
+      return count;
+    }
+
+   private:
+    bool done_ = false;
+  };
+  class FailingHost : public StringHost {
+   public:
+    FailingHost() : StringHost("") {}
+    ByteSource& input() override { return source_; }
+
+   private:
+    FailingSource source_;
+  };
+  FailingHost host;
+  EXPECT_EQ(run_with_arguments(host, {}), 1);
+  EXPECT_TRUE(host.output_text().ends_with("\nV (volts)=\n")) << host.output_text();
+  EXPECT_EQ(host.errors(), "autocorreccion: no se puede leer la entrada: es un directorio\n");
 }
 
 TEST(SessionFaults, EmptyInputEndsAtTheStartScreen) {

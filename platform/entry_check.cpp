@@ -1,0 +1,72 @@
+// What a prompt's read cannot take whole, and why.
+#include "platform/entry_check.h"
+
+#include <algorithm>
+
+#include "platform/number_reading.h"
+#include "platform/number_shape.h"
+
+namespace {
+
+using number_shape::count_digits;
+using number_shape::is_blank;
+using number_shape::is_sign;
+
+bool ends_a_word(std::string_view text, std::size_t i) { return i == text.size() || is_blank(text[i]); }
+
+std::size_t word_end(std::string_view text, std::size_t from) {
+  while (from < text.size() && !is_blank(text[from])) ++from;
+  return from;
+}
+
+EntryNotTaken not_taken(std::string_view line, std::string_view rest, std::size_t read, EntryFault fault,
+                        bool answer) {
+  return EntryNotTaken{line, rest.substr(0, word_end(rest, read)), fault, {}, answer};
+}
+
+// "4.700", "-100.000": one to three digits, the first not 0, a point and
+// three digits, which a Spanish writer reads as thousands.
+bool may_group_thousands(std::string_view number) {
+  std::size_t i = number.empty() || !is_sign(number[0]) ? 0 : 1;
+  const std::size_t integer = count_digits(number, i);
+  if (integer == 0 || integer > 3 || number[i] == '0') return false;
+  i += integer;
+  return i < number.size() && number[i] == '.' && count_digits(number, i + 1) == 3 && i + 4 == number.size();
+}
+
+std::optional<EntryNotTaken> answer_fault(std::string_view line, std::string_view rest) {
+  const ScannedInt answer = scan_int(rest);
+  if (answer.length > 0 && ends_a_word(rest, answer.length)) return std::nullopt;
+  const ScannedFloat value = scan_float(rest);
+  const bool a_number = value.length > 0 && ends_a_word(rest, value.length);
+  return not_taken(line, rest, 0, a_number ? EntryFault::NotAnInteger : EntryFault::NotANumber, true);
+}
+
+std::optional<EntryNotTaken> value_fault(std::string_view line, std::string_view rest, ValueSyntax syntax) {
+  const ScannedFloat plain = scan_float(rest);
+  const ScannedFloat prefixed = scan_prefixed_float(rest);
+  const bool with_prefixes = syntax == ValueSyntax::Prefixed;
+  const std::size_t taken = with_prefixes ? prefixed.length : plain.length;
+  const bool whole = taken > 0 && ends_a_word(rest, taken) && (with_prefixes || prefixed.length <= plain.length);
+  if (whole) {
+    // Under -p a prefix makes the point a decimal one: "4.700k" is 4.7k.
+    const bool no_prefix = !with_prefixes || prefixed.value == plain.value;
+    if (no_prefix && may_group_thousands(rest.substr(0, plain.length))) {
+      return not_taken(line, rest, taken, EntryFault::AmbiguousPoint, false);
+    }
+    return std::nullopt;
+  }
+  EntryNotTaken entry = not_taken(line, rest, std::max(plain.length, prefixed.length), EntryFault::NotANumber, false);
+  if (!with_prefixes && prefixed.length > 0 && ends_a_word(rest, prefixed.length)) {
+    entry.prefixed = prefixed_decimal_text(rest);
+  }
+  return entry;
+}
+
+}  // namespace
+
+std::optional<EntryNotTaken> entry_fault(std::string_view line, std::string_view rest, EntryKind kind,
+                                         ValueSyntax syntax) {
+  if (kind == EntryKind::Answer) return answer_fault(line, rest);
+  return value_fault(line, rest, syntax);
+}
