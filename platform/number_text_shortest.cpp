@@ -146,43 +146,48 @@ constexpr PowersOfFive kFive = [] {
   return p;
 }();
 
-// floor(x * 2^binary * 10^decimal) and whether it is exact, when 128 bits
-// hold every step; nothing otherwise.
+// floor(x * 2^binary * 10^decimal) and whether it is exact.
 struct Floor {
   std::uint64_t value;
   // cppcheck-suppress unusedStructMember
   bool exact;
 };
-std::optional<Floor> scaled_floor(std::uint64_t x, int binary, int decimal) {
+
+// The floors of three values at one scale, the steps shared; false where
+// 128 bits do not hold every step. x[2] is the largest.
+bool scaled_floors(const std::uint64_t (&x)[3], int binary, int decimal, Floor (&out)[3]) {
   const int fives = decimal >= 0 ? decimal : -decimal;
-  if (fives >= 56) return std::nullopt;
-  U128 n = x;
-  bool exact = true;
+  if (fives >= 56) return false;
+  U128 n[3] = {x[0], x[1], x[2]};
+  bool exact[3] = {true, true, true};
   binary += decimal;  // 10^d = 5^d 2^d: the twos join the binary exponent
   if (decimal >= 0) {
-    if (bit_length(n) + kFive.bits[fives] > 128) return std::nullopt;
+    if (bit_length(n[2]) + kFive.bits[fives] > 128) return false;
     // One multiplication of 64 by 64 bits where the power fits in 64.
-    n = kFive.bits[fives] <= 64 ? n * static_cast<std::uint64_t>(kFive.value[fives]) : n * kFive.value[fives];
+    for (U128& v : n) v = kFive.bits[fives] <= 64 ? v * static_cast<std::uint64_t>(kFive.value[fives]) : v * kFive.value[fives];
   } else {
     if (binary > 0) {
-      if (bit_length(n) + binary > 127) return std::nullopt;
-      n <<= binary;
+      if (bit_length(n[2]) + binary > 127) return false;
+      for (U128& v : n) v <<= binary;
       binary = 0;
     }
     const U128 five = kFive.value[fives];
-    exact = n % five == 0;
-    n /= five;
+    for (int i = 0; i < 3; ++i) {
+      exact[i] = n[i] % five == 0;
+      n[i] /= five;
+    }
   }
   if (binary >= 0) {
-    if (bit_length(n) + binary > 64) return std::nullopt;
-    return Floor{static_cast<std::uint64_t>(n << binary), exact};
+    if (bit_length(n[2]) + binary > 64) return false;
+    for (int i = 0; i < 3; ++i) out[i] = {static_cast<std::uint64_t>(n[i] << binary), exact[i]};
+    return true;
   }
   const int shift = -binary;
-  if (shift >= 128) return Floor{0, exact && n == 0};
-  exact = exact && (n & ((U128{1} << shift) - 1)) == 0;
-  n >>= shift;
-  if (bit_length(n) > 64) return std::nullopt;
-  return Floor{static_cast<std::uint64_t>(n), exact};
+  if (shift >= 128 || bit_length(n[2] >> shift) > 64) return false;
+  for (int i = 0; i < 3; ++i) {
+    out[i] = {static_cast<std::uint64_t>(n[i] >> shift), exact[i] && (n[i] & ((U128{1} << shift) - 1)) == 0};
+  }
+  return true;
 }
 
 DecimalDigits digits_of(std::uint64_t output, int point_shift) {
@@ -218,15 +223,15 @@ std::optional<DecimalDigits> digits_by_128_bits(std::uint64_t significand, int e
   const bool ends_inside = (significand & 1) == 0;
   const int decimal = 2 - floor_log10_of_power_of_two(exponent);
   const int binary = exponent - 2;
-  const auto v = scaled_floor(4 * significand, binary, decimal);
-  const auto high = scaled_floor(4 * significand + 2, binary, decimal);
-  const auto low = scaled_floor(4 * significand - (closer_below ? 1 : 2), binary, decimal);
-  if (!v || !high || !low) return std::nullopt;
-  std::uint64_t vr = v->value;
-  std::uint64_t vp = high->value - (high->exact && !ends_inside ? 1 : 0);
-  std::uint64_t vm = low->value;
-  bool vm_exact = low->exact;
-  bool vr_exact = v->exact;
+  const std::uint64_t ends[3] = {4 * significand - (closer_below ? 1 : 2), 4 * significand, 4 * significand + 2};
+  Floor low_value_high[3];
+  if (!scaled_floors(ends, binary, decimal, low_value_high)) return std::nullopt;
+  const auto& [low, v, high] = low_value_high;
+  std::uint64_t vr = v.value;
+  std::uint64_t vp = high.value - (high.exact && !ends_inside ? 1 : 0);
+  std::uint64_t vm = low.value;
+  bool vm_exact = low.exact;
+  bool vr_exact = v.exact;
   int removed = 0;
   if (!vm_exact && !vr_exact) {
     // Neither the value nor the low end falls on a digit at this scale, so
