@@ -164,11 +164,12 @@ bool scaled_floors(const std::uint64_t (&x)[3], int binary, int decimal, Floor (
   if (decimal >= 0) {
     if (bit_length(n[2]) + kFive.bits[fives] > 128) return false;
     // One multiplication of 64 by 64 bits where the power fits in 64.
-    for (U128& v : n) v = kFive.bits[fives] <= 64 ? v * static_cast<std::uint64_t>(kFive.value[fives]) : v * kFive.value[fives];
+    const U128 five = kFive.value[fives];
+    for (int i = 0; i < 3; ++i) n[i] = kFive.bits[fives] <= 64 ? n[i] * static_cast<std::uint64_t>(five) : n[i] * five;
   } else {
     if (binary > 0) {
       if (bit_length(n[2]) + binary > 127) return false;
-      for (U128& v : n) v <<= binary;
+      for (int i = 0; i < 3; ++i) n[i] <<= binary;
       binary = 0;
     }
     const U128 five = kFive.value[fives];

@@ -14,23 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "tests/lib/big_rational.h"
+#include "tests/lib/working_arithmetic.h"
 
 // The value of each name a working may mention, as the pass stored it (a
 // float, or a constant's double); nothing for a name it does not know.
 using NameValues = std::function<std::optional<double>(std::string_view name)>;
-
-// What a line of arithmetic may stand for.
-struct Evaluation {
-  enum class Kind { interval, plus_infinity, minus_infinity, nan, anything } kind = Kind::anything;
-  Rational low, high;  // an interval's ends
-  bool negative_zero = false;  // an interval that is exactly -0
-};
-
-// The arithmetic of a working's line (numbers, Inf, NaN, + - * /, unary
-// minus, sqrt, parentheses); each decimal at its face value, or within the
-// bounds of the stored value it stands for. Nothing when it does not parse.
-std::optional<Evaluation> evaluate_arithmetic(std::string_view text, bool face_value);
 
 // A working, its lines each ending in a newline: "" when it reads back,
 // else what does not.
