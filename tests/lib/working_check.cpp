@@ -215,7 +215,7 @@ std::string check_verdict(std::string_view line, const NameValues& names) {
   const std::string_view with_values = line.substr(colon + 2, comma - colon - 2);
   const std::string_view outcome = line.substr(comma + 2);
   if (outcome != "verdadero" && outcome != "falso") return "no outcome";
-  const std::string problem = check_substitution(with_names, with_values, names);
+  std::string problem = check_substitution(with_names, with_values, names);
   if (!problem.empty()) return problem;
   // The comparison splits the values into two sides, each read at face value.
   const auto tokens = tokenize(with_values);
