@@ -7,14 +7,18 @@
 
 // Standard input and output are sometimes non-blocking (a terminal, a pipe
 // set up so by the parent); a read or write that would block then waits a
-// little and tries again.
+// little and tries again. A read returns the bytes read, or minus one more
+// than the position of the error's code in the list below (its length plus
+// one for another code); at the end of input, 0.
 EM_JS(int, node_read, (int fd, char* buffer, int capacity), {
   const fs = require('fs');
+  const codes = ['EISDIR', 'EIO', 'EBADF', 'EINVAL', 'ENXIO', 'EACCES', 'ENOMEM'];
   for (;;) {
     try {
       return fs.readSync(fd, HEAPU8, buffer, capacity, null);
     } catch (error) {
-      if (error.code !== 'EAGAIN') return 0;  // an unreadable input ends like an empty one
+      if (error.code === 'EOF') return 0;
+      if (error.code !== 'EAGAIN') return -((codes.indexOf(error.code) + 1) || codes.length + 1);
       Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 10);
     }
   }
@@ -71,9 +75,17 @@ int error_number(int code) {
 }
 }  // namespace
 
+namespace {
+// The bytes node_read read, or InputFailed with the reason it gave.
+std::size_t bytes_read(int got) {
+  static const int numbers[] = {EISDIR, EIO, EBADF, EINVAL, ENXIO, EACCES, ENOMEM};
+  if (got >= 0) return static_cast<std::size_t>(got);
+  throw InputFailed{-got <= 7 ? numbers[-got - 1] : EIO};
+}
+}  // namespace
+
 std::size_t NodeSource::read_some(char* buffer, std::size_t capacity) {
-  const int got = node_read(0, buffer, static_cast<int>(capacity));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  return bytes_read(node_read(0, buffer, static_cast<int>(capacity)));
 }
 
 std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& error) {
@@ -89,8 +101,7 @@ std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& erro
 NodeFileSource::~NodeFileSource() { node_close(fd_); }
 
 std::size_t NodeFileSource::read_some(char* buffer, std::size_t capacity) {
-  const int got = node_read(fd_, buffer, static_cast<int>(capacity));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  return bytes_read(node_read(fd_, buffer, static_cast<int>(capacity)));
 }
 
 void NodeSink::write_all(std::string_view bytes) {
