@@ -46,35 +46,6 @@ bool shortest(ScannedFloat (*scan)(std::string_view), double scaled, std::string
   return false;
 }
 
-// Whether a mantissa's text has one digit, not zero, before its point.
-bool one_digit(const std::string& text) {
-  const std::size_t start = text[0] == '-' ? 1 : 0;
-  return text.size() > start && text[start] >= '1' && text[start] <= '9' &&
-         (text.size() == start + 1 || text[start + 1] == '.');
-}
-
-// The fewest decimals of a mantissa of one digit whose text, before "e" and
-// the exponent, reads back as `value` (nonzero and finite); false when none
-// does. The exponent from the logarithm may be one off either way.
-bool shortest_with_exponent(float value, std::string& out) {
-  const double magnitude = std::fabs(static_cast<double>(value));
-  const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-  for (const int e : {exponent, exponent + 1, exponent - 1}) {
-    std::string suffix = "e";
-    append_int(suffix, e);
-    // In two steps past 10^22, the last power of ten a double holds exactly.
-    const double mantissa = e > 22 ? scaled_down(scaled_down(value, 22), e - 22)
-                            : e < -22 ? scaled_down(scaled_down(value, -22), e + 22)
-                                      : scaled_down(value, e);
-    std::string digits;
-    if (shortest(scan_float, mantissa, suffix, value, digits) && one_digit(digits)) {
-      out = digits + suffix;
-      return true;
-    }
-  }
-  return false;
-}
-
 struct Prefix {
   std::string_view shown;
   std::string_view typed;  // as the reader takes it
@@ -193,12 +164,11 @@ TypedText typed_text(float value) {
     typed.prefix = chosen->shown;
     return typed;
   }
-  // Beyond them, the shortest mantissa before its exponent, as the reader
-  // takes it too ("1e30", "-2.5e-20"): a plain number there would be tens
+  // Beyond them, the shortest decimal with its exponent, as the reader
+  // takes it too ("1e+30", "-2.5e-20"): a plain number there would be tens
   // of digits, or zeros.
-  if (shortest_with_exponent(value, typed.digits)) return typed;
   typed.digits.clear();
-  append_fixed(typed.digits, value, 6);
+  append_shortest(typed.digits, value);
   return typed;
 }
 

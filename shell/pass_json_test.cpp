@@ -39,11 +39,11 @@ TEST(PassJson, TypedValuesAsTheStudentWritesThem) {
       {33e-9f, "33|n"},       {100e-12f, "100|p"},   {1e-12f, "1|p"},      {0.0009f, "900|µ"},
       {1e6f, "1|M"},          {2.2e6f, "2.2|M"},     {2.5e9f, "2.5|G"},    {-4.7e-9f, "-4.7|n"},
       {inf, "Inf|"},          {-inf, "-Inf|"},       {std::nanf(""), "NaN|"},
-      // Beyond the prefixes: the shortest number before an exponent.
-      {1e-15f, "1e-15|"},     {1e12f, "1e12|"},      {1e30f, "1e30|"},     {-2.5e-20f, "-2.5e-20|"},
-      {1e-30f, "1e-30|"},     {3.4e38f, "3.4e38|"},  {-1.23456e-40f, "-1.23456e-40|"},
+      // Beyond the prefixes: the shortest decimal with its exponent.
+      {1e-15f, "1e-15|"},     {1e12f, "1e+12|"},     {1e30f, "1e+30|"},    {-2.5e-20f, "-2.5e-20|"},
+      {1e-30f, "1e-30|"},     {3.4e38f, "3.4e+38|"}, {-1.23456e-40f, "-1.23456e-40|"},
       {std::numeric_limits<float>::denorm_min(), "1e-45|"},
-      {std::numeric_limits<float>::max(), "3.4028235e38|"},
+      {std::numeric_limits<float>::max(), "3.4028235e+38|"},
   };
   for (const auto& c : cases) EXPECT_EQ(typed(c.value), c.text) << c.value;
 }
