@@ -705,7 +705,7 @@ def check_print(page):
     picture on white in either scheme, the options, and no controls."""
     driver = page.driver
     if not shutil.which('pdftotext') or not shutil.which('pdftoppm'):
-        print('print: SKIPPED, pdftotext and pdftoppm are not installed (apt-get install poppler-utils)')
+        print('SKIPPED: pdftotext and pdftoppm are not installed (apt-get install poppler-utils)')
         return 'skipped'
     folder = tempfile.mkdtemp(prefix='autocorreccion-impresion-')
     lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:17]
