@@ -71,7 +71,7 @@ web:
 	$(call need,emcmake,emscripten)
 	$(call need,node,nodejs)
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DSOFT_EXTENDED=ON -DBUILD_TESTING=OFF -DWEB_OUTPUT_DIR=$(CURDIR)/$(WEB_DIR) || \
+	  -DSOFT_EXTENDED=ON -DWEB_OUTPUT_DIR=$(CURDIR)/$(WEB_DIR) || \
 	  { rm -f $(WEB_BUILD)/CMakeCache.txt; exit 1; }
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
@@ -87,18 +87,22 @@ sanitize:
 
 # libFuzzer over the whole dialogue, seeded with the transcripts' inputs,
 # then over the CSV reader and the table mode, seeded with the table
-# fixtures; FUZZ_SECONDS each. Any finding fails (and is saved as crash-* in
+# fixtures, then over the reader of prefixed values and the check of what a
+# prompt takes whole, seeded with the transcripts' inputs; FUZZ_SECONDS each. Any finding fails (and is saved as crash-* in
 # the build folder, to become a transcript or a fixture).
 fuzz:
 	$(call need,clang++,clang libclang-rt-14-dev)
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer csv_fuzzer
+	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer csv_fuzzer prefix_fuzzer
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp tests/transcripts/*.in build-fuzz/corpus/
 	cd build-fuzz && ./dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 corpus
 	rm -rf build-fuzz/csv_corpus && mkdir -p build-fuzz/csv_corpus && cp tests/tables/*.csv tests/tables/calc/*.csv build-fuzz/csv_corpus/
 	cd build-fuzz && ./csv_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 csv_corpus
+	rm -rf build-fuzz/prefix_corpus && mkdir -p build-fuzz/prefix_corpus && cp tests/transcripts/*.in build-fuzz/prefix_corpus/
+	cd build-fuzz && ./prefix_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -max_len=4096 -print_final_stats=1 prefix_corpus
 
 # clang-tidy and cppcheck over the project's own code; both must be silent.
 # The web edition's own sources are checked as emscripten compiles them.

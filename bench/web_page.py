@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """The page's timings in headless Chromium, for bench/web.sh: the time from
 load to the first prompt against a plain page of the same size (text and a
-one-line script that marks the moment it has been read), and the time to
-answer a line at the start of a session against after 500 typed lines.
+one-line script that marks the moment it has been read), the time to answer
+a line at the start of a session against after 500 typed lines, the same on
+one screen that never clears (the directory listed again and again) at its
+start against after 30,000 lines, and the longest the page stops answering
+while it replays an address of 30,000 and of 100,000 lines.
 Usage: web_page.py PAGE WORK_DIR"""
 
 import os
@@ -44,22 +47,95 @@ def first_prompt(driver, address):
     raise SystemExit(f'no first prompt on {address}')
 
 
-def type_line(driver, text, lines_read):
+def type_line(driver, text, lines_read, with_screen=True):
     if text:
         driver.execute_cdp_cmd('Input.insertText', {'text': text})
     for kind in ('keyDown', 'keyUp'):
         driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
             'type': kind, 'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': 13,
             **({'text': '\r'} if kind == 'keyDown' else {})})
-    browser.wait_for_rest(driver, lines_read)
+    browser.wait_for_rest(driver, lines_read, with_screen=with_screen)
 
 
 def answer(driver):
     """The last line's answer: until the program waited again, and until the
-    frame that showed it."""
+    frame that showed it was painted."""
     time.sleep(0.04)
     return driver.execute_script(
         'return [Number(document.body.dataset.respuesta), Number(document.body.dataset.respuestaPintada)];')
+
+
+def busy(driver):
+    """The page's main thread: milliseconds of work so far."""
+    metrics = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
+    return next(m['value'] for m in metrics if m['name'] == 'TaskDuration') * 1000
+
+
+def directory_line(driver, lines_read):
+    """One more "1" at the directory's question: its answer (until the
+    program waits, until the frame is painted) and the main thread's work
+    for it, the address written afterwards included."""
+    before = busy(driver)
+    type_line(driver, '1', lines_read, with_screen=False)
+    times = answer(driver)
+    time.sleep(0.25)
+    return [*times, busy(driver) - before]
+
+
+# Started with every page: the longest time between two ticks of a timer of
+# 10 ms, the longest the page did not answer.
+PROBE = """
+window.longestPause = 0;
+let before = performance.now();
+setInterval(() => { const now = performance.now(); window.longestPause = Math.max(window.longestPause, now - before); before = now; }, 10);
+"""
+
+
+def directory_address(count):
+    """An address of `count` lines: the directory, then "1" for more."""
+    return '0%0A' + '1%0A' * (count - 1)
+
+
+def replay(driver, page, count):
+    """Opens the address of `count` lines of the directory: the time to its
+    last prompt and the longest pause of the page meanwhile."""
+    driver.get('about:blank')
+    started = time.monotonic()
+    driver.get(browser.page_address(page, directory_address(count)))
+    browser.wait_for_rest(driver, count, timeout=600, with_screen=False)
+    took = (time.monotonic() - started) * 1000
+    return took, driver.execute_script('return window.longestPause;')
+
+
+def long_screen(driver, page):
+    """A screen that never clears: a line at its start and after 30,000
+    lines; the replays of 30,000 and 100,000 lines."""
+    driver.execute_cdp_cmd('Performance.enable', {})
+    probe = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PROBE})['identifier']
+    first = []
+    for _ in range(SAMPLES):
+        driver.get('about:blank')
+        driver.get(browser.page_address(page, directory_address(1)))
+        browser.wait_for_rest(driver, 1, with_screen=False)
+        first.append(directory_line(driver, 2))
+    took, pause = replay(driver, page, 30000)
+    rows = driver.execute_script("return document.getElementById('pantalla').textContent.split('\\n').length")
+    later = [directory_line(driver, 30001 + i) for i in range(SAMPLES)]
+    took_100k, pause_100k = replay(driver, page, 100000)
+    driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': probe})
+
+    def med(samples, i):
+        return statistics.median(s[i] for s in samples)
+
+    print(f'One screen that never clears (the directory listed again), median of {SAMPLES}:')
+    print('  until the program waits again / until the frame is painted / main thread\'s work, address included')
+    print(f'  the second line of a session:   {med(first, 0):5.2f} ms / {med(first, 1):6.2f} ms / {med(first, 2):6.2f} ms')
+    print(f'  after 30,000 lines ({rows} rows): {med(later, 0):5.2f} ms / {med(later, 1):6.2f} ms / {med(later, 2):6.2f} ms')
+    print(f'  after 30,000 lines / second line: {med(later, 0) / med(first, 0):.2f}x / {med(later, 1) / med(first, 1):.2f}x / '
+          f'{med(later, 2) / med(first, 2):.2f}x (the answer at most 2x)')
+    print(f'Replay of an address of 30,000 lines: {took:.0f} ms to its last prompt, longest pause {pause:.0f} ms')
+    print(f'Replay of an address of 100,000 lines: {took_100k:.0f} ms to its last prompt, longest pause {pause_100k:.0f} ms '
+          '(at most 200 ms)')
 
 
 # Formula 12 again and again: "12", then four values and "1" to repeat.
@@ -133,6 +209,8 @@ def main():
             replays.append((time.monotonic() - started) * 1000)
         print(f'Replay of the address of {len(lines)} lines, load to the last prompt: '
               f'median {statistics.median(replays):.0f} ms of 5')
+
+        long_screen(driver, page)
     finally:
         browser.stop(driver)
 

@@ -26,7 +26,7 @@ endif()
 
 if(libedit_soname)
   message(STATUS "Line editing: libedit (${libedit_soname}, loaded at a terminal)")
-  target_sources(autocorreccion PRIVATE platform/terminal_editor_libedit.cpp)
+  target_sources(autocorreccion PRIVATE platform/terminal_editor_libedit.cpp platform/terminal_signals.cpp)
   target_include_directories(autocorreccion PRIVATE ${LIBEDIT_INCLUDE_DIRS})
   # Code that waits for keys is compiled for size: a plain run on pipes
   # maps it in with the rest of the program.

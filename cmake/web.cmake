@@ -43,31 +43,55 @@ add_executable(autocorreccion_page shell/main_page.cpp)
 target_compile_options(autocorreccion_page PRIVATE -Os)
 target_link_libraries(autocorreccion_page PRIVATE autocorreccion_core_small)
 
-# Asyncify instruments every function that might be on the stack while the
-# program waits for a line, and by its own analysis that is nearly every
-# function: any call through a pointer, or one that may throw, could lead to
-# the read. These never do: they compute, present, collect or format, and
-# none of them reads input. Left out of the instrumentation, they make the
-# page's WebAssembly about a fifth smaller. A function not named here stays
-# instrumented, which is always safe; a function named here must never call,
-# however indirectly, anything that reads. Names are the WebAssembly names
-# section's ("(anonymous namespace)::run_pass(PassValues const&, Screen&)"),
-# matched with "*"; a pattern keeps its brackets balanced, and one that
-# matches nothing (a function inlined everywhere) is left out, as the linker
-# warns of it.
-set(PAGE_NEVER_WAITS
-    "*run_pass*" "*table_pass*" "*present*" "*show_three_scales*" "*show_two_scales*" "*show_rescaled*"
-    "*show_recap*" "*show_configuration*" "*printf<*>*" "*::picture*" "*solve_bias*" "*saturate*"
-    "*hybrid_pi*" "*configurations*" "*report_inputs*" "state*" "PictureScreen::*" "FigureCollector::*"
-    "ConsoleScreen::*" "*statement*" "append_*" "*shortest*" "*reads_back*" "scan_*" "decimal_to_float*"
-    "*extended_detail::*" "*SoftExtended*" "operator new*" "std::*")
-list(JOIN PAGE_NEVER_WAITS "\n" never_waits)
-file(WRITE ${CMAKE_BINARY_DIR}/page_never_waits.new "${never_waits}\n")
-file(COPY_FILE ${CMAKE_BINARY_DIR}/page_never_waits.new ${CMAKE_BINARY_DIR}/page_never_waits.txt ONLY_IF_DIFFERENT)
-target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -sASYNCIFY
-                    -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/page_never_waits.txt -sMODULARIZE=1
+# Asyncify instruments only the functions that may be on the stack while the
+# program waits for a line: main, the session and the menu, each formula's
+# pass loop, the dialogue's readers and the page's read. Every other function
+# runs as compiled, which keeps the page's WebAssembly small. Each entry is
+# one function's exact name in the WebAssembly names section as asyncify sees
+# it, after the optimizer's inlining (Console::take_line, for one, is inside
+# skip_blanks); a pointer type's "*" is part of a name, never a pattern. An
+# entry that names no function makes the link warn. A function that comes to
+# reach the read and is not here is caught by the test page_waits: it runs
+# every transcript on page_check, the same host built for Node with these
+# names kept and asyncify's own checks, which stops at a function on the
+# stack of a read that was not instrumented, and names it.
+set(PAGE_WAITS
+    "main"
+    "run_session(Console&, Screen&)"
+    "run_menu(Console&, Screen&)"
+    "dynCall_iii"
+    "F0(Console&, Screen&)"
+    "F9(Console&, Screen&)"
+    "F12(Console&, Screen&)"
+    "F36(Console&, Screen&)"
+    "F36(Console&, Screen&)::$_0::operator()(unsigned long) const"
+    "F49(Console&, Screen&)"
+    "F71(Console&, Screen&)"
+    "F108(Console&, Screen&)"
+    "ask_repeat(Console&, char const*, int&)"
+    "read_choice(Console&, int&)"
+    "read_inputs(Console&, std::__2::span<InputField const, 4294967295ul>, Quantity*)"
+    "bool (anonymous namespace)::read_number<float, ScannedFloat>(Console&, float&, ScannedFloat (*)(std::__2::basic_string_view<char, std::__2::char_traits<char> >), EntryKind)"
+    "(anonymous namespace)::skip_blanks(Console&)"
+    "(anonymous namespace)::PageSource::read_some(char*, unsigned long)")
+list(JOIN PAGE_WAITS "\n" page_waits)
+file(WRITE ${CMAKE_BINARY_DIR}/page_waits.new "${page_waits}\n")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/page_waits.new ${CMAKE_BINARY_DIR}/page_waits.txt ONLY_IF_DIFFERENT)
+set(PAGE_ASYNCIFY -sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/page_waits.txt)
+target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web ${PAGE_ASYNCIFY}
+                    -sMODULARIZE=1 -sEXPORT_NAME=createProgram)
+set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_waits.txt)
+
+# The same host for Node, for the test page_waits: the same code and list,
+# with the names section kept and asyncify's checks, which trap when a read
+# unwinds through a function that was not instrumented.
+add_executable(page_check shell/main_page.cpp)
+target_compile_options(page_check PRIVATE -Os)
+target_link_libraries(page_check PRIVATE autocorreccion_core_small)
+target_link_options(page_check PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=node ${PAGE_ASYNCIFY} -sASSERTIONS=1
+                    --profiling-funcs -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0 -sMODULARIZE=1
                     -sEXPORT_NAME=createProgram)
-set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_never_waits.txt)
+set_property(TARGET page_check APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_waits.txt)
 
 # index.html: web/index.html with its style sheet, the WebAssembly and the
 # scripts inline. Emscripten brings Python, which does it.

@@ -84,8 +84,10 @@ void Console::finish() {
 }
 
 void Console::take_line() {
-  told_of_line_ = false;
-  if (observer_ != nullptr) note_the_prompt();
+  if (observer_ != nullptr) {
+    told_of_line_ = false;
+    note_the_prompt();
+  }
   if (editor_ != nullptr) {
     take_edited_line();
     return;

@@ -138,8 +138,10 @@ class Console {
   // Consumes a number that a read has taken: its prompt is answered.
   void take(std::size_t count) {
     pos_ += count;
-    answered_held_ = held_.size();
-    asked_prompt_.clear();
+    if (observer_ != nullptr) {
+      answered_held_ = held_.size();
+      asked_prompt_.clear();
+    }
   }
   void discard_line() { pos_ = line_end_; }
   // Shows held text, then makes the next input line current; throws

@@ -7,12 +7,12 @@
 
 // Standard input and output are sometimes non-blocking (a terminal, a pipe
 // set up so by the parent); a read or write that would block then waits a
-// little and tries again. A read that fails gives minus one more than the
-// position of its code in the list below (its length plus one for another
-// code).
+// little and tries again. A read returns the bytes read, or minus one more
+// than the position of the error's code in the list below (its length plus
+// one for another code); at the end of input, 0.
 EM_JS(int, node_read, (int fd, char* buffer, int capacity), {
   const fs = require('fs');
-  const codes = ['EIO', 'EISDIR', 'EACCES', 'EBADF', 'ENXIO', 'EINVAL'];
+  const codes = ['EISDIR', 'EIO', 'EBADF', 'EINVAL', 'ENXIO', 'EACCES', 'ENOMEM'];
   for (;;) {
     try {
       return fs.readSync(fd, HEAPU8, buffer, capacity, null);
@@ -77,13 +77,14 @@ int error_number(int code) {
   static const int numbers[] = {EPIPE, ENOSPC, EBADF, EIO, EFBIG, EDQUOT};
   return code >= 1 && code <= 6 ? numbers[code - 1] : EIO;
 }
+}  // namespace
 
-// node_read's result as a count of bytes; a failure is thrown, as the
-// native program's reads throw theirs.
+namespace {
+// The bytes node_read read, or InputFailed with the reason it gave.
 std::size_t bytes_read(int got) {
-  static const int numbers[] = {EIO, EISDIR, EACCES, EBADF, ENXIO, EINVAL};
+  static const int numbers[] = {EISDIR, EIO, EBADF, EINVAL, ENXIO, EACCES, ENOMEM};
   if (got >= 0) return static_cast<std::size_t>(got);
-  throw InputFailed{-got <= 6 ? numbers[-got - 1] : EIO};
+  throw InputFailed{-got <= 7 ? numbers[-got - 1] : EIO};
 }
 }  // namespace
 

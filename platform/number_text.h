@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -60,3 +61,35 @@ struct FormatString {
 
 // Formats `format` with its arguments onto `out`.
 void append_formatted(std::string& out, const char* format, const PrintArg* args, std::size_t count);
+
+// The shortest decimal of a binary value: the fewest significant digits
+// that read back to exactly that value (rounding to nearest, ties to even,
+// as the program's reader rounds), and of those the nearest to it (a tie
+// between two goes to the even digit). The value is 0.D x 10^point, where D
+// is `digits[0..count)`, with no leading or trailing zero.
+struct DecimalDigits {
+  char digits[24];
+  int count;
+  int point;
+};
+
+// The shortest digits of a positive finite value significand x 2^exponent of
+// a binary format with `precision` significand bits whose subnormals have
+// the quantum 2^min_exponent; the value's magnitude must lie within double
+// range. float and double are the formats of the functions below; the same
+// serves the 64-bit extended format within that range.
+DecimalDigits shortest_digits(std::uint64_t significand, int exponent, int precision, int min_exponent);
+// For a positive finite float or double.
+DecimalDigits shortest_digits(float magnitude);
+DecimalDigits shortest_digits(double magnitude);
+
+// Digits written with a decimal point and no SI prefix: plainly (21, 0.7,
+// 0.000021, 1000000), unless that needs more than six zeros after the point
+// before the first digit, or more than six zeros after the last digit before
+// the point; then as d.ddde-XX or d.ddde+XX, with two exponent digits at
+// least (1e-09, 2.5e+08, 3.4028235e+38).
+void append_decimal(std::string& out, bool negative, const DecimalDigits& digits);
+// The shortest decimal of v so written; "0" and "-0" for zeros, and "Inf",
+// "-Inf" and "NaN" as the fixed-point text writes them.
+void append_shortest(std::string& out, float v);
+void append_shortest(std::string& out, double v);

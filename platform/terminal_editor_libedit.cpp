@@ -15,12 +15,15 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <clocale>
 #include <string>
 #include <string_view>
 
+#include "platform/key_filter.h"
 #include "platform/terminal_editor.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ struct Libedit {
   decltype(&::history_init) history_init = nullptr;
   decltype(&::history_end) history_end = nullptr;
   decltype(&::history) history = nullptr;
+  // From the terminal library libedit is built on; missing, TERM is not checked.
+  int (*tgetent)(char*, const char*) = nullptr;
 };
 
 template <class Function>
@@ -60,6 +65,7 @@ Libedit load_libedit() {
                look_up(library, "el_resize", api.el_resize) &&
                look_up(library, "history_init", api.history_init) &&
                look_up(library, "history_end", api.history_end) && look_up(library, "history", api.history);
+  look_up(library, "tgetent", api.tgetent);
   return api;
 }
 
@@ -85,11 +91,16 @@ constexpr const wchar_t* kEndOrDeleteName = L"autocorreccion-end-or-delete";
 constexpr const char* kEndOrDelete = "autocorreccion-end-or-delete";
 constexpr int kHistorySize = 500;
 
-// Keys beyond emacs mode's own bindings (Left, Right, Up, Down, Ctrl-A, E, K
-// are there). Home, End and Delete as terminals send them; Ctrl-W and
-// Ctrl-U erase as in a shell, the word and all before the cursor (emacs
-// mode's own kill a region and the whole line); Ctrl-D ends input on an
-// empty line and otherwise deletes the character under the cursor.
+// Keys beyond emacs mode's own bindings (Left, Right, Up, Down, Ctrl-A, B,
+// E, F, H, K, L, N, P are there). Home, End and Delete as terminals send
+// them; Ctrl-W and Ctrl-U erase as in a shell, the word and all before the
+// cursor (emacs mode's own kill a region and the whole line); Ctrl-D ends
+// input on an empty line and otherwise deletes the character under the
+// cursor; Ctrl-R looks back in the history for a line that begins as the
+// text before the cursor (emacs mode's own search writes an English
+// prompt). Every other control key does nothing: emacs mode's transpose,
+// yank, quoted insert, mark and Ctrl-X commands would act unseen. Esc never
+// reaches the editor alone (platform/key_filter.h).
 struct Binding {
   const char* key;
   const char* function;
@@ -99,7 +110,16 @@ constexpr Binding kBindings[] = {
     {"\\eOH", "ed-move-to-beg"},       {"\\e[4~", "ed-move-to-end"},     {"\\e[8~", "ed-move-to-end"},
     {"\\e[F", "ed-move-to-end"},       {"\\eOF", "ed-move-to-end"},      {"\\e[3~", "ed-delete-next-char"},
     {"^W", "ed-delete-prev-word"},     {"^U", "vi-kill-line-prev"},      {"^D", kEndOrDelete},
+    {"^R", "ed-search-prev-history"},  {"^@", "ed-ignore"},              {"^G", "ed-ignore"},
+    {"^I", "ed-ignore"},               {"^O", "ed-ignore"},              {"^Q", "ed-ignore"},
+    {"^S", "ed-ignore"},               {"^T", "ed-ignore"},              {"^V", "ed-ignore"},
+    {"^X", "ed-ignore"},               {"^Y", "ed-ignore"},              {"^]", "ed-ignore"},
+    {"^^", "ed-ignore"},               {"^_", "ed-ignore"},
 };
+
+// The rest of an escape sequence comes with its Esc; one that has not come
+// within this many milliseconds was an Esc alone.
+constexpr int kSequenceWait = 100;
 
 class LibeditEditor : public LineEditor {
  public:
@@ -116,7 +136,8 @@ class LibeditEditor : public LineEditor {
   static char* prompt_of(EditLine* el);
   static unsigned char end_or_delete(EditLine* el, int key);
   static int read_char(EditLine* el, wchar_t* c);
-  void redraw(EditLine* el);
+  int wait_for_key(EditLine* el);
+  void redraw(EditLine* el, bool on_a_fresh_line);
   static void append_rows_up(std::string& text, std::size_t count);
   void remember(const std::string& line);
 
@@ -125,36 +146,24 @@ class LibeditEditor : public LineEditor {
   HistEvent event_{};
   std::string prompt_;
   std::mbstate_t decoding_{};
-  int resizes_[2] = {-1, -1};  // a pipe: a byte in it for each resize not yet drawn
-  struct sigaction old_winch_ {};
-  bool winch_set_ = false;
+  KeyFilter keys_;
+  TerminalSignals signals_;
+  int read_error_ = 0;  // errno of a read of the terminal that failed
 };
 
 LibeditEditor::~LibeditEditor() {
   const Libedit& api = libedit();
   if (el_ != nullptr) api.el_end(el_);
   if (history_ != nullptr) api.history_end(history_);
-  if (winch_set_) ::sigaction(SIGWINCH, &old_winch_, nullptr);
-  for (int fd : resizes_) {
-    if (fd >= 0) ::close(fd);
-  }
 }
 
-// The write end of the editor's resize pipe, for the signal handler.
-int resize_pipe = -1;
-
-// A resized window: a byte in the pipe, which the wait for a key also
-// watches, so that the line is drawn again at once, whenever the signal
-// comes. write() is safe in a signal handler; nothing else is done there.
-void note_the_resize(int /*signal*/) {
-  const int saved = errno;
-  const char byte = 0;
-  [[maybe_unused]] const ssize_t written = ::write(resize_pipe, &byte, 1);
-  errno = saved;
-}
-
+// The program handles the signals itself (platform/terminal_signals.h):
+// libedit's own handlers would pass them on to the whole process group,
+// the shell script that started the program included. Flow control is off
+// while a line is edited, so that Ctrl-S cannot freeze the screen.
 bool LibeditEditor::open() {
   const Libedit& api = libedit();
+  if (!signals_.install(STDIN_FILENO)) return false;
   history_ = api.history_init();
   el_ = api.el_init("autocorreccion", stdin, stdout, stderr);
   if (history_ == nullptr || el_ == nullptr) return false;
@@ -162,17 +171,10 @@ bool LibeditEditor::open() {
   api.history(history_, &event_, H_SETUNIQUE, 1);
   api.el_set(el_, EL_CLIENTDATA, this);
   api.el_set(el_, EL_EDITOR, "emacs");
-  // libedit then restores the terminal before a signal such as Ctrl-C's
-  // ends the program, and follows a resized window.
-  api.el_set(el_, EL_SIGNAL, 1);
+  api.el_set(el_, EL_SIGNAL, 0);
+  api.el_set(el_, EL_SETTY, "-d", "-ixon", static_cast<const char*>(nullptr));
   api.el_set(el_, EL_PROMPT, &prompt_of);
   api.el_set(el_, EL_GETCFN, &read_char);
-  if (::pipe2(resizes_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  resize_pipe = resizes_[1];
-  struct sigaction winch {};
-  winch.sa_handler = note_the_resize;
-  sigemptyset(&winch.sa_mask);
-  winch_set_ = ::sigaction(SIGWINCH, &winch, &old_winch_) == 0;
   api.el_set(el_, EL_HIST, api.history, history_);
   api.el_wset(el_, EL_ADDFN, kEndOrDeleteName, L"End of input on an empty line, else delete the next character",
               &end_or_delete);
@@ -182,10 +184,15 @@ bool LibeditEditor::open() {
   return true;
 }
 
+// A line's keys are read with the editor's settings on the terminal; a
+// read of the terminal that fails is an error, not the end of input.
 bool LibeditEditor::read_line(const std::string& prompt, std::string& line) {
   prompt_ = prompt;
   int count = 0;
+  signals_.begin_editing();
   const char* typed = libedit().el_gets(el_, &count);
+  signals_.end_editing();
+  if (read_error_ != 0) throw InputFailed{read_error_};
   if (typed == nullptr || count <= 0) return false;
   line.assign(typed, static_cast<std::size_t>(count));
   remember(line);
@@ -217,38 +224,61 @@ void LibeditEditor::append_rows_up(std::string& text, std::size_t count) {
 }
 
 // Reads a character as libedit's own reader does: a byte at a time, decoded
-// by LC_CTYPE, bytes that do not decode dropped. A resize while it waits
-// draws the line again.
+// by LC_CTYPE, bytes that do not decode dropped; then through the key
+// filter, which keeps Esc alone and unknown sequences from the editor.
 int LibeditEditor::read_char(EditLine* el, wchar_t* c) {
   LibeditEditor& editor = of(el);
+  editor.signals_.note_editing_settings();
   for (;;) {
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {editor.resizes_[0], POLLIN, 0}};
-    if (::poll(waits, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if ((waits[1].revents & POLLIN) != 0) {
-      char drained[64];
-      while (::read(editor.resizes_[0], drained, sizeof drained) > 0) {
-      }
-      editor.redraw(el);
-      continue;
-    }
-    char byte = 0;
-    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-    if (got == 1) {
-      wchar_t wide = 0;
-      const std::size_t used = std::mbrtowc(&wide, &byte, 1, &editor.decoding_);
-      if (used == static_cast<std::size_t>(-2)) continue;  // a character of several bytes
-      if (used == static_cast<std::size_t>(-1)) {
-        editor.decoding_ = std::mbstate_t{};
-        continue;
-      }
-      *c = wide;
+    char32_t key = 0;
+    if (editor.keys_.next(key)) {
+      *c = static_cast<wchar_t>(key);
       return 1;
     }
+    const int got = editor.wait_for_key(el);
+    if (got <= 0) return got;
+  }
+}
+
+// Waits for the terminal's next byte and hands the filter any character it
+// completes: 1 then (or when the rest of a sequence did not come in time),
+// 0 at the end of input, -1 when the terminal cannot be read. A resize or
+// a continue while it waits draws the line again.
+int LibeditEditor::wait_for_key(EditLine* el) {
+  for (;;) {
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.events(), POLLIN, 0}};
+    const int ready = ::poll(waits, 2, keys_.in_sequence() ? kSequenceWait : -1);
+    if (ready == 0) {
+      keys_.time_out();
+      return 1;
+    }
+    if (ready < 0 || (waits[1].revents & POLLIN) != 0) {
+      if (ready < 0 && errno != EINTR) {
+        read_error_ = errno;
+        return -1;
+      }
+      const TerminalEvents events = signals_.take_events();
+      if (events.continued || events.resized) redraw(el, events.continued);
+      continue;
+    }
+    if (waits[0].revents == 0) continue;
+    char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
     if (got == 0) return 0;
-    if (errno != EINTR) return -1;
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      read_error_ = errno;
+      return -1;
+    }
+    wchar_t wide = 0;
+    const std::size_t used = std::mbrtowc(&wide, &byte, 1, &decoding_);
+    if (used == static_cast<std::size_t>(-2)) continue;  // a character of several bytes
+    if (used == static_cast<std::size_t>(-1)) {
+      decoding_ = std::mbstate_t{};
+      continue;
+    }
+    keys_.put(static_cast<char32_t>(wide));
+    return 1;
   }
 }
 
@@ -259,8 +289,10 @@ int LibeditEditor::read_char(EditLine* el, wchar_t* c) {
 // below is erased, and the prompt and the line are written in one piece,
 // which the terminal wraps itself (and so rewraps at the next resize).
 // libedit, told that the line starts there, then draws the same text over
-// it and puts the cursor where it belongs.
-void LibeditEditor::redraw(EditLine* el) {
+// it and puts the cursor where it belongs. After a stop the shell has
+// written below the line: the cursor is at the start of a fresh line, and
+// the prompt and the line are drawn there.
+void LibeditEditor::redraw(EditLine* el, bool on_a_fresh_line) {
   const Libedit& api = libedit();
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
@@ -272,7 +304,7 @@ void LibeditEditor::redraw(EditLine* el) {
   const auto cursor_column = prompt_columns + static_cast<std::size_t>(line->cursor - line->buffer);
   const auto end_column = prompt_columns + static_cast<std::size_t>(line->lastchar - line->buffer);
   std::string text = "\r";
-  append_rows_up(text, cursor_column / width);
+  if (!on_a_fresh_line) append_rows_up(text, cursor_column / width);
   text += "\x1b[J";
   text += prompt_;
   std::mbstate_t encoding{};
@@ -300,10 +332,19 @@ unsigned char LibeditEditor::end_or_delete(EditLine* el, int /*key*/) {
   return CC_REFRESH;
 }
 
+// A terminal type that the terminal library does not know gets no editor
+// (libedit would say so in English, then edit as on a dumb terminal).
+bool known_terminal() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || libedit().tgetent == nullptr) return true;
+  char entry[4096];
+  return libedit().tgetent(entry, term) == 1;
+}
+
 }  // namespace
 
 std::unique_ptr<LineEditor> open_terminal_editor() {
-  if (!libedit().loaded) return nullptr;
+  if (!libedit().loaded || !known_terminal()) return nullptr;
   use_the_terminal_character_set();
   auto editor = std::make_unique<LibeditEditor>();
   if (!editor->open()) return nullptr;

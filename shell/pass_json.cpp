@@ -164,10 +164,11 @@ TypedText typed_text(float value) {
     typed.prefix = chosen->shown;
     return typed;
   }
-  if (!shortest(scan_float, value, "", value, typed.digits)) {
-    typed.digits.clear();
-    append_fixed(typed.digits, value, 6);
-  }
+  // Beyond them, the shortest decimal with its exponent, as the reader
+  // takes it too ("1e+30", "-2.5e-20"): a plain number there would be tens
+  // of digits, or zeros.
+  typed.digits.clear();
+  append_shortest(typed.digits, value);
   return typed;
 }
 

@@ -12,8 +12,9 @@
 // A value the student typed, as the dialogue's reader reads it back: the
 // shortest plain number (up to nine decimals) for 0 and for magnitudes from
 // 0.001 to below a million, else the shortest number before an SI prefix
-// ("10" and "n" for 1e-8, "2.2" and "M" for 2.2e6); "Inf" or "NaN" as the
-// screen writes them. What no such text gives back is written with "%f".
+// ("10" and "n" for 1e-8, "2.2" and "M" for 2.2e6), and beyond the prefixes
+// the shortest decimal with its exponent ("1e+30", "2.5e-15"); "Inf" or
+// "NaN" as the screen writes them.
 struct TypedText {
   std::string digits;
   std::string_view prefix;  // "", "p", "n", "µ", "m", "k", "M" or "G"

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/number_reading.h"
+
 namespace {
 
 std::string json_number(double value) {
@@ -37,10 +39,32 @@ TEST(PassJson, TypedValuesAsTheStudentWritesThem) {
       {33e-9f, "33|n"},       {100e-12f, "100|p"},   {1e-12f, "1|p"},      {0.0009f, "900|µ"},
       {1e6f, "1|M"},          {2.2e6f, "2.2|M"},     {2.5e9f, "2.5|G"},    {-4.7e-9f, "-4.7|n"},
       {inf, "Inf|"},          {-inf, "-Inf|"},       {std::nanf(""), "NaN|"},
-      // Beyond the prefixes: the shortest plain number, else "%f".
-      {1e-15f, "0.000000|"},  {1e12f, "999999995904|"},
+      // Beyond the prefixes: the shortest decimal with its exponent.
+      {1e-15f, "1e-15|"},     {1e12f, "1e+12|"},     {1e30f, "1e+30|"},    {-2.5e-20f, "-2.5e-20|"},
+      {1e-30f, "1e-30|"},     {3.4e38f, "3.4e+38|"}, {-1.23456e-40f, "-1.23456e-40|"},
+      {std::numeric_limits<float>::denorm_min(), "1e-45|"},
+      {std::numeric_limits<float>::max(), "3.4028235e+38|"},
   };
   for (const auto& c : cases) EXPECT_EQ(typed(c.value), c.text) << c.value;
+}
+
+// Whatever the value, its text reads back as it, with the reader the page's
+// student would use: with prefixes when the text has one.
+TEST(PassJson, TypedTextReadsBackAsTheValue) {
+  std::mt19937 random(24);
+  std::uniform_int_distribution<unsigned> bits(0, 0x7f7fffff);
+  for (int i = 0; i < 20000; ++i) {
+    unsigned pattern = bits(random);
+    float value = 0;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (i % 2 == 1) value = -value;
+    const TypedText text = typed_text(value);
+    const std::string written = text.digits + std::string(text.prefix == "µ" ? "u" : text.prefix);
+    const ScannedFloat read = text.prefix.empty() ? scan_float(written) : scan_prefixed_float(written);
+    ASSERT_EQ(read.length, written.size()) << written;
+    ASSERT_EQ(read.value, value) << written;
+    ASSERT_LE(text.digits.size(), 16u) << written;
+  }
 }
 
 TEST(PassJson, NumbersReadBackAsTheSameFloat) {

@@ -9,8 +9,11 @@ Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, look (with the
 picture's controls)."""
 
+import base64
 import os
 import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -111,10 +114,27 @@ def encoded(lines):
     return ''.join(urllib.parse.quote(line, safe="-_.!~*'()") + '%0A' for line in lines)
 
 
-def copied_text(shown):
-    """What the copy control must give: every screen, in order."""
+def options_line(arguments):
+    """The line that names the options in force, as the copy and the
+    printout begin."""
+    prefixes = 'sí' if any(PAGE_OPTIONS.get(argument) == 'prefijos' for argument in arguments) else 'no'
+    return f'Opciones: Prefijos del SI (4k7, 100n, 2M2): {prefixes}.'
+
+
+def copied_text(shown, arguments=()):
+    """What the copy control must give: the options, then every screen, in
+    order."""
     screens = [screen for screen in shown.split('\f') if screen]
-    return '\n'.join(screen if screen.endswith('\n') else screen + '\n' for screen in screens)
+    return options_line(arguments) + '\n\n' + '\n'.join(screen if screen.endswith('\n') else screen + '\n'
+                                                         for screen in screens)
+
+
+def end_screen(shown):
+    """What the page shows once the program has ended: its last screen or,
+    when that is blank (the program clears the screen as it ends), the last
+    screen that showed anything."""
+    screens = shown.split('\f')
+    return next((screen for screen in reversed(screens) if screen.strip()), screens[-1])
 
 
 def oracle_moments(native, lines, arguments=()):
@@ -145,10 +165,54 @@ for (const element of svg.querySelectorAll('*')) {
   }
 }
 const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
+// A label cut with an ellipsis keeps its whole text as its tooltip.
+const whole = (e) => e.querySelector('title') ? e.querySelector('title').textContent : e.textContent;
 return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
-        labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, e.textContent]),
+        labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, whole(e)]),
         foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
 '''
+
+# Every text of the picture: where it is, what it shows and what it says
+# whole (when cut), its room, and its size as drawn, in CSS pixels.
+TEXTS = '''
+const svg = document.querySelector('#dibujo svg');
+if (!svg) return null;
+const view = svg.viewBox.baseVal;
+return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
+  const b = t.getBBox();
+  return {text: t.querySelector('title') ? t.querySelector('title').textContent : t.textContent,
+          shown: [...t.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
+          x: b.x, y: b.y, width: b.width, height: b.height, length: t.getComputedTextLength(),
+          room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
+          size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
+})};
+'''
+
+
+def check_labels_apart(page, what, phone=False):
+    """No two texts of the picture overlap, each stays inside it and in its
+    room, one cut shows an ellipsis; on a phone none is below 11 px."""
+    found = page.driver.execute_script(TEXTS)
+    if not check(found is not None, f'{what}: a picture'):
+        return
+    texts = found['texts']
+    for t in texts:
+        inside = (t['x'] >= -0.5 and t['y'] >= -0.5 and t['x'] + t['width'] <= found['width'] + 0.5 and
+                  t['y'] + t['height'] <= found['height'] + 0.5)
+        check(inside, f'{what}: {t["shown"]!r} runs out of the picture')
+        if t['room'] is not None:
+            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["shown"]!r} is longer than its room of {t["room"]}')
+        if t['shown'] != t['text']:
+            check(t['shown'].endswith('…') and t['text'].startswith(t['shown'][:-1]),
+                  f'{what}: {t["text"]!r} cut as {t["shown"]!r}')
+        if phone:
+            check(t['size'] >= 10.99, f'{what}: {t["shown"]!r} drawn at {t["size"]:.2f} px')
+    for i, a in enumerate(texts):
+        for b in texts[:i]:
+            across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
+            down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
+            check(across <= 0.5 or down <= 0.5, f'{what}: {a["shown"]!r} and {b["shown"]!r} overlap')
+
 
 # Figures whose screen line does not start with their name: the pattern of
 # the line, and which of its groups is the figure.
@@ -184,6 +248,7 @@ def check_picture(page, name, shown, pass_number):
     if not check(picture['svg'] and picture['passes'] == pass_number, f'{what}: drawn ({picture})'):
         return picture
     check(not picture['bad'], f'{what}: attributes that are not finite numbers: {picture["bad"][:5]}')
+    check_labels_apart(page, what)
     check(picture['title'] != '' and picture['desc'] != '', f'{what}: a title and a description')
     formula = re.match(r'(?:prefixes_)?f(\d+)_', name)
     if formula:
@@ -219,7 +284,8 @@ def transcript_arguments(transcripts, name):
 def check_transcript(page, transcripts, name):
     lines = typed_lines(os.path.join(transcripts, name + '.in'))
     arguments = transcript_arguments(transcripts, name)
-    waiting, last, shown, moments = oracle_moments(page.native, lines, arguments)
+    waiting, _, shown, moments = oracle_moments(page.native, lines, arguments)
+    last = end_screen(shown)
     query = '&'.join(PAGE_OPTIONS[argument] for argument in arguments)
     state, _, screen = page.open(query=query)
     check_equal(screen, waiting[0], f'{name}: first screen')
@@ -261,7 +327,8 @@ def check_transcript(page, transcripts, name):
     page.driver.execute_script(CATCH_COPY)
     page.driver.find_element('id', 'copiar').click()
     time.sleep(0.05)
-    check_equal(page.driver.execute_script('return window.copied;') or '', copied_text(shown), f'{name}: copied text')
+    check_equal(page.driver.execute_script('return window.copied;') or '', copied_text(shown, arguments),
+                f'{name}: copied text')
     # Reopened after the end: the end of input is not kept in the address.
     check_equal(reopen(page, read)[2], reopened, f'{name}: reopened after the end')
     page.errors(name)
@@ -344,8 +411,8 @@ def check_address(page):
     state, read, screen = page.open(encoded(lines))
     check(state == 'terminado' and read == 7, f'address: the program ended after 7 lines (state {state}, {read} read)')
     check(page.fragment() == encoded(lines[:7]), 'address: a line never read is not kept')
-    _, last, _ = oracle(page.native, lines)
-    check_equal(screen, last, 'address: last screen')
+    _, _, shown = oracle(page.native, lines)
+    check_equal(screen, end_screen(shown), 'address: the last screen that shows anything')
     check(not page.entrada().is_enabled(), 'address: the input is disabled at the end')
     page.driver.find_element('id', 'reiniciar').click()
     state, read, screen = browser.wait_for_rest(page.driver, 0)
@@ -370,32 +437,354 @@ def check_address(page):
     page.errors('option')
 
 
+# The width in columns of the screen's text, and whether the box around it
+# scrolls sideways.
+COLUMNS = '''
+const pantalla = document.getElementById('pantalla');
+const frame = pantalla.parentElement;
+const style = getComputedStyle(pantalla);
+const probe = document.createElement('span');
+probe.style.font = style.font;
+probe.style.whiteSpace = 'pre';
+probe.textContent = '0'.repeat(1000);
+document.body.appendChild(probe);
+const width = probe.getBoundingClientRect().width / 1000;
+probe.remove();
+const content = pantalla.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+return {columns: content / width, visible: (frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)) / width,
+        sideways: frame.scrollWidth > frame.clientWidth, scrollbar: frame.offsetWidth - frame.clientWidth - 2,
+        tall: frame.scrollHeight > frame.clientHeight};
+'''
+
+# The contrast of each control's border and each axis of the picture with
+# what is on either side of it, the lowest first.
+CONTRAST = '''
+const rgb = (text) => (text.match(/[0-9.]+/g) || []).slice(0, 3).map(Number);
+const luminance = ([r, g, b]) => {
+  const f = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+};
+const ratio = (a, b) => { const [x, y] = [luminance(rgb(a)), luminance(rgb(b))].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+const page = getComputedStyle(document.body).backgroundColor;
+const found = [];
+for (const element of document.querySelectorAll('button, #entrada, .marco, #final')) {
+  const style = getComputedStyle(element);
+  if (style.display === 'none') continue;
+  for (const against of [page, style.backgroundColor]) found.push([ratio(style.borderTopColor, against), element.id || element.className]);
+}
+const svg = document.querySelector('#dibujo svg');
+if (svg) {
+  const back = getComputedStyle(svg.querySelector('.fondo')).fill;
+  for (const element of svg.querySelectorAll('.eje, .h, .guia')) {
+    found.push([ratio(getComputedStyle(element).stroke, back), 'dibujo .' + element.getAttribute('class')]);
+  }
+}
+return found.sort((a, b) => a[0] - b[0]);
+'''
+
+# The smallest text of the picture as drawn, in CSS pixels.
+SMALLEST_LABEL = '''
+let smallest = Infinity;
+for (const text of document.querySelectorAll('#dibujo svg text')) {
+  const size = parseFloat(getComputedStyle(text).fontSize) * text.getScreenCTM().a;
+  smallest = Math.min(smallest, size);
+}
+return smallest;
+'''
+
+
+def press(driver, key, code, virtual, modifiers=0):
+    """A key pressed and released where the focus is, as the keyboard does."""
+    text = {'Enter': '\r', 'Tab': '\t'}.get(key)
+    for kind in ('keyDown', 'keyUp'):
+        driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+            'type': kind, 'key': key, 'code': code, 'windowsVirtualKeyCode': virtual, 'modifiers': modifiers,
+            **({'text': text} if kind == 'keyDown' and text and not modifiers else {})})
+
+
+def focused(driver):
+    return driver.execute_script('const e = document.activeElement; return e.id || e.name || e.tagName;')
+
+
+def check_notebook(page):
+    """No single key or click loses work: the tab order, Back after every
+    control that ends or restarts, undo, text not yet sent, the end."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:9]
+    waiting, _, shown, moments = oracle_moments(page.native, lines)
+    page.open(encoded(lines))
+    session = browser.state(driver)
+    check(session[0] == 'esperando' and session[1] == 9, f'notebook: eight values of formula 49 typed ({session[:2]})')
+
+    # From the input, Tab reaches every control that keeps the session before
+    # the two that end or restart it; Tab, Enter, Enter loses nothing.
+    page.entrada().click()
+    order = []
+    for _ in range(6):
+        press(driver, 'Tab', 'Tab', 9)
+        order.append(focused(driver))
+    check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and {'fin', 'reiniciar'} <= set(order[3:]),
+          f'notebook: the tab order from the input ({order})')
+    page.entrada().click()
+    press(driver, 'Tab', 'Tab', 9)
+    press(driver, 'Enter', 'Enter', 13)
+    press(driver, 'Enter', 'Enter', 13)
+    time.sleep(0.1)
+    check(browser.state(driver) == session and page.fragment() == encoded(lines) and page.entrada().is_enabled(),
+          'notebook: Tab, Enter, Enter from the input leaves the session as it was')
+
+    # What the old order did, by click and key: end the input, then Enter
+    # where the focus went, then start again; Back returns to the session.
+    history = driver.execute_script('return history.length')
+    driver.find_element('id', 'fin').click()
+    state, _, _ = browser.wait_for_rest(driver)
+    check(state == 'terminado' and focused(driver) == 'final', f'notebook: at the end the focus is on the notice ({focused(driver)})')
+    notice = driver.find_element('id', 'final').text
+    check(notice.startswith('El programa terminó') and 'dirección' in notice and '«Empezar de nuevo»' in notice,
+          f'notebook: the end is said under the input ({notice!r})')
+    enabled_look = session  # the screen, for the comparison after Back
+    colours = driver.execute_script("const s = getComputedStyle(document.getElementById('entrada')); return [s.backgroundColor, s.color];")
+    press(driver, 'Enter', 'Enter', 13)
+    time.sleep(0.1)
+    check(browser.state(driver)[0] == 'terminado', 'notebook: Enter on the notice does nothing')
+    driver.find_element('id', 'reiniciar').click()
+    state, read, screen = browser.wait_for_rest(driver, 0)
+    check(read == 0 and page.fragment() == '', 'notebook: «Empezar de nuevo» starts again')
+    check(driver.execute_script('return history.length') == history + 2, 'notebook: the end and the new start each left an entry')
+    driver.back()
+    time.sleep(0.1)
+    state, read, screen = browser.wait_for_rest(driver, 9)
+    check([state, read, screen] == enabled_look and page.entrada().is_enabled() and page.fragment() == encoded(lines),
+          f'notebook: Back after a new start shows the same session, its input enabled ({state}, {read})')
+    now = driver.execute_script("const s = getComputedStyle(document.getElementById('entrada')); return [s.backgroundColor, s.color];")
+    check(now != colours, f'notebook: the ended input looks disabled ({colours} against {now})')
+    driver.back()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 9) == enabled_look and page.entrada().is_enabled(),
+          'notebook: Back once more, before the end of the input: the same session')
+    driver.forward()
+    driver.forward()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 0)[1] == 0, 'notebook: Forward goes to the new start again')
+
+    # An option changed, then Back: the session without it.
+    page.open(encoded(lines))
+    driver.find_element('css selector', '#opciones input[name="prefijos"]').click()
+    browser.wait_for_rest(driver, 9)
+    driver.back()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 9) == session and
+          not driver.find_element('css selector', '#opciones input[name="prefijos"]').is_selected() and
+          'prefijos' not in urllib.parse.urlsplit(driver.current_url).query,
+          'notebook: Back after an option returns to the session without it')
+
+    # Undo: the control, then Ctrl-Z on the line it put back; typing over it
+    # keeps Ctrl-Z the browser's; Back brings an undone line back.
+    page.open(encoded(lines))
+    driver.find_element('id', 'deshacer').click()
+    state, read, screen = browser.wait_for_rest(driver, 8)
+    check(read == 8 and screen == waiting[8] and page.fragment().startswith(encoded(lines[:8])),
+          f'notebook: «Deshacer la última línea» replays the rest ({read} lines)')
+    check(page.entrada().get_attribute('value') == lines[8] and focused(driver) == 'entrada' and
+          driver.execute_script('const e = document.activeElement; return e.selectionStart === 0 && e.selectionEnd === e.value.length;'),
+          'notebook: the undone line waits in the input, selected')
+    check(lines[8] in driver.find_element('id', 'aviso').text, 'notebook: the notice names the undone line')
+    press(driver, 'z', 'KeyZ', 90, modifiers=2)
+    state, read, screen = browser.wait_for_rest(driver, 7)
+    check(read == 7 and screen == waiting[7] and page.entrada().get_attribute('value') == lines[7],
+          f'notebook: Ctrl-Z on the line put back undoes the one before ({read} lines)')
+    driver.execute_cdp_cmd('Input.insertText', {'text': '5'})
+    press(driver, 'z', 'KeyZ', 90, modifiers=2)
+    time.sleep(0.1)
+    check(browser.state(driver)[1] == 7, 'notebook: Ctrl-Z in a line being typed is the browser\'s own')
+    driver.execute_script("document.getElementById('entrada').select();")
+    press(driver, 'Backspace', 'Backspace', 8)
+    press(driver, 'z', 'KeyZ', 90, modifiers=2)
+    state, read, screen = browser.wait_for_rest(driver, 6)
+    check(read == 6 and screen == waiting[6], f'notebook: Ctrl-Z on an empty line undoes ({read} lines)')
+    driver.back()
+    time.sleep(0.1)
+    check(browser.wait_for_rest(driver, 7)[1] == 7, 'notebook: Back brings the undone line back')
+    # After the program has ended by itself: undo goes back into it.
+    ended = ['12', '10', '1000', '1000', '1000', '2', '2']
+    _, _, ended_shown, ended_moments = oracle_moments(page.native, ended)
+    page.open(encoded(ended))
+    driver.find_element('id', 'deshacer').click()
+    state, read, screen = browser.wait_for_rest(driver, 6)
+    check(state == 'esperando' and read == 6 and page.entrada().is_enabled() and
+          screen == terminal_oracle.screen(ended_shown[:ended_moments[6]]),
+          f'notebook: undo after the end waits at the last question again ({state}, {read})')
+
+    # Text typed and not sent survives a reload, at once and from the address.
+    page.open(encoded(lines[:2]))
+    driver.execute_cdp_cmd('Input.insertText', {'text': '47k'})
+    driver.refresh()
+    browser.wait_for_rest(driver, 2)
+    check(page.entrada().get_attribute('value') == '47k', 'notebook: unsent text survives a reload')
+    time.sleep(0.4)
+    check(page.fragment() == encoded(lines[:2]) + '47k', f'notebook: the address keeps unsent text ({page.fragment()!r})')
+
+    # An entry a prompt cannot take whole: the dialogue reads on as typed,
+    # and the page says so under the input, with what the prefix box would
+    # read and the undo there.
+    typed = ['12', '10', '1000', '4k7']
+    read_as_typed, _, _ = oracle(page.native, typed)
+    page.open(encoded(typed[:3]))
+    state, read, screen = page.type_line('4k7', 4)
+    said = driver.find_element('id', 'lectura')
+    check_equal(screen, read_as_typed[4], 'notebook: the dialogue reads 4k7 as typed')
+    check(said.is_displayed() and '«4k7»' in said.text and '«Prefijos del SI» se lee 4700' in said.text,
+          f'notebook: 4k7 without the box is said under the input ({said.text!r})')
+    check(driver.execute_script("return document.getElementById('lectura').compareDocumentPosition("
+                                "document.getElementById('entrada')) & Node.DOCUMENT_POSITION_PRECEDING") != 0,
+          'notebook: the notice comes after the input')
+    reopen(page, 4)
+    check(driver.find_element('id', 'lectura').is_displayed(), 'notebook: reopened, the last line\'s notice is said again')
+    driver.find_element('id', 'lectura-deshacer').click()
+    state, read, screen = browser.wait_for_rest(driver, 3)
+    check(read == 3 and not driver.find_element('id', 'lectura').is_displayed() and
+          page.entrada().get_attribute('value') == '4k7', 'notebook: the notice\'s undo takes 4k7 back to the input')
+    page.type_line('1000', 4)
+    check(not driver.find_element('id', 'lectura').is_displayed(), 'notebook: a line read whole says nothing')
+    page.open(encoded(typed), query='prefijos')
+    check(not driver.find_element('id', 'lectura').is_displayed(), 'notebook: with the box, 4k7 is read whole')
+    page.open(encoded(['12', '4.700']))
+    said = driver.find_element('id', 'lectura').text
+    check('«4.700»' in said and '4.7' in said and '4700' in said, f'notebook: an ambiguous point is said ({said!r})')
+
+    # The live region reads out what a line added, nothing else.
+    page.open(encoded(lines[:8]))
+    page.type_line(lines[8], 9)
+    added = shown[moments[8] + len(lines[8]) + 1:moments[9]].rsplit('\f', 1)[-1]
+    check_equal(driver.find_element('id', 'anuncio').get_attribute('textContent'), added, 'notebook: the live region')
+    page.errors('notebook')
+
+
+def printed(driver, folder, name):
+    """The page printed to PDF by the browser (A4), and its text."""
+    data = driver.execute_cdp_cmd('Page.printToPDF', {'paperWidth': 8.27, 'paperHeight': 11.69})['data']
+    path = os.path.join(folder, name + '.pdf')
+    with open(path, 'wb') as out:
+        out.write(base64.b64decode(data))
+    text = subprocess.run(['pdftotext', '-layout', path, '-'], capture_output=True, text=True, check=True).stdout
+    return path, text
+
+
+def compact(text):
+    return re.sub(r'\s+', '', text)
+
+
+def check_lines_printed(lines, text, what):
+    """Every line, in order, in the PDF's text (blanks aside, as a line too
+    long for the paper wraps)."""
+    pdf = compact(text)
+    at = 0
+    for line in lines:
+        found = pdf.find(compact(line), at)
+        if not check(found >= 0, f'{what}: {line!r} is not in the PDF after character {at}'):
+            return
+        at = found + len(compact(line))
+
+
+def dark_share(path):
+    """The largest share of dark pixels on a printed page, at a low
+    resolution: text and lines are a few in a hundred, a picture printed on
+    black a third of the page."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(['pdftoppm', '-r', '24', '-gray', path, os.path.join(folder, 'pagina')], check=True)
+        largest = 0
+        for name in sorted(os.listdir(folder)):
+            header = open(os.path.join(folder, name), 'rb').read().split(b'\n', 3)
+            pixels = header[3]
+            largest = max(largest, sum(1 for v in pixels if v < 96) / len(pixels))
+        return largest
+
+
+def check_print(page):
+    """The printout of a finished pass of formula 49: its whole screen, its
+    picture on white in either scheme, the options, and no controls."""
+    driver = page.driver
+    if not shutil.which('pdftotext') or not shutil.which('pdftoppm'):
+        print('SKIPPED: pdftotext and pdftoppm are not installed (apt-get install poppler-utils)')
+        return 'skipped'
+    folder = tempfile.mkdtemp(prefix='autocorreccion-impresion-')
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:17]
+    lines += ['2', '2']
+    waiting, _, _, _ = oracle_moments(page.native, lines)
+    state, _, _ = page.open(encoded(lines))
+    check(state == 'terminado', f'print: the session has ended ({state})')
+    pass_screen = waiting[17]
+    for scheme in ('light', 'dark'):
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
+        path, text = printed(driver, folder, 'formula-49-' + scheme)
+        what = f'print ({scheme})'
+        check_lines_printed([line for line in pass_screen.split('\n') if line.strip()], text, what)
+        check('Opciones: Prefijos del SI (4k7, 100n, 2M2): no.' in text, f'{what}: the options in force')
+        for control in ('Fin de la entrada', 'Empezar de nuevo', 'Copiar la sesión', 'Deshacer la última', 'Ver el dibujo',
+                        'El programa terminó'):
+            check(control not in text, f'{what}: no {control!r} on paper')
+        check('Recta de carga, etapa 2' in text and 'VCC = 12 V' in text, f'{what}: the picture is printed')
+        share = dark_share(path)
+        check(share < 0.1, f'{what}: nothing printed on a dark ground ({share:.0%} of a page dark)')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print', 'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
+    grounds = driver.execute_script("""
+        return [getComputedStyle(document.body).backgroundColor,
+                getComputedStyle(document.querySelector('#dibujo svg .fondo')).fill];""")
+    check(grounds == ['rgb(255, 255, 255)', 'rgb(255, 255, 255)'], f'print: white ground for the page and the picture ({grounds})')
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+
+    # Before any pass, the screen as it is.
+    page.open(encoded(['0']))
+    _, text = printed(driver, folder, 'directorio')
+    waiting, _, _ = oracle(page.native, ['0'])
+    check_lines_printed([line for line in waiting[1].split('\n') if line.strip()], text, 'print (directory)')
+    shutil.rmtree(folder)
+    page.errors('print')
+
+
+def check_contrast(page, what):
+    lowest = page.driver.execute_script(CONTRAST)
+    check(lowest and lowest[0][0] >= 3, f'look: {what}, borders and axes at 3:1 at least ({lowest[:3]})')
+
+
 def check_look(page):
     driver = page.driver
     session = encoded(typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                'transcripts', 'f36_worked_example_saturation.in'))[:12])
     page.open(session)
-    columns = driver.execute_script('''
-        const pantalla = document.getElementById('pantalla');
-        const style = getComputedStyle(pantalla);
-        const probe = document.createElement('span');
-        probe.style.font = style.font;
-        probe.style.whiteSpace = 'pre';
-        probe.textContent = '0'.repeat(1000);
-        document.body.appendChild(probe);
-        const width = probe.getBoundingClientRect().width / 1000;
-        probe.remove();
-        const content = pantalla.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-        return content / width;''')
-    check(79.9 < columns < 81, f'look: the screen has 80 columns on a desktop ({columns:.2f})')
+    measured = driver.execute_script(COLUMNS)
+    check(79.9 < measured['columns'] < 81, f'look: the screen has 80 columns on a desktop ({measured})')
+    # A classic scrollbar of 15 px, as on a desktop without overlay ones,
+    # beside a screen taller than the box.
+    page.open(encoded(typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                               'transcripts', 'f49_worked_examples.in'))[:17]))
+    driver.execute_script('''
+        const style = document.createElement('style');
+        style.textContent = '.marco::-webkit-scrollbar{width:15px;height:15px}.marco::-webkit-scrollbar-thumb{background:#888}';
+        document.head.append(style);''')
+    for width in (1280, 1000, 800, 640):
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                               {'width': width, 'height': 800, 'deviceScaleFactor': 1, 'mobile': False})
+        time.sleep(0.05)
+        measured = driver.execute_script(COLUMNS)
+        check(measured['tall'] and measured['scrollbar'] >= 14 and measured['visible'] >= 79.9 and not measured['sideways'],
+              f'look: at {width} px the 80 columns stay in view beside a scrollbar ({measured})')
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.open(session)
     check(driver.execute_script('return document.documentElement.lang') == 'es', 'look: lang="es"')
-    check(driver.find_element('id', 'pantalla').get_attribute('aria-live') == 'polite', 'look: aria-live="polite"')
+    check(driver.find_element('id', 'pantalla').get_attribute('aria-live') is None and
+          driver.find_element('id', 'anuncio').get_attribute('aria-live') == 'polite',
+          'look: the live region is the announcer, not the whole screen')
     check(driver.execute_script('return document.querySelector("label[for=entrada]") !== null'),
           'look: the input has a label')
+    size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
+    check(size >= 16, f'look: the input\'s text is 16 px at least ({size})')
+    check_contrast(page, 'light')
     light = driver.execute_script('return getComputedStyle(document.body).backgroundColor')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
     dark = driver.execute_script('return getComputedStyle(document.body).backgroundColor')
     check(light != dark, f'look: dark follows the system ({light} and {dark})')
+    check_contrast(page, 'dark')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
     driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
@@ -414,6 +803,10 @@ def check_look(page):
         const picture = document.querySelector('#dibujo svg').getBoundingClientRect();
         return [picture.top >= screen.bottom, picture.width > 300, picture.right <= innerWidth];''')
     check(all(below), f'look: on a phone the picture is below the screen, as wide as the page ({below})')
+    smallest = driver.execute_script(SMALLEST_LABEL)
+    check(smallest >= 11, f'look: no text of the picture below 11 px on a phone ({smallest:.2f} px)')
+    size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
+    check(size >= 16, f'look: the input\'s text is 16 px at least on a phone ({size})')
     page.errors('look')
 
 
@@ -462,12 +855,73 @@ def check_pictures(page):
         svg = '{http://www.w3.org/2000/svg}'
         check(root.tag == svg + 'svg', f'pictures: the file is an SVG ({root.tag})')
         texts = [element.text or '' for element in root.iter(svg + 'text')]
+        style = root.find(svg + 'style')
         check(root.find(svg + 'title').text == driver.execute_script(PICTURE)['title'] and
-              'VAB = 8.000000 V sobre R2' in texts and root.find(svg + 'style') is not None,
-              'pictures: the file holds the picture, its labels and its style')
+              'VAB = 8.000000 V' in texts and style is not None, 'pictures: the file holds the picture, its labels and its style')
+        check(style is not None and 'prefers-color-scheme' not in style.text and '#fff' in style.text,
+              'pictures: the file has its own light colours, whatever the viewer\'s scheme')
+        size = [root.get('width'), root.get('height')]
+        check(all(value and re.fullmatch(r'[0-9]+', value) for value in size) and
+              [int(value) for value in size] == [int(float(v)) for v in root.get('viewBox').split()[2:]],
+              f'pictures: the file has a width and a height ({size}, viewBox {root.get("viewBox")})')
         os.remove(path)
     os.rmdir(folder)
     page.errors('pictures')
+
+    # Formula 71 with transistor 2 saturated: its active-zone current only
+    # with the screen's condition, and the transistor drawn saturated.
+    page.open(encoded(typed_lines(os.path.join(transcripts, 'f71_worked_examples.in'))[:10]))
+    texts = [t['text'] for t in driver.execute_script(TEXTS)['texts']]
+    check('IC2 (si TBJ2 zona activa) = 0.726015 A' in texts and not any(t.startswith('IC2 = ') for t in texts),
+          'pictures: IC2 is given with its condition, as the screen gives it')
+    check(driver.execute_script("return document.querySelectorAll('#dibujo svg .corto').length") >= 1 and 'saturado' in texts,
+          'pictures: the saturated transistor is drawn saturated')
+    check('cortado' in texts, 'pictures: without the battery, transistor 2 is drawn cut off')
+
+    # Every worked example's first pass and every extreme pass: no label
+    # over another, none out of its room, on a desktop and on a phone.
+    phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
+    for name, lines in {**worked_examples(transcripts), **extreme_sessions()}.items():
+        driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        page.open(encoded(lines))
+        check_labels_apart(page, f'pictures: {name} at 1280 px')
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', phone)
+        time.sleep(0.05)
+        check_labels_apart(page, f'pictures: {name} at 360 px', phone=True)
+        width = driver.execute_script("return document.querySelector('#dibujo svg').getBoundingClientRect().width")
+        check(width >= 330, f'pictures: {name} fills the width of a phone ({width:.0f} px)')
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.errors('pictures')
+
+
+# The lines up to the end of each worked example's first pass.
+FIRST_PASSES = {'f9_worked_examples': 4, 'f12_divider_example': 5, 'f36_worked_example_saturation': 10,
+                'f36_worked_example_small_signal': 10, 'f49_worked_examples': 17, 'f71_worked_examples': 10,
+                'f108_worked_examples': 8}
+
+
+def worked_examples(transcripts):
+    return {name: typed_lines(os.path.join(transcripts, name + '.in'))[:count] for name, count in FIRST_PASSES.items()}
+
+
+# How many values each formula asks for.
+INPUT_COUNTS = {9: 3, 12: 4, 36: 7, 49: 16, 71: 9, 108: 7}
+
+
+def extreme_sessions():
+    """A pass of each formula with every value zero, negative, large and
+    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis."""
+    sessions = {}
+    for formula, count in INPUT_COUNTS.items():
+        for kind, values in (('zeros', ['0'] * count), ('negatives', ['-1'] * count), ('large negatives', ['-1000'] * count),
+                             ('1e30', ['1e30'] * count), ('1e-30', ['1e-30'] * count),
+                             ('mixed', [('1e30', '-5', '1e-30')[i % 3] for i in range(count)])):
+            if formula == 36:
+                for analysis in ('1', '2'):
+                    sessions[f'{formula} {kind}, analysis {analysis}'] = [str(formula), *values, analysis, values[0]]
+            else:
+                sessions[f'{formula} {kind}'] = [str(formula), *values]
+    return sessions
 
 
 def main():
@@ -483,8 +937,14 @@ def main():
             check_paste(page)
         elif what == 'address':
             check_address(page)
+        elif what == 'print':
+            if check_print(page) == 'skipped':
+                return 77
+        elif what == 'notebook':
+            check_notebook(page)
         elif what == 'look':
             check_look(page)
+        elif what == 'pictures':
             check_pictures(page)
         else:
             raise SystemExit(f'unknown check {what}')

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the whole dialogue, from the start screen through
-// every formula, with values read plainly and with SI prefixes (-p): it must
-// return, and its output must stay proportional to its input (no pass runs
-// without consuming input).
+// every formula, with values read plainly and with SI prefixes (-p), and
+// then as at a terminal that asks again for what a prompt cannot take
+// whole: it must return, and its output must stay proportional to its input
+// (no pass runs, and no prompt is asked again, without consuming input).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fd_streams.h"
+#include "shell/menu.h"
 #include "tests/string_host.h"
 
 namespace {
@@ -17,6 +20,26 @@ namespace {
 // other read prints more per byte it consumes.
 constexpr std::size_t kBytesPerInputByte = 200;
 constexpr std::size_t kFixedAllowance = 4096;
+
+void check_size(std::size_t written, std::size_t size) {
+  if (written > kBytesPerInputByte * size + kFixedAllowance) {
+    std::fprintf(stderr, "%zu bytes of output for %zu bytes of input\n", written, size);
+    std::abort();
+  }
+}
+
+// A line asked again prints its notice (at most some 90 bytes) and the
+// prompt again, for a line of two bytes at least ("x\n").
+void run_asking_again(std::string_view input, ValueSyntax syntax) {
+  StringSource source(input, 64);
+  StringSink sink;
+  Console console(source, sink, ClearStyle::FormFeed);
+  AskAgain ask_again;
+  console.set_entry_observer(&ask_again);
+  console.set_value_syntax(syntax);
+  if (run_session(console) != 0) std::abort();
+  check_size(sink.text.size(), input.size());
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,11 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"-p"}}) {
     StringHost host(input, 64);
     if (run_with_arguments(host, arguments) != 0) std::abort();
-    const std::size_t written = host.output_text().size();
-    if (written > kBytesPerInputByte * size + kFixedAllowance) {
-      std::fprintf(stderr, "%zu bytes of output for %zu bytes of input\n", written, size);
-      std::abort();
-    }
+    check_size(host.output_text().size(), size);
   }
+  for (ValueSyntax syntax : {ValueSyntax::Plain, ValueSyntax::Prefixed}) run_asking_again(input, syntax);
   return 0;
 }

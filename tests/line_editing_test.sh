@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Line editing at a real terminal (tmux, 80x25): lines fixed with Left,
 # Backspace, Home, Delete and the Ctrl keys, answers taken again with Up,
-# "µ" and "μ" reaching the number reader, and a resized window mid-line.
+# "µ" and "μ" reaching the number reader, a resized window mid-line; Esc
+# alone and the control keys without a use doing nothing, Ctrl-R looking
+# back without a word, Ctrl-L clearing the screen.
 # The screens show each line as finally entered, after its prompt.
 # Usage: line_editing_test.sh PROGRAM EDITING (ON when the build has it)
 set -u
@@ -114,6 +116,42 @@ keys End C-u
 type_line 12
 wait_for "V (volts)="
 expect_line 1 " NUMERO DE FORMULA =12"
+stop_terminal
+
+# Esc does nothing hidden: no argument count (Esc 1 2 x is "12x", not
+# twelve x's), no command line (Esc x is "x"); the arrows still move. Nor
+# do transpose (Ctrl-T), yank (Ctrl-Y), quoted insert (Ctrl-V), Ctrl-X or
+# Ctrl-S (no flow control: the screen does not freeze).
+start_terminal "TERM=xterm '$program'"
+wait_for "cero para ayuda"
+keys Escape
+type_text 12x
+wait_for_line 5 "${menu}12x"
+keys C-u Escape
+type_text x
+wait_for_line 5 "${menu}x"
+keys C-u
+type_text 12
+keys C-t C-y C-x C-x C-v C-s Left
+type_text 3
+wait_for_line 5 "${menu}132"
+expect_screen "" "" "               Programa de autocorrecion" "" "${menu}132"
+# Ctrl-R: back to the last line that begins as the text before the cursor.
+keys End C-u
+type_line 12
+wait_for "V (volts)="
+type_line 100
+type_line 2000
+wait_for "R2 (ohms)="
+type_text 1
+keys C-r
+wait_for_line 5 "R2 (ohms)=100"
+keys C-r
+wait_for_line 5 "R2 (ohms)=12"
+# Ctrl-L: the screen cleared, the prompt and the line on its first row.
+keys C-l
+wait_for_line 1 "R2 (ohms)=12"
+expect_screen "R2 (ohms)=12"
 stop_terminal
 
 finish "line editing as expected"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Output that cannot be written is never reported as success: a full disk
 # ends the program at once with a message and status 1; a reader that has
-# gone away ends it by SIGPIPE (or status 1 where SIGPIPE is ignored). Also
-# standard input at its end from the start.
+# gone away ends it by SIGPIPE (or status 1 where SIGPIPE is ignored).
+# Input that cannot be read (a directory) is an error too, not the end of
+# input: the session ends, then a message and status 1. Also standard input
+# at its end from the start.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -27,11 +29,19 @@ case "$status" in
   *) fail "closed pipe: exit status $status, expected SIGPIPE (141) or 1" ;;
 esac
 
+start_screen='\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n'
+timeout 10 "$program" <"$work" >"$work/stdout" 2>"$work/stderr"
+status=$?
+[ "$status" -eq 1 ] || fail "unreadable input: exit status $status, expected 1"
+[ "$(cat "$work/stderr")" = "autocorreccion: no se puede leer la entrada: es un directorio" ] ||
+  fail "unreadable input: standard error says [$(cat "$work/stderr")]"
+cmp -s "$work/stdout" <(printf "$start_screen") || fail "unreadable input: the start screen is not shown whole"
+
 output=$(timeout 10 "$program" </dev/null | od -An -c | tr -s ' ')
 status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || fail "input at its end from the start: exit status $status"
-expected=$(printf '\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n' | od -An -c | tr -s ' ')
+expected=$(printf "$start_screen" | od -An -c | tr -s ' ')
 [ "$output" = "$expected" ] || fail "input at its end from the start: unexpected output"
 
-[ "$failed" -eq 0 ] && echo "output failures reported, empty input handled"
+[ "$failed" -eq 0 ] && echo "output and input failures reported, empty input handled"
 exit "$failed"

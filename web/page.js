@@ -3,24 +3,35 @@
 // reads it; the program's output becomes the screen (a form feed clears it);
 // the lines read so far live in the address, so that opening it again
 // replays the session; after each pass, its picture (web/pictures.js) is
-// drawn beside the screen. The program itself is the module that
-// createProgram() starts (shell/main_page.cpp).
+// drawn beside the screen. No single key or click loses work: whatever ends,
+// restarts or changes a session first leaves a history entry that Back
+// returns to. The program itself is the module that createProgram() starts
+// (shell/main_page.cpp).
 'use strict';
 
 (() => {
-  const screenElement = document.getElementById('pantalla');
+  const $ = (id) => document.getElementById(id);
+  const screenElement = $('pantalla');
   const frame = screenElement.parentElement;
-  const input = document.getElementById('entrada');
-  const form = document.getElementById('formulario');
-  const endButton = document.getElementById('fin');
-  const copyButton = document.getElementById('copiar');
-  const restartButton = document.getElementById('reiniciar');
-  const optionsBox = document.getElementById('opciones');
-  const notice = document.getElementById('aviso');
-  const pictureBox = document.getElementById('dibujo');
+  const announcer = $('anuncio');
+  const input = $('entrada');
+  const form = $('formulario');
+  const endNotice = $('final');
+  const endButton = $('fin');
+  const copyButton = $('copiar');
+  const undoButton = $('deshacer');
+  const restartButton = $('reiniciar');
+  const optionsBox = $('opciones');
+  const notice = $('aviso');
+  const misread = $('lectura');
+  const misreadText = $('lectura-texto');
+  const misreadUndo = $('lectura-deshacer');
+  const pictureBox = $('dibujo');
   const pictureHint = pictureBox.innerHTML;
-  const showPicture = document.getElementById('ver-dibujo');
-  const saveButton = document.getElementById('guardar-dibujo');
+  const showPicture = $('ver-dibujo');
+  const saveButton = $('guardar-dibujo');
+  const printOptions = $('impresion-opciones');
+  const printScreen = $('impresion-pantalla');
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
@@ -35,6 +46,11 @@
   const LONGEST_ADDRESS = 1000000;
   // Replaying many lines gives the browser its thread back this often (ms).
   const LONGEST_RUN = 8;
+  // Text typed and not sent reaches the address this long after the last key
+  // (ms); the tab's own storage has it at once.
+  const UNSENT_DELAY = 250;
+  // The live region reads out at most this much of what a line added.
+  const LONGEST_ANNOUNCEMENT = 4000;
 
   const encoder = new TextEncoder();
 
@@ -51,32 +67,43 @@
 
   // The bytes a fragment stands for: %XX is a byte, any other character its
   // UTF-8 bytes, a '%' that does not start %XX itself. Never an error.
+  const hexValue = (code) => (code >= 48 && code <= 57 ? code - 48 : code >= 65 && code <= 70 ? code - 55 :
+    code >= 97 && code <= 102 ? code - 87 : -1);
   function fragmentBytes(fragment) {
-    const bytes = [];
+    // At most three bytes for each UTF-16 unit.
+    const bytes = new Uint8Array(3 * fragment.length);
+    let length = 0;
     for (let i = 0; i < fragment.length; ) {
-      if (fragment[i] === '%' && /^[0-9A-Fa-f]{2}$/.test(fragment.substr(i + 1, 2))) {
-        bytes.push(parseInt(fragment.substr(i + 1, 2), 16));
+      const code = fragment.charCodeAt(i);
+      const high = code === 37 ? hexValue(fragment.charCodeAt(i + 1)) : -1;
+      const low = high >= 0 ? hexValue(fragment.charCodeAt(i + 2)) : -1;
+      if (low >= 0) {
+        bytes[length++] = high * 16 + low;
         i += 3;
+      } else if (code < 128) {
+        bytes[length++] = code;
+        i += 1;
       } else {
         const character = String.fromCodePoint(fragment.codePointAt(i));
-        for (const b of encoder.encode(character)) bytes.push(b);
+        const encoded = encoder.encode(character);
+        bytes.set(encoded, length);
+        length += encoded.length;
         i += character.length;
       }
     }
-    return Uint8Array.from(bytes);
+    return bytes.slice(0, length);
   }
 
-  // Lines (each with its final newline) and what follows the last newline.
+  // Lines (each with its final newline) and what follows the last newline,
+  // as views of the bytes.
   function splitLines(bytes) {
     const lines = [];
     let start = 0;
-    for (let i = 0; i < bytes.length; ++i) {
-      if (bytes[i] === 10) {
-        lines.push(bytes.slice(start, i + 1));
-        start = i + 1;
-      }
+    for (let i = bytes.indexOf(10); i >= 0; i = bytes.indexOf(10, start)) {
+      lines.push(bytes.subarray(start, i + 1));
+      start = i + 1;
     }
-    return { lines, rest: bytes.slice(start) };
+    return { lines, rest: bytes.subarray(start) };
   }
 
   // Output as the screen shows it: no escape sequence and no other control
@@ -88,6 +115,7 @@
   function visibleEcho(text) {
     return text.replace(/[\x00-\x08\x0b-\x1f\x7f]/g, (c) => (c === '\x7f' ? '^?' : '^' + String.fromCharCode(c.charCodeAt(0) + 64)));
   }
+  const blank = (text) => !/\S/.test(text);
 
   // The program's WebAssembly, carried inline as base64, compiled once for
   // every session. Compiling on the spot gets the first prompt sooner; a
@@ -95,7 +123,7 @@
   // background.
   let compiled = null;
   function programBytes() {
-    const text = document.getElementById('programa-wasm').textContent.trim();
+    const text = $('programa-wasm').textContent.trim();
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
@@ -124,22 +152,176 @@
     });
   }
 
+  // ---- The address: "?prefijos&sin-dibujo#12%0A10%0A": the options and
+  // flags in its query, the lines read and any text not yet sent in its
+  // fragment.
+  function queryWith(name, on) {
+    const query = new URLSearchParams(location.search);
+    if (on) query.set(name, ''); else query.delete(name);
+    const text = query.toString().replace(/=(&|$)/g, '$1');
+    return text ? '?' + text : '';
+  }
   function addressOptions() {
     const query = new URLSearchParams(location.search);
     return OPTIONS.filter((option) => query.has(option.name));
   }
+  function checkedOptions() {
+    return OPTIONS.filter((option) => optionsBox.querySelector(`input[name="${option.name}"]`).checked);
+  }
+  // The options in force, in words, for the copy and the printout.
+  function optionsText(options) {
+    return 'Opciones: ' + OPTIONS.map((option) => `${option.label}: ${options.includes(option) ? 'sí' : 'no'}`).join('; ') + '.';
+  }
 
-  // Sets or clears a flag of the address's query ("?prefijos&sin-dibujo").
-  function setAddressFlag(name, on) {
-    const query = new URLSearchParams(location.search);
-    if (on) query.set(name, ''); else query.delete(name);
-    const text = query.toString().replace(/=(&|$)/g, '$1');
+  let fragmentWritten = null;  // the fragment this page last wrote or replayed
+  let addressFreeAt = 0;  // when the address may be written again
+
+  function replaceAddress(query, fragment) {
+    fragmentWritten = fragment;
+    const address = location.pathname + query + (fragment ? '#' + fragment : '');
     try {
-      history.replaceState(null, '', location.pathname + (text ? '?' + text : '') + location.hash);
+      history.replaceState(null, '', address);
     } catch (error) {
-      // The change still applies to this page.
+      // A browser that keeps file:// pages from rewriting their address
+      // still lets them change the fragment.
+      location.replace('#' + fragment);
     }
   }
+
+  // A new history entry for what a control is about to do, so that Back
+  // returns to the session as it was; the entry left behind is brought up to
+  // date first, with the text not yet sent.
+  function pushAddress(query, fragment) {
+    if (current) current.writeAddress();
+    fragmentWritten = fragment;
+    try {
+      history.pushState(null, '', location.pathname + query + (fragment ? '#' + fragment : ''));
+    } catch (error) {
+      // Without history the control still acts.
+    }
+  }
+
+  // ---- Text typed and not yet sent: kept in the address (after the last
+  // newline of its fragment) and, at once, in the tab's own storage, so that
+  // a reload finds it even a moment after the last key.
+  const UNSENT_KEY = 'autocorreccion-sin-enviar';
+  function keepUnsent() {
+    try {
+      sessionStorage.setItem(UNSENT_KEY, JSON.stringify({
+        path: location.pathname, lines: current.linesMark(), rest: current.unsentInAddress, text: input.value }));
+    } catch (error) {
+      // Without storage the address still keeps it, a moment later.
+    }
+  }
+  // Lines told apart cheaply: how many, their bytes, and the last one.
+  const linesMark = (lines, bytes) => `${lines.length} ${bytes} ${lines.length ? encodeLine(lines[lines.length - 1]) : ''}`;
+
+
+  // The text kept for the lines this session has read, when the address's
+  // own text after them is the one this page last wrote there (which lags
+  // by a moment); null otherwise. Asked once the session first waits: while
+  // a long address is being opened, the browser takes its time to answer.
+  function keptUnsent(session, rest) {
+    try {
+      const kept = JSON.parse(sessionStorage.getItem(UNSENT_KEY) || 'null');
+      if (kept && kept.path === location.pathname && kept.lines === session.linesMark() && kept.rest === rest) return kept.text;
+    } catch (error) {
+      // Nothing kept.
+    }
+    return null;
+  }
+  let unsentTimer = 0;
+  function unsentChanged() {
+    keepUnsent();
+    clearTimeout(unsentTimer);
+    unsentTimer = setTimeout(() => current.writeAddress(), UNSENT_DELAY);
+  }
+
+  // ---- The screen element, painted in blocks of BLOCK_LINES lines, and the
+  // blocks in groups of GROUP_BLOCKS: new text changes only the last block,
+  // and the browser lays out the last block, the last group's blocks and the
+  // groups, so that a line costs the same after a long screen as on a short
+  // one. Full blocks and groups out of view are not laid out at all
+  // (content-visibility), each keeping the height of its rows.
+  const BLOCK_LINES = 64;
+  const GROUP_BLOCKS = 64;
+  class ScreenView {
+    constructor(element) {
+      this.element = element;
+      this.clear();
+    }
+
+    clear() {
+      this.element.textContent = '';
+      this.openGroup();
+    }
+
+    openGroup() {
+      this.group = document.createElement('span');
+      this.group.className = 'grupo';
+      this.element.append(this.group);
+      this.groupRows = 0;
+      this.groupBlocks = 0;
+      this.openBlock();
+    }
+
+    openBlock() {
+      const block = document.createElement('span');
+      block.className = 'bloque';
+      this.last = document.createTextNode('');
+      block.append(this.last);
+      this.group.append(block);
+      this.lines = 0;
+    }
+
+    static close(element, rows) {
+      element.style.containIntrinsicBlockSize = `auto ${rows * 1.2}em`;
+      element.classList.add('cerrado');
+    }
+
+    // The last block is full (each of its lines ends in a newline).
+    closeBlock() {
+      let rows = -1;
+      for (const line of this.last.data.split('\n')) rows += Math.max(1, Math.ceil(line.length / 80));
+      ScreenView.close(this.last.parentNode, rows);
+      this.groupRows += rows;
+      this.groupBlocks += 1;
+      if (this.groupBlocks < GROUP_BLOCKS) {
+        this.openBlock();
+      } else {
+        ScreenView.close(this.group, this.groupRows);
+        this.openGroup();
+      }
+    }
+
+    append(text) {
+      let at = 0;
+      while (at < text.length) {
+        let end = at;
+        let lines = this.lines;
+        while (lines < BLOCK_LINES) {
+          const newline = text.indexOf('\n', end);
+          if (newline < 0) break;
+          end = newline + 1;
+          lines += 1;
+        }
+        if (lines < BLOCK_LINES) {
+          this.last.appendData(at === 0 ? text : text.slice(at));
+          this.lines = lines;
+          return;
+        }
+        this.last.appendData(text.slice(at, end));
+        this.closeBlock();
+        at = end;
+      }
+    }
+
+    show(text) {
+      this.clear();
+      this.append(text);
+    }
+  }
+  const view = new ScreenView(screenElement);
 
   let pictureFormula = 0;  // the formula of the picture shown, 0 for none
   function clearPicture() {
@@ -150,7 +332,6 @@
   }
 
   let current = null;  // the session on the screen
-  let fragmentWritten = null;  // the fragment this page last wrote
 
   // One run of the program, from its start, on the given lines and options.
   class Session {
@@ -160,12 +341,22 @@
       this.offset = 0;  // bytes of it already read
       this.endRequested = false;  // end of input after the pending lines
       this.wake = null;  // wakes the program's read up
+      this.waitingNow = false;
       this.ended = false;
-      this.linesRead = 0;
-      this.fragment = '';
+      this.readLines = [];  // every line read, its bytes
+      this.bytesRead = 0;
+      this.encoded = [];  // the lines read, as the address keeps them
+      this.encodedLength = 0;
       this.addressFull = false;
+      this.unsentInAddress = '';  // the text not yet sent, as the address has it
+      this.addressRest = null;  // what followed the lines of the address opened
+      this.addressTimer = 0;  // a write of the address to come
+      this.options = options;
       this.screens = [''];  // every screen so far, the current one last
-      this.painted = { index: -1, length: 0 };
+      this.lastFull = -1;  // the last screen that shows more than blanks
+      this.unpainted = '';  // of the current screen, not yet on the page
+      this.repaint = false;  // the screen was cleared since it was painted
+      this.added = '';  // output of the program since it last waited
       this.outputDecoder = new TextDecoder();
       this.echoDecoder = new TextDecoder();
       this.lastYield = performance.now();
@@ -173,11 +364,16 @@
       this.args = options.map((option) => option.argument);
       this.passJson = null;  // the last pass's JSON, not yet drawn
       this.passes = 0;
+      this.passEnded = false;  // a pass ended since the program last read
+      this.passScreen = null;  // the screen of the last pass, for the printout
+      this.printed = null;  // the screen the printout holds
+      this.entries = [];  // entries a prompt could not take whole, by line
+      // Lines read at the last wait: a replay shows only its last line's.
+      this.waitedAt = Math.max(0, lines.length - 1);
     }
 
     start() {
-      screenElement.textContent = '';
-      screenElement.appendChild(document.createTextNode(''));
+      view.clear();
       document.body.dataset.estado = 'calculando';
       document.body.dataset.lineas = '0';
       createProgram({
@@ -187,16 +383,23 @@
         pageWrite: (bytes) => this.write(bytes),
         pageEnd: () => this.finish(),
         pagePicture: (bytes) => this.passDone(bytes),
+        pageEntry: (entry) => this.entryNotTaken(entry),
       });
     }
 
     // The program's read: at most one line, or a piece of a long one;
     // nothing at end of input. It waits, without blocking the page, until
     // the student submits a line. A session replaced by another never
-    // resumes. A long replay lets the page answer meanwhile, and shows its
-    // screen once it waits.
+    // resumes. A long replay paints what it has shown and lets the page
+    // answer, every few milliseconds.
     async read(capacity) {
+      if (this.passEnded) {
+        // The pass's results and the question after them are on the screen.
+        this.passScreen = this.screens[this.screens.length - 1];
+        this.passEnded = false;
+      }
       if (performance.now() - this.lastYield > LONGEST_RUN) {
+        this.paint(true);
         await yieldToBrowser();
         this.lastYield = performance.now();
       }
@@ -206,6 +409,7 @@
           this.wake = resolve;
         });
         this.wake = null;
+        this.waitingNow = false;
         this.lastYield = performance.now();
       }
       if (this !== current) return new Promise(() => {});
@@ -222,29 +426,72 @@
     lineRead(line) {
       this.pending[this.next++] = null;
       this.offset = 0;
-      this.linesRead += 1;
+      this.readLines.push(line);
+      this.bytesRead += line.length;
       // Each byte takes one to three characters there.
-      if (!this.addressFull && this.fragment.length + line.length <= LONGEST_ADDRESS) {
+      if (!this.addressFull && this.encodedLength + line.length <= LONGEST_ADDRESS) {
         const encoded = encodeLine(line);
-        if (this.fragment.length + encoded.length <= LONGEST_ADDRESS) {
-          this.fragment += encoded;
+        if (this.encodedLength + encoded.length <= LONGEST_ADDRESS) {
+          this.encoded.push(encoded);
+          this.encodedLength += encoded.length;
           return;
         }
       }
       this.addressFull = true;
     }
 
+    // The lines read as the address keeps them.
+    fragment() {
+      return this.encoded.join('');
+    }
+
+    // Which lines the text kept in the tab goes with.
+    linesMark() {
+      return linesMark(this.readLines, this.bytesRead);
+    }
+
     write(bytes) {
       if (this !== current) return;
       const parts = this.outputDecoder.decode(bytes, { stream: true }).split('\f');
       parts.forEach((part, i) => {
-        if (i > 0) this.screens.push('');
-        this.append(visibleOutput(part));
+        if (i > 0) this.clearScreen();
+        const text = visibleOutput(part);
+        this.append(text);
+        this.added += text;
+        if (this.added.length > 2 * LONGEST_ANNOUNCEMENT) this.added = this.added.slice(-LONGEST_ANNOUNCEMENT);
       });
     }
 
+    clearScreen() {
+      this.screens.push('');
+      this.unpainted = '';
+      this.repaint = true;
+      this.added = '';
+    }
+
     append(text) {
-      this.screens[this.screens.length - 1] += text;
+      if (text === '') return;
+      const index = this.screens.length - 1;
+      this.screens[index] += text;
+      this.unpainted += text;
+      if (this.lastFull !== index && !blank(text)) this.lastFull = index;
+    }
+
+    // A prompt could not take an entry of the line just read whole; the
+    // program read on as typed. Said under the input once it waits.
+    entryNotTaken({ entry, prefixed, fault, answer }) {
+      if (this !== current) return;
+      const text = (bytes) => visibleEcho(new TextDecoder().decode(bytes));
+      this.entries.push({ line: this.readLines.length, entry: text(entry), prefixed: text(prefixed), fault, answer });
+    }
+
+    // What the entries of the lines read since the program last waited
+    // were, in the page's words.
+    sayEntries() {
+      const fresh = this.entries.filter((entry) => entry.line > this.waitedAt);
+      this.waitedAt = this.readLines.length;
+      misread.hidden = fresh.length === 0;
+      misreadText.textContent = fresh.map(entryText).join(' ');
     }
 
     // A pass has ended; its picture is drawn when the screen is painted.
@@ -252,6 +499,7 @@
       if (this !== current) return;
       this.passJson = bytes;
       this.passes += 1;
+      this.passEnded = true;
     }
 
     // A fault in a picture must never stop the program: it is reported and
@@ -266,6 +514,7 @@
           pictureBox.innerHTML = picture.svg;
           pictureFormula = picture.formula;
           saveButton.disabled = false;
+          Pictures.fit(pictureBox.querySelector('svg'));
         }
       } catch (error) {
         console.error('autocorreccion: no se pudo dibujar la pasada:', error);
@@ -273,68 +522,140 @@
       document.body.dataset.pasadas = String(this.passes);
     }
 
-    // The screen element gets what was added since it was last painted.
-    paint() {
-      const index = this.screens.length - 1;
-      const text = this.screens[index];
-      const node = screenElement.firstChild;
-      if (this.painted.index !== index) {
-        node.data = text;
-      } else if (text.length > this.painted.length) {
-        node.appendData(text.slice(this.painted.length));
-      }
-      this.painted = { index, length: text.length };
+    // The screen element gets what was added since it was last painted; in
+    // the middle of a replay, only whole lines (a line still growing would
+    // be laid out again at every piece).
+    paint(wholeLines = false) {
+      const end = wholeLines ? this.unpainted.lastIndexOf('\n') + 1 : this.unpainted.length;
+      if (end === 0 && !(this.repaint && !wholeLines)) return;
+      const text = this.unpainted.slice(0, end);
+      if (this.repaint) view.show(text); else view.append(text);
+      this.unpainted = this.unpainted.slice(end);
+      this.repaint = false;
+    }
+
+    scrollToEnd() {
       // The end of the screen in view, as on a terminal, once it is laid out.
       requestAnimationFrame(() => {
         frame.scrollTop = frame.scrollHeight;
       });
     }
 
+    // What the program printed since it last waited, for the live region:
+    // a screen reader hears the answer to a line, not the whole screen again.
+    announce() {
+      const text = this.added.length > LONGEST_ANNOUNCEMENT ? this.added.slice(this.added.indexOf('\n', this.added.length - LONGEST_ANNOUNCEMENT) + 1) : this.added;
+      announcer.textContent = text;
+      this.added = '';
+    }
+
+    // The printout holds the last pass's screen, with the options in force.
+    preparePrint() {
+      printOptions.textContent = optionsText(this.options);
+      if (this.passScreen === this.printed) return;
+      this.printed = this.passScreen;
+      printScreen.textContent = this.passScreen ?? '';
+      document.body.dataset.impresion = this.passScreen === null ? 'pantalla' : 'pasada';
+    }
+
+    // Opened from an address, at its first rest: the text kept in the tab,
+    // unless the student has typed meanwhile.
+    restoreUnsent() {
+      if (this.addressRest === null) return;
+      const { encoded, text } = this.addressRest;
+      this.addressRest = null;
+      if (input.value !== text) return;
+      const kept = keptUnsent(this, encoded);
+      if (kept !== null) input.value = kept;
+    }
+
     // The program waits for a line: the screen and the address catch up.
     waiting() {
+      this.waitingNow = true;
+      this.restoreUnsent();
       this.paint();
+      this.sayEntries();
+      this.scrollToEnd();
       this.drawPicture();
-      this.writeAddress();
+      this.preparePrint();
+      this.announce();
+      undoButton.disabled = this.readLines.length === 0;
       if (!performance.getEntriesByName('primer-indicador').length) performance.mark('primer-indicador');
       // How long the last line took to answer: until the program waits
-      // again, and until the frame that shows its answer (for benchmarks).
+      // again, and until the frame that shows its answer has been laid out
+      // and painted (for benchmarks).
       if (this.submittedAt !== null) {
         const submittedAt = this.submittedAt;
         document.body.dataset.respuesta = (performance.now() - submittedAt).toFixed(2);
         requestAnimationFrame(() => {
-          document.body.dataset.respuestaPintada = (performance.now() - submittedAt).toFixed(2);
+          yieldToBrowser().then(() => {
+            document.body.dataset.respuestaPintada = (performance.now() - submittedAt).toFixed(2);
+          });
         });
         this.submittedAt = null;
       }
-      document.body.dataset.lineas = String(this.linesRead);
+      this.writeAddressSoon();
+      document.body.dataset.lineas = String(this.readLines.length);
       document.body.dataset.estado = 'esperando';
     }
 
-    // The program has ended: its last screen stays, and only a new start
-    // goes on.
+    // The program has ended: the page says so under the input, which is
+    // disabled; the last screen that shows anything stays above it (the
+    // program's last act is to clear the screen), and only a new start, an
+    // undo or Back goes on.
     finish() {
       if (this !== current) return;
       this.ended = true;
+      this.restoreUnsent();
       this.paint();
+      this.sayEntries();
+      if (blank(this.screens[this.screens.length - 1]) && this.lastFull >= 0) {
+        view.show(this.screens[this.lastFull]);
+        screenElement.classList.add('ultima');
+      }
+      this.scrollToEnd();
       this.drawPicture();
+      this.preparePrint();
+      this.announce();
       this.writeAddress();
       input.disabled = true;
       endButton.disabled = true;
-      document.body.dataset.lineas = String(this.linesRead);
+      undoButton.disabled = this.readLines.length === 0;
+      endNotice.hidden = false;
+      document.body.dataset.lineas = String(this.readLines.length);
       document.body.dataset.estado = 'terminado';
-      restartButton.focus();
+      endNotice.focus();
     }
 
+    // The address is written once the frame that shows the answer has been
+    // painted: storing a long session's address takes the browser
+    // milliseconds, which the answer need not wait for. Lines that come
+    // faster than the address can be stored share one write (a write waits
+    // for ten times the last one's length since it ended); a hidden page,
+    // which paints no frames, writes it a moment later. The page says that
+    // the address is behind meanwhile (for tests).
+    writeAddressSoon() {
+      document.body.dataset.direccion = 'pendiente';
+      if (this.addressTimer) return;
+      this.addressTimer = setTimeout(() => {
+        this.addressTimer = setTimeout(() => this.writeAddress(), 500);
+        requestAnimationFrame(() => setTimeout(() => this.writeAddress(), 0));
+      }, Math.max(0, addressFreeAt - performance.now()));
+    }
+
+    // The address: the options, the lines read and the text not yet sent.
     writeAddress() {
-      fragmentWritten = this.fragment;
-      const address = location.pathname + location.search + (this.fragment ? '#' + this.fragment : '');
-      try {
-        history.replaceState(null, '', address);
-      } catch (error) {
-        // A browser that keeps file:// pages from rewriting their address
-        // still lets them change the fragment.
-        location.replace('#' + this.fragment);
-      }
+      if (this !== current) return;
+      clearTimeout(this.addressTimer);
+      this.addressTimer = 0;
+      const started = performance.now();
+      const unsent = encodeLine(encoder.encode(input.value));
+      this.unsentInAddress = !this.addressFull && this.encodedLength + unsent.length <= LONGEST_ADDRESS ? unsent : '';
+      replaceAddress(location.search, this.fragment() + this.unsentInAddress);
+      keepUnsent();
+      delete document.body.dataset.direccion;
+      const now = performance.now();
+      addressFreeAt = now + 10 * (now - started);
       if (this.addressFull) {
         notice.textContent = 'La sesión ya no cabe en la dirección de la página; «Copiar la sesión» la guarda entera.';
       }
@@ -360,16 +681,42 @@
       }
     }
 
-    // Every screen of the session, for the copy control.
+    // Every screen of the session, after the options it ran with, for the
+    // copy control.
     text() {
-      return this.screens.filter((text) => text !== '').map((text) => (text.endsWith('\n') ? text : text + '\n')).join('\n');
+      const screens = this.screens.filter((text) => text !== '').map((text) => (text.endsWith('\n') ? text : text + '\n'));
+      return optionsText(this.options) + '\n\n' + screens.join('\n');
     }
+  }
+
+  // An entry not taken whole, in the page's words: what it was, how the
+  // program read it, and what the prefix box would read there.
+  function entryText({ entry, prefixed, fault, answer }) {
+    const quoted = `«${entry.length > 40 ? entry.slice(0, 40) + '…' : entry}»`;
+    const ambiguous = /^([+-]?)([0-9]{1,3})\.([0-9]{3})/.exec(entry);
+    let said;
+    if (fault === 2 && ambiguous) {
+      const decimal = String(Number(`${ambiguous[1]}${ambiguous[2]}.${ambiguous[3]}`));
+      const thousands = String(Number(`${ambiguous[1]}${ambiguous[2]}${ambiguous[3]}`));
+      said = `El programa leyó ${quoted} con su punto decimal, ${decimal}; si quiso decir ${thousands}, escríbalo sin el punto.`;
+    } else if (fault === 1) {
+      said = `${quoted} no es un número entero: el programa tomó lo que pudo, y lo que no tomó queda para las preguntas siguientes.`;
+    } else {
+      said = `El programa no entendió ${quoted} como ${answer ? 'una respuesta' : 'un número'}: tomó lo que pudo, y lo que no ` +
+        'tomó queda para las preguntas siguientes.';
+    }
+    return said + (prefixed ? ` Con la casilla «Prefijos del SI» se lee ${prefixed}.` : '');
   }
 
   function begin(lines, options) {
     notice.textContent = '';
+    misread.hidden = true;
+    announcer.textContent = '';
+    endNotice.hidden = true;
+    screenElement.classList.remove('ultima');
     input.disabled = false;
     endButton.disabled = false;
+    undoButton.disabled = true;
     for (const checkbox of optionsBox.querySelectorAll('input')) {
       checkbox.checked = options.some((option) => option.name === checkbox.name);
     }
@@ -379,15 +726,59 @@
   }
 
   // The session the address holds: its options and its lines; what follows
-  // the last newline waits in the input line, unsent.
+  // the last newline (or, failing that, what the tab kept) waits in the
+  // input line, unsent.
   function beginFromAddress() {
-    const { lines, rest } = splitLines(fragmentBytes(location.hash.slice(1)));
+    const fragment = location.hash.slice(1);
+    fragmentWritten = fragment;
+    const { lines, rest } = splitLines(fragmentBytes(fragment));
     input.value = new TextDecoder().decode(rest);
+    applyPictureChoice();
     begin(lines, addressOptions());
+    current.addressRest = { encoded: encodeLine(rest), text: input.value };
   }
 
   function submitLines(texts) {
     for (const text of texts) current.submit(encoder.encode(text + '\n'));
+  }
+
+  // ---- What the controls do. Each that ends, restarts or changes the
+  // session leaves a history entry behind first.
+  function endInput() {
+    if (current.ended || current.endRequested) return;
+    pushAddress(location.search, fragmentWritten ?? '');
+    current.endOfInput();
+  }
+
+  function restart() {
+    pushAddress(location.search, '');
+    input.value = '';
+    restoredLine = null;
+    begin([], addressOptions());
+    input.focus();
+  }
+
+  // The text of the last line undone, while it waits unchanged in the input
+  // line: Ctrl-Z then undoes the line before it.
+  let restoredLine = null;
+
+  // The last line read is taken back: the session is replayed without it,
+  // and its text waits in the input line, selected, unless something else
+  // is being typed there.
+  function undoLastLine() {
+    if (!(current.waitingNow || current.ended) || current.readLines.length === 0) return;
+    const lines = current.readLines.slice(0, -1);
+    const text = new TextDecoder().decode(current.readLines[current.readLines.length - 1]).replace(/\n$/, '');
+    const free = input.value === '' || input.value === restoredLine;
+    pushAddress(location.search, lines.map(encodeLine).join(''));
+    if (free) input.value = text;
+    begin(lines.map((line) => line.slice()), current.options);
+    notice.textContent = `Se deshizo la línea «${text}»; Atrás, en el navegador, la devuelve.`;
+    input.focus();
+    if (free) {
+      input.select();
+      restoredLine = text;
+    }
   }
 
   form.addEventListener('submit', (event) => {
@@ -395,13 +786,25 @@
     if (input.disabled) return;
     submitLines([input.value]);
     input.value = '';
+    restoredLine = null;
   });
 
   input.addEventListener('keydown', (event) => {
-    if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
+    if (!event.ctrlKey && !event.metaKey) return;
+    if (event.altKey || event.shiftKey) return;
+    const key = event.key.toLowerCase();
+    if (key === 'd' && event.ctrlKey && input.value === '') {
       event.preventDefault();
-      if (input.value === '') current.endOfInput();
+      endInput();
+    } else if (key === 'z' && (input.value === '' || input.value === restoredLine)) {
+      event.preventDefault();
+      undoLastLine();
     }
+  });
+
+  input.addEventListener('input', () => {
+    restoredLine = null;
+    unsentChanged();
   });
 
   // Pasted text with newlines is several lines, each sent in order; what
@@ -421,18 +824,18 @@
     input.value = rest;
     const cursor = rest.length - after.length;
     input.setSelectionRange(cursor, cursor);
+    restoredLine = null;
+    unsentChanged();
   });
 
   endButton.addEventListener('click', () => {
-    current.endOfInput();
-    input.focus();
+    endInput();
   });
 
-  restartButton.addEventListener('click', () => {
-    input.value = '';
-    begin([], addressOptions());
-    input.focus();
-  });
+  restartButton.addEventListener('click', restart);
+
+  undoButton.addEventListener('click', undoLastLine);
+  misreadUndo.addEventListener('click', undoLastLine);
 
   function copyBySelection(text) {
     const box = document.createElement('textarea');
@@ -457,7 +860,6 @@
       done = copyBySelection(text);
     }
     notice.textContent = done ? 'Sesión copiada.' : 'No se pudo copiar la sesión.';
-    if (!input.disabled) input.focus();
   });
 
   for (const option of OPTIONS) {
@@ -469,31 +871,32 @@
     optionsBox.append(label);
     // A changed option starts the session again on the lines read so far.
     checkbox.addEventListener('change', () => {
-      setAddressFlag(option.name, checkbox.checked);
-      const { lines } = splitLines(fragmentBytes(current.fragment));
-      begin(lines, OPTIONS.filter((o) => optionsBox.querySelector(`input[name="${o.name}"]`).checked));
-      input.focus();
+      const lines = current.readLines.map((line) => line.slice());
+      pushAddress(queryWith(option.name, checkbox.checked), current.fragment());
+      begin(lines, checkedOptions());
     });
   }
 
   // The picture shown or hidden, as the address says; the choice is kept
   // there, and changes nothing else.
   function applyPictureChoice() {
+    showPicture.checked = !new URLSearchParams(location.search).has(HIDDEN_PICTURE);
     pictureBox.hidden = !showPicture.checked;
     saveButton.hidden = !showPicture.checked;
   }
-  showPicture.checked = !new URLSearchParams(location.search).has(HIDDEN_PICTURE);
-  applyPictureChoice();
   showPicture.addEventListener('change', () => {
-    setAddressFlag(HIDDEN_PICTURE, !showPicture.checked);
+    replaceAddress(queryWith(HIDDEN_PICTURE, !showPicture.checked), fragmentWritten ?? '');
     applyPictureChoice();
+    const svg = pictureBox.querySelector('svg');
+    if (svg && showPicture.checked) Pictures.fit(svg);
   });
 
-  // The picture shown, as a file of its own: its style goes with it.
+  // The picture shown, as a file of its own: its size and its own light
+  // colours go with it, whatever the viewer's scheme.
   saveButton.addEventListener('click', () => {
     const svg = pictureBox.querySelector('svg');
     if (!svg) return;
-    const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(svg) + '\n';
+    const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(Pictures.standalone(svg)) + '\n';
     const address = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
     const link = document.createElement('a');
     link.href = address;
@@ -505,7 +908,9 @@
     notice.textContent = `Dibujo guardado como ${link.download}.`;
   });
 
-  // A fragment changed by hand, or by Back and Forward, is another session.
+  // Back and Forward return to a session as its entry holds it, replayed.
+  window.addEventListener('popstate', beginFromAddress);
+  // A fragment changed by hand is another session.
   window.addEventListener('hashchange', () => {
     if (location.hash.slice(1) !== fragmentWritten) beginFromAddress();
   });

@@ -5,10 +5,10 @@ profile. Also the page's own states, as the page publishes them."""
 import os
 import shutil
 import tempfile
-import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import TimeoutException
 
 CHROMEDRIVER = '/usr/bin/chromedriver'
 
@@ -44,24 +44,51 @@ def page_address(page, fragment='', query=''):
             + (('#' + fragment) if fragment else ''))
 
 
-def state(driver):
-    """The page's state, lines read and screen, read at one moment."""
+def state(driver, with_screen=True):
+    """The page's state, lines read and screen (when asked for), read at one
+    moment."""
+    screen = 'document.getElementById("pantalla").textContent' if with_screen else "''"
     return driver.execute_script(
-        'return [document.body.dataset.estado, Number(document.body.dataset.lineas || 0),'
-        ' document.getElementById("pantalla").textContent];')
+        f'return [document.body.dataset.estado, Number(document.body.dataset.lineas || 0), {screen}];')
 
 
-def wait_for_rest(driver, lines_read=None, timeout=20):
+# Resolves once the page is at rest, told by its attributes changing: no
+# polling, so that waiting takes nothing from the page.
+AT_REST = """
+const lines = arguments[0];
+const done = arguments[arguments.length - 1];
+const body = document.body;
+const ready = () => {
+  const state = body.dataset.estado;
+  return (state === 'terminado' || (state === 'esperando' && (lines === null || Number(body.dataset.lineas || 0) >= lines))) &&
+    body.dataset.direccion !== 'pendiente';
+};
+if (ready()) {
+  done(true);
+} else {
+  const observer = new MutationObserver(() => {
+    if (ready()) {
+      observer.disconnect();
+      done(true);
+    }
+  });
+  observer.observe(body, {attributes: true});
+}
+"""
+
+
+def wait_for_rest(driver, lines_read=None, timeout=20, with_screen=True):
     """Waits until the program waits for input or has ended (and, when
-    given, has read that many lines); returns (state, lines, screen)."""
-    deadline = time.monotonic() + timeout
-    while True:
-        current = state(driver)
-        if current[0] == 'terminado' or (current[0] == 'esperando' and (lines_read is None or current[1] >= lines_read)):
-            return current
-        if time.monotonic() > deadline:
-            raise AssertionError(f'the page did not come to rest: state {current[0]}, {current[1]} lines read')
-        time.sleep(0.005)
+    given, has read that many lines) and its address has caught up; returns
+    (state, lines, screen), the screen left out when not asked for (a long
+    one is slow to fetch)."""
+    driver.set_script_timeout(timeout)
+    try:
+        driver.execute_async_script(AT_REST, lines_read)
+    except TimeoutException:
+        current = state(driver, False)
+        raise AssertionError(f'the page did not come to rest: state {current[0]}, {current[1]} lines read') from None
+    return state(driver, with_screen)
 
 
 def console_errors(driver):

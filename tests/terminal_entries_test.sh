@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Entries a prompt cannot take whole, at a real terminal (tmux, 80x25) where
+# lines are edited: a notice that quotes the entry and says why, the same
+# prompt again, nothing of that line taken, the line in the history; at
+# answer prompts too. Under -p the schematic forms are read whole. Without
+# line editing (an unknown TERM) the dialogue reads as on a pipe.
+# Usage: terminal_entries_test.sh PROGRAM EDITING (ON when the build has it)
+set -u
+program=$(realpath "$1")
+. "$(dirname "$0")/lib/tmux.sh"
+if [ "$2" != ON ]; then
+  echo "SKIPPED: the program is built without line editing (libedit-dev missing or LINE_EDITING=OFF)"
+  exit 77
+fi
+transcripts=$(dirname "$0")/transcripts
+
+# Formula 49: "10m" at Vi is asked again, and the pass runs with the value
+# typed next; VCC is not spoilt by the "m".
+start_terminal "TERM=xterm '$program'"
+wait_for "cero para ayuda"
+type_line 49
+wait_for "Vo (v)="
+type_line 5
+wait_for "Vi (v)="
+type_line 10m
+wait_for "con -p se lee"
+expect_screen " NUMERO DE FORMULA =49" "" "CALCULO DE UN MULTIETAPA PARTICULAR" "Vo (v)=5" "Vi (v)=10m" \
+  "'10m' no es un número; con -p se lee 0.01" "Vi (v)="
+keys Up  # the line is in the history
+wait_for_line 7 "Vi (v)=10m"
+keys C-u
+type_line "0.01 12 12 22000 10000 2200 3300 100 47000 10000 3300 1000 0 150 10000"
+wait_for "Repetir formula"
+for figure in VCE1 VCE2 AVT; do
+  expect_text "$(grep -m 1 "^$figure =" "$transcripts/f49_worked_examples.out")"
+done
+stop_terminal
+
+# Formula 12: each of these at R1 is asked again with its reason; a fault
+# later on a line asks its own prompt again, after the values before it.
+start_terminal "TERM=xterm '$program'"
+wait_for "cero para ayuda"
+type_line 12
+wait_for "V (volts)="
+type_line 10
+wait_for "R1 (ohms) ="
+for entry in 4k7 10V 100.000 1.000,5 "1000 4k7"; do
+  type_line "$entry"
+  sleep 0.2
+done
+wait_for "R2 (ohms)="
+expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10" \
+  "R1 (ohms) =4k7" "'4k7' no es un número; con -p se lee 4700" \
+  "R1 (ohms) =10V" "'10V' no es un número; con -p se lee 10" \
+  "R1 (ohms) =100.000" "'100.000' es ambiguo: ¿100 o 100000?" \
+  "R1 (ohms) =1.000,5" "'1.000,5' no es un número" \
+  "R1 (ohms) =1000 4k7" "'4k7' no es un número; con -p se lee 4700" \
+  "R2 (ohms)="
+type_line "1000 1000"
+wait_for "Repetir formula"
+expect_text "$(grep -m 1 '^IT =' "$transcripts/f12_equal_resistors.out")"
+# An answer prompt: a word, then a number that is not an integer.
+type_line s
+wait_for "'s' no es un número"
+type_line 1.5
+wait_for "'1.5' no es un número entero"
+expect_line 24 "'1.5' no es un número entero"
+expect_line 25 " 1)Repetir formula 2)Salir. >>"
+type_line 2
+wait_for "1)Otra formula"
+type_line 2
+expect_status 0
+stop_terminal
+
+# With -p, the forms of a schematic are values whole: formula 9's worked
+# examples typed with units, spaces and uppercase prefixes.
+start_terminal "TERM=xterm '$program' -p"
+wait_for "cero para ayuda"
+type_line 9
+wait_for "RA (ohms)="
+type_line "1 kΩ"
+type_line "1K ohm"
+type_line "1 µF"
+wait_for "Repetir formula"
+expect_text "$(grep -m 1 '^TMON =' "$transcripts/f9_worked_examples.out")"
+type_line 1
+wait_for_line 5 "RA (ohms)="
+type_line "10 k"
+type_line "4k7 ohms"
+type_line 100NF
+wait_for "Repetir formula"
+expect_text "$(grep '^TH =' "$transcripts/f9_worked_examples.out" | sed -n 2p)"
+expect_text "$(grep '^F =' "$transcripts/f9_worked_examples.out" | sed -n 2p)"
+type_line 1
+wait_for_line 5 "RA (ohms)="
+type_line "4k7x5"
+wait_for "'4k7x5' no es un número"
+type_line "4.700"
+wait_for "'4.700' es ambiguo: ¿4.7 o 4700?"
+expect_screen "" " ---------------------------------------------------------" "               CIRCUITO INTEGRADO 555" "" \
+  "RA (ohms)=4k7x5" "'4k7x5' no es un número" "RA (ohms)=4.700" "'4.700' es ambiguo: ¿4.7 o 4700?" "RA (ohms)="
+stop_terminal
+
+# An unknown terminal type: no line editing and not a word of the editor's
+# own; the dialogue reads as on a pipe, so "10m" gives 10 and the "m" fails
+# the next prompt.
+start_terminal "TERM=no-such-terminal '$program'"
+wait_for "cero para ayuda"
+type_line 12
+wait_for "V (volts)="
+type_line 10m
+wait_for "R2 (ohms)="
+expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10m" "R1 (ohms) =R2 (ohms)="
+stop_terminal
+
+finish "entries not taken whole are asked again"
