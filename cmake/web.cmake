@@ -6,8 +6,8 @@ set(WEB_OUTPUT_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where autocorreccion.js and i
 
 # End of input and output failures are exceptions, which emscripten leaves
 # out unless asked for.
-target_compile_options(autocorreccion_core PUBLIC -fexceptions)
-target_link_options(autocorreccion_core INTERFACE -fexceptions)
+target_compile_options(platform PUBLIC -fexceptions)
+target_link_options(platform INTERFACE -fexceptions)
 
 # Options shared by both: no file system (the hosts read and write through
 # JavaScript) and memory that grows for any length of line.
@@ -16,13 +16,15 @@ set(WEB_LINK_OPTIONS -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1)
 # Node: optimised for speed, the WebAssembly inside the script (one file is
 # all there is), synchronous start, the exit status passed on; a #! line
 # makes it a program.
-target_compile_options(autocorreccion_core PRIVATE -O2)
+foreach(library platform core formulas app)
+  target_compile_options(${library} PRIVATE -O2)
+endforeach()
 add_library(node_streams STATIC platform/node_streams.cpp)
 target_compile_options(node_streams PRIVATE -O2)
-target_link_libraries(node_streams PUBLIC autocorreccion_core)
-add_executable(autocorreccion_node shell/main_node.cpp)
+target_link_libraries(node_streams PUBLIC platform)
+add_executable(autocorreccion_node hosts/node/main.cpp)
 target_compile_options(autocorreccion_node PRIVATE -O2)
-target_link_libraries(autocorreccion_node PRIVATE node_streams)
+target_link_libraries(autocorreccion_node PRIVATE app node_streams)
 target_link_options(autocorreccion_node PRIVATE -O2 ${WEB_LINK_OPTIONS} -sSINGLE_FILE=1 -sENVIRONMENT=node
                     -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0 --extern-pre-js ${PROJECT_SOURCE_DIR}/web/node_shebang.js)
 set_target_properties(autocorreccion_node PROPERTIES OUTPUT_NAME autocorreccion RUNTIME_OUTPUT_DIRECTORY ${WEB_OUTPUT_DIR})
@@ -34,14 +36,24 @@ add_custom_command(TARGET autocorreccion_node POST_BUILD COMMAND chmod +x $<TARG
 # function, which hands it the WebAssembly that the page carries inline. Its
 # entry runs the dialogue alone (the page has no files for answer tables), so
 # the table and CSV code stay out of it.
-get_target_property(core_sources autocorreccion_core SOURCES)
-add_library(autocorreccion_core_small STATIC ${core_sources})
-target_include_directories(autocorreccion_core_small PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_options(autocorreccion_core_small PUBLIC -fexceptions PRIVATE -Os)
-target_link_options(autocorreccion_core_small INTERFACE -fexceptions)
-add_executable(autocorreccion_page shell/main_page.cpp)
+# Each library again, compiled for size, using the small ones below it.
+function(add_small_library library)
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(includes ${library} INCLUDE_DIRECTORIES)
+  add_library(${library}_small STATIC ${sources})
+  target_include_directories(${library}_small PUBLIC ${includes})
+  target_compile_options(${library}_small PUBLIC -fexceptions PRIVATE -Os)
+  target_link_options(${library}_small INTERFACE -fexceptions)
+  target_link_libraries(${library}_small PUBLIC ${ARGN})
+endfunction()
+add_small_library(platform)
+add_small_library(core platform_small)
+add_small_library(formulas core_small)
+add_small_library(app formulas_small)
+add_small_library(page_screen core_small)
+add_executable(autocorreccion_page hosts/page/main.cpp)
 target_compile_options(autocorreccion_page PRIVATE -Os)
-target_link_libraries(autocorreccion_page PRIVATE autocorreccion_core_small)
+target_link_libraries(autocorreccion_page PRIVATE app_small page_screen_small)
 
 # Asyncify instruments only the functions that may be on the stack while the
 # program waits for a line: main, the session and the menu, each formula's
@@ -85,9 +97,9 @@ set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BIN
 # The same host for Node, for the test page_waits: the same code and list,
 # with the names section kept and asyncify's checks, which trap when a read
 # unwinds through a function that was not instrumented.
-add_executable(page_check shell/main_page.cpp)
+add_executable(page_check hosts/page/main.cpp)
 target_compile_options(page_check PRIVATE -Os)
-target_link_libraries(page_check PRIVATE autocorreccion_core_small)
+target_link_libraries(page_check PRIVATE app_small page_screen_small)
 target_link_options(page_check PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=node ${PAGE_ASYNCIFY} -sASSERTIONS=1
                     --profiling-funcs -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0 -sMODULARIZE=1
                     -sEXPORT_NAME=createProgram)

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "core/trace.h"
-#include "shell/quantity.h"
+#include "core/quantity.h"
 
 class PlainBook {
  public:

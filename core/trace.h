@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "shell/quantity.h"
+#include "core/quantity.h"
 
 using NodeId = std::uint32_t;
 inline constexpr NodeId kNoNode = 0xFFFFFFFFu;

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "formulas/formulas.h"
-#include "shell/dialogue.h"
+#include "core/dialogue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "formulas/formulas.h"
-#include "shell/dialogue.h"
+#include "core/dialogue.h"
 
 namespace {
 

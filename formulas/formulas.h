@@ -6,8 +6,8 @@
 #include <span>
 
 #include "platform/console.h"
-#include "shell/inputs.h"
-#include "shell/screen.h"
+#include "core/inputs.h"
+#include "core/screen.h"
 
 // The dialogue: prompts and reads on the console; everything a pass shows
 // goes to `screen`, which prints it on that console.

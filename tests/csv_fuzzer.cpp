@@ -20,8 +20,8 @@
 #include "platform/csv.h"
 #include "platform/fd_streams.h"
 #include "platform/spreadsheet_numbers.h"
-#include "shell/formula_table.h"
-#include "shell/table.h"
+#include "formulas/registry.h"
+#include "app/answer_table.h"
 #include "tests/string_host.h"
 
 namespace {

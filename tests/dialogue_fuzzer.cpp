@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/fd_streams.h"
-#include "shell/menu.h"
+#include "app/menu.h"
 #include "tests/string_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu.h"
+#include "app/menu.h"
 #include "tests/string_host.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/fd_streams.h"
-#include "shell/program.h"
+#include "app/program.h"
 
 class StringHost : public Host {
  public:

@@ -18,12 +18,12 @@
 
 #include "platform/csv.h"
 #include "platform/fd_streams.h"
-#include "shell/command_line.h"
-#include "shell/dialogue.h"
-#include "shell/figures.h"
-#include "shell/formula_table.h"
-#include "shell/menu.h"
-#include "shell/table.h"
+#include "app/command_line.h"
+#include "core/dialogue.h"
+#include "core/figures.h"
+#include "formulas/registry.h"
+#include "app/menu.h"
+#include "app/answer_table.h"
 #include "tests/string_host.h"
 
 namespace {

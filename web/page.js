@@ -6,7 +6,7 @@
 // drawn beside the screen. No single key or click loses work: whatever ends,
 // restarts or changes a session first leaves a history entry that Back
 // returns to. The program itself is the module that createProgram() starts
-// (shell/main_page.cpp).
+// (hosts/page/main.cpp).
 'use strict';
 
 (() => {

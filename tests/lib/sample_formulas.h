@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/books.h"
-#include "shell/quantity.h"
+#include "core/quantity.h"
 
 namespace sample {
 

@@ -1,0 +1,333 @@
+// Answer tables: the input read as UTF-8, its header matched to the
+// formula's inputs, its decimal mark found once, each record's cells read
+// as its spreadsheet wrote them, the pass run through a FigureCollector, and
+// its figures written in the screen's order, every scale of each.
+#include "app/answer_table.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/csv.h"
+#include "platform/error_text.h"
+#include "platform/number_reading.h"
+#include "platform/spreadsheet_numbers.h"
+#include "platform/text_source.h"
+#include "core/figures.h"
+#include "app/answer_table_header.h"
+#include "app/answer_table_report.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Records read ahead, at most, for a cell whose marks tell the decimal mark
+// of a comma-separated file.
+constexpr std::size_t kLookahead = 1000;
+
+// Exit statuses: every row answered, some problem told, nothing written.
+constexpr int kAnswered = 0;
+constexpr int kProblems = 1;
+constexpr int kNotStarted = 2;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
+  return cell < record.size ? record[cell] : std::string_view();
+}
+
+// The figures of each pass in every scale, each written straight from its
+// value; the values given to the pass are in the row already.
+class RowFigures : public FigureCollector {
+ public:
+  RowFigures() : FigureCollector(Scales::Every, FigureTexts::Left) {}
+  void input(std::string_view /*name*/, double /*value*/) override {}
+};
+
+// Every figure and verdict any pass of the formula can show, in screen
+// order: one pass for each analysis an answer can choose.
+void declare_figures(const TableFormula& formula, FigureCollector& figures) {
+  const std::vector<Quantity> zeros(formula.inputs.size());
+  bool any_answer = false;
+  for (const InputField& field : formula.inputs) {
+    if (field.asked_when == 0) continue;
+    formula.pass({zeros.data(), field.asked_when}, figures);
+    any_answer = true;
+  }
+  if (!any_answer) formula.pass({zeros.data(), 0}, figures);
+}
+
+class TableRun {
+ public:
+  TableRun(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options)
+      : formula_(formula), text_(csv), reader_(text_), host_(host), options_(options), report_(host, options.source),
+        values_(formula.inputs.size()) {}
+
+  int run();
+
+ private:
+  bool start();
+  void find_decimal_mark();
+  void write_header();
+  bool next_record(CsvRecord& record);
+  void answer(const CsvRecord& record);
+  bool read_values(const CsvRecord& record, int& answer);
+  bool read_answer(const CsvRecord& record, int& answer);
+  void write_row(const CsvRecord& record, bool answered, std::size_t surplus_end);
+  std::size_t surplus_end(const CsvRecord& record);
+  std::string_view column_name(std::size_t input) const;
+  int read_failed(int error);
+
+  const TableFormula& formula_;
+  Utf8Source text_;
+  CsvReader reader_;
+  Host& host_;
+  const TableOptions& options_;
+  TableReport report_;
+  RowFigures figures_;
+  std::size_t figure_count_ = 0;
+  CsvRecord header_;
+  TableColumns columns_;
+  DecimalMark mark_ = DecimalMark::Comma;
+  char decimal_ = ',';
+  std::vector<CsvRecord> ahead_;  // records read while finding the decimal mark
+  std::size_t next_ahead_ = 0;
+  bool started_ = false;  // the header is read and matched
+  bool ended_ = false;    // the reader has given its last record
+  std::optional<CsvWriter> writer_;
+  std::vector<Quantity> values_;
+  int status_ = kAnswered;
+  std::size_t rows_ = 0;
+};
+
+// The header and its columns; false, with the reason told, when the
+// table cannot be answered.
+bool TableRun::start() {
+  if (reader_.next(header_) == CsvReader::Result::End) {
+    report_.about_input("la planilla está vacía");
+    return false;
+  }
+  if (header_.unclosed_quote) {
+    report_.about_line(header_.quote_line, "comillas sin cerrar; se cierran al final de esa línea");
+    status_ = kProblems;
+  }
+  declare_figures(formula_, figures_);
+  figure_count_ = figures_.figures().size();
+  std::vector<std::string> problems;
+  columns_ = match_header(formula_, header_, figures_, problems);
+  for (const std::string& problem : problems) report_.about_input(problem);
+  started_ = problems.empty();
+  return started_;
+}
+
+// A sheet separated by ';' or tabs writes decimal commas. A comma-separated
+// one says which it writes in its first cells whose marks can mean one
+// thing only; until then its records are kept.
+void TableRun::find_decimal_mark() {
+  const char separator = reader_.separator();
+  if (separator == ';' || separator == '\t') {
+    mark_ = DecimalMark::Comma;
+  } else {
+    mark_ = DecimalMark::Unknown;
+    while (mark_ == DecimalMark::Unknown && ahead_.size() < kLookahead) {
+      CsvRecord& record = ahead_.emplace_back();
+      if (reader_.next(record) == CsvReader::Result::End) {
+        ahead_.pop_back();
+        ended_ = true;
+        break;
+      }
+      for (std::size_t input = 0; input < formula_.inputs.size() && mark_ == DecimalMark::Unknown; ++input) {
+        if (!formula_.inputs[input].answer) mark_ = decimal_mark_of(cell_at(record, columns_.input[input]));
+      }
+    }
+  }
+  decimal_ = mark_ == DecimalMark::Comma ? ',' : '.';
+}
+
+// What the input had before its header, the header's kept cells as they
+// stand, then a column for each figure.
+void TableRun::write_header() {
+  writer_.emplace(host_.output(), reader_.separator(), reader_.line_end());
+  if (reader_.had_byte_order_mark()) writer_->raw(kByteOrderMark);
+  if (reader_.had_separator_line()) {
+    writer_->raw(std::string("sep=") + reader_.separator());
+    writer_->raw(reader_.line_end());
+  }
+  for (std::size_t cell : columns_.kept) writer_->cell(header_[cell]);
+  for (std::size_t i = 0; i < figure_count_; ++i) writer_->cell(FigureCollector::column_name(figures_.figures()[i]));
+  writer_->end_record();
+}
+
+// The records read ahead first, then the rest.
+bool TableRun::next_record(CsvRecord& record) {
+  if (next_ahead_ < ahead_.size()) {
+    std::swap(record, ahead_[next_ahead_++]);
+    if (next_ahead_ == ahead_.size()) {
+      ahead_.clear();
+      next_ahead_ = 0;
+    }
+    return true;
+  }
+  return !ended_ && reader_.next(record) == CsvReader::Result::Record;
+}
+
+std::string_view TableRun::column_name(std::size_t input) const { return trimmed(header_[columns_.input[input]]); }
+
+// The sub-menu answer, which decides what else the pass asks for. An empty
+// cell answers no analysis.
+bool TableRun::read_answer(const CsvRecord& record, int& answer) {
+  answer = 0;
+  for (std::size_t i = 0; i < formula_.inputs.size(); ++i) {
+    if (!formula_.inputs[i].answer) continue;
+    const std::string_view cell = cell_at(record, columns_.input[i]);
+    const std::string_view text = trimmed(cell);
+    if (text.empty()) continue;
+    const ScannedInt scanned = scan_int(text);
+    if (scanned.length != 0 && scanned.length == text.size()) {
+      answer = scanned.value;
+    } else {
+      report_.not_a_number(record.line, shown_text(column_name(i)), cell, {});
+      return false;
+    }
+  }
+  return true;
+}
+
+// The pass's values from the record's cells; every cell that is not a
+// number is told, in the order of the inputs. False when the circuit
+// cannot be read; an analysis whose value cannot be read is left out.
+bool TableRun::read_values(const CsvRecord& record, int& answer) {
+  bool all_read = read_answer(record, answer);
+  bool circuit_read = true;
+  bool analysis_read = true;
+  for (std::size_t i = 0; i < formula_.inputs.size(); ++i) {
+    const InputField& field = formula_.inputs[i];
+    values_[i] = 0.0f;  // a table has no value of a previous pass to keep
+    if (field.answer || (field.asked_when != 0 && field.asked_when != answer)) continue;
+    const std::string_view cell = cell_at(record, columns_.input[i]);
+    const CellNumber number = read_cell_number(cell, mark_, options_.prefixes);
+    if (number.read) {
+      values_[i] = number.value;
+      continue;
+    }
+    report_.not_a_number(record.line, shown_text(column_name(i)), cell, number.reason);
+    all_read = false;
+    (field.asked_when == 0 ? circuit_read : analysis_read) = false;
+  }
+  if (!analysis_read) answer = 0;
+  if (!all_read) status_ = kProblems;
+  return circuit_read;
+}
+
+// Where the cells to carry past the header end: after its last cell that
+// is not blank.
+std::size_t TableRun::surplus_end(const CsvRecord& record) {
+  std::size_t end = record.size;
+  while (end > columns_.width && trimmed(record[end - 1]).empty()) --end;
+  return end;
+}
+
+void TableRun::answer(const CsvRecord& record) {
+  ++rows_;
+  if (record.unclosed_quote) {
+    report_.about_line(record.quote_line, "comillas sin cerrar; se cierran al final de esa línea");
+    status_ = kProblems;
+  }
+  const std::size_t end = surplus_end(record);
+  if (end > columns_.width) {
+    report_.about_line(record.line, std::to_string(end) + " celdas, la cabecera tiene " + std::to_string(columns_.width) +
+                                        "; las de más se copian al final de la fila");
+    status_ = kProblems;
+  }
+  int answer = 0;
+  const bool answered = read_values(record, answer);
+  if (answered) {
+    figures_.start_pass();
+    formula_.pass({values_.data(), answer}, figures_);
+  }
+  write_row(record, answered, end);
+}
+
+// The input could not be read on: what was read of it is answered, and the
+// reason told.
+int TableRun::read_failed(int error) {
+  if (!started_) {
+    report_.about_input("no se puede leer: " + error_text(error));
+    return kProblems;
+  }
+  ended_ = true;
+  if (!writer_) {
+    // It failed while finding the decimal mark, in the record read last.
+    if (!ahead_.empty()) ahead_.pop_back();
+    decimal_ = mark_ == DecimalMark::Comma ? ',' : '.';
+    write_header();
+  }
+  CsvRecord record;
+  while (next_record(record)) answer(record);
+  writer_->flush();
+  report_.about_input("no se puede leer: " + error_text(error));
+  return kProblems;
+}
+
+int TableRun::run() {
+  try {
+    if (!start()) return kNotStarted;
+    find_decimal_mark();
+    write_header();
+    CsvRecord record;
+    while (next_record(record)) answer(record);
+  } catch (const InputFailed& failure) {
+    return read_failed(failure.error);
+  }
+  writer_->flush();
+  if (rows_ == 0) {
+    report_.about_input("la planilla no tiene filas después de la cabecera");
+    status_ = kProblems;
+  }
+  return status_;
+}
+
+void TableRun::write_row(const CsvRecord& record, bool answered, std::size_t surplus_end) {
+  CsvWriter& writer = *writer_;
+  for (std::size_t cell : columns_.kept) writer.cell(cell_at(record, cell));
+  for (std::size_t i = 0; i < figure_count_; ++i) {
+    const Figure& figure = figures_.figures()[i];
+    if (!answered || !figure.shown) {
+      writer.cell({});
+    } else if (figure.is_verdict) {
+      writer.cell(figure.text);
+    } else {
+      writer.fixed(figure.value, figure.decimals, decimal_);
+    }
+  }
+  for (std::size_t cell = columns_.width; cell < surplus_end; ++cell) writer.cell(record[cell]);
+  writer.end_record();
+}
+
+}  // namespace
+
+void write_header_template(const TableFormula& formula, ByteSink& out, char separator) {
+  CsvWriter writer(out, separator, "\n");
+  writer.raw(kByteOrderMark);
+  writer.cell("alumno");
+  for (const InputField& field : formula.inputs) {
+    std::string name = field.name;
+    if (field.unit[0] != '\0') name += std::string(" (") + field.unit + ")";
+    writer.cell(name);
+  }
+  writer.end_record();
+  writer.flush();
+}
+
+int run_table(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options) {
+  TableRun run(formula, csv, host, options);
+  return run.run();
+}

@@ -1,0 +1,33 @@
+// Answer tables: a CSV of circuit values in, one row per pass out with every
+// figure the screen of that pass shows, in every scale, a record at a time.
+#pragma once
+
+#include <string>
+
+#include "formulas/formulas.h"
+#include "platform/console.h"
+#include "app/program.h"
+
+struct TableOptions {
+  bool prefixes = false;  // cells with SI prefixes, as the dialogue's values under -p
+  // How the messages name the input: the file as given, or "entrada".
+  std::string source = "entrada";
+};
+
+// The header row a teacher starts a sheet from: "alumno", then the inputs
+// of `formula` in the dialogue's order, each with its unit ("R1 (ohms)"),
+// separated by `separator`, after a UTF-8 byte-order mark (spreadsheets
+// then read the names typed into it as they were typed).
+void write_header_template(const TableFormula& formula, ByteSink& out, char separator = ';');
+
+// Answers every record of `csv` with a pass of `formula` and writes the
+// table to the host's output, in the input's encoding, separator, line end
+// and decimal mark; each problem is one line on its standard error. No row
+// is lost: a row whose cells cannot all be read is written with the figures
+// that can be had (none without its circuit) and its cells as they stand.
+// Returns the exit status: 0; 1 after a cell that is not a number, a row
+// with more cells than the header, a quote left open, a header with no row
+// after it, or an input that could not be read to its end; 2 when the input
+// is empty or its header lacks or repeats an input column, with nothing
+// written. Throws OutputFailed.
+int run_table(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options = {});

@@ -1,0 +1,173 @@
+// Header names compared as a teacher would read them: case, accents and the
+// blanks around them do not count, and a unit in parentheses may follow an
+// input's name if it is that input's unit.
+#include "app/answer_table_header.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <set>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The letters À to ÿ (the second byte of their UTF-8 form after 0xC3)
+// without accent, in lower case; '*' for those kept as they are (Æ, ×, ß).
+constexpr std::string_view kUnaccented =
+    "aaaaaa*ceeeeiiii*nooooo*ouuuuy**"
+    "aaaaaa*ceeeeiiii*nooooo*ouuuuy*y";
+static_assert(kUnaccented.size() == 64);
+
+// The ways a header writes each unit the inputs have, folded; a constant,
+// so that no run of the program pays for it before it is needed.
+struct UnitSpellings {
+  std::string_view unit;
+  std::array<std::string_view, 8> spellings;  // the unused ones empty, at the end
+};
+constexpr UnitSpellings kUnitSpellings[] = {
+    {"V", {"v", "volt", "volts", "voltio", "voltios"}},
+    {"ohms",
+     {"ohms", "ohm", "omhs", "ohmio", "ohmios", "\xCE\xA9" /* Ω */, "\xCF\x89" /* ω */, "\xE2\x84\xA6" /* ohm sign */}},
+    {"F", {"f", "farad", "farads", "faradio", "faradios"}},
+    {"W", {"w", "watt", "watts", "vatio", "vatios"}},
+    {"C", {"c", "\xC2\xB0\x63" /* °c */, "\xC2\xBA\x63" /* ºc */, "grados", "grados c"}},
+    {"C/W", {"c/w", "\xC2\xB0\x63/w", "\xC2\xBA\x63/w", "k/w"}},
+};
+
+bool is_spelling_of(std::string_view folded_unit, std::string_view unit) {
+  if (folded_unit.empty()) return false;
+  for (const UnitSpellings& entry : kUnitSpellings) {
+    if (entry.unit != unit) continue;
+    return std::find(entry.spellings.begin(), entry.spellings.end(), folded_unit) != entry.spellings.end();
+  }
+  return false;
+}
+
+// "name (unit)" as its two parts, folded; false when there is no unit.
+bool split_unit(std::string_view folded, std::string_view& name, std::string_view& unit) {
+  if (!folded.ends_with(')')) return false;
+  const std::size_t open = folded.rfind('(');
+  if (open == std::string_view::npos) return false;
+  name = trimmed(folded.substr(0, open));
+  unit = trimmed(folded.substr(open + 1, folded.size() - open - 2));
+  return !name.empty();
+}
+
+std::size_t input_named(const TableFormula& formula, std::string_view folded) {
+  for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
+    if (folded_name(formula.inputs[i].name) == folded) return i;
+  }
+  return TableColumns::kNone;
+}
+
+// What each header cell is to the inputs.
+struct CellMatch {
+  std::size_t exact = TableColumns::kNone;      // named as the input
+  std::size_t with_unit = TableColumns::kNone;  // named as the input, with its unit
+  std::size_t foreign = TableColumns::kNone;    // named as the input, with another unit
+  bool figure = false;                          // named as a figure column
+};
+
+CellMatch match_cell(const TableFormula& formula, const std::string& folded, const std::set<std::string>& figures) {
+  CellMatch match;
+  match.exact = input_named(formula, folded);
+  match.figure = figures.count(folded) > 0;
+  std::string_view name;
+  std::string_view unit;
+  if (match.exact == TableColumns::kNone && split_unit(folded, name, unit)) {
+    const std::size_t input = input_named(formula, name);
+    if (input != TableColumns::kNone) {
+      (is_spelling_of(unit, formula.inputs[input].unit) ? match.with_unit : match.foreign) = input;
+    }
+  }
+  return match;
+}
+
+std::string quoted(std::string_view cell) {
+  std::string text(1, '\'');
+  text += trimmed(cell);
+  text += '\'';
+  return text;
+}
+
+}  // namespace
+
+std::string folded_name(std::string_view cell) {
+  const std::string_view text = trimmed(cell);
+  std::string folded;
+  folded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c == 0xC3 && next >= 0x80 && next <= 0xBF && kUnaccented[next - 0x80] != '*') {
+      folded.push_back(kUnaccented[next - 0x80]);
+      ++i;
+    } else if (c >= 'A' && c <= 'Z') {
+      folded.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else {
+      folded.push_back(static_cast<char>(c));
+    }
+  }
+  return folded;
+}
+
+TableColumns match_header(const TableFormula& formula, const CsvRecord& header, const FigureCollector& figures,
+                          std::vector<std::string>& problems) {
+  std::set<std::string> figure_names;
+  for (const Figure& figure : figures.figures()) figure_names.insert(folded_name(FigureCollector::column_name(figure)));
+
+  TableColumns columns;
+  columns.input.assign(formula.inputs.size(), TableColumns::kNone);
+  // The empty cells at the header's end name no column.
+  columns.width = header.size;
+  while (columns.width > 0 && trimmed(header[columns.width - 1]).empty()) --columns.width;
+
+  std::vector<CellMatch> matches;
+  std::set<std::string> present;
+  for (std::size_t cell = 0; cell < columns.width; ++cell) {
+    const std::string folded = folded_name(header[cell]);
+    matches.push_back(match_cell(formula, folded, figure_names));
+    present.insert(folded);
+  }
+  const bool answer_table = !figure_names.empty() && std::includes(present.begin(), present.end(),
+                                                                    figure_names.begin(), figure_names.end());
+  // An input's own name first, then its name with its unit.
+  std::vector<bool> is_input(columns.width, false);
+  for (const bool with_unit : {false, true}) {
+    for (std::size_t cell = 0; cell < columns.width; ++cell) {
+      const std::size_t input = with_unit ? matches[cell].with_unit : matches[cell].exact;
+      if (input == TableColumns::kNone) continue;
+      if (columns.input[input] == TableColumns::kNone) {
+        columns.input[input] = cell;
+        is_input[cell] = true;
+      } else if (!(answer_table && matches[cell].figure)) {
+        problems.push_back(std::string("la columna ") + formula.inputs[input].name + " está repetida");
+      }
+    }
+  }
+  // An answer table's figure columns are written anew.
+  for (std::size_t cell = 0; cell < columns.width; ++cell) {
+    if (is_input[cell] || !(answer_table && matches[cell].figure)) columns.kept.push_back(cell);
+  }
+  for (std::size_t input = 0; input < formula.inputs.size(); ++input) {
+    if (columns.input[input] != TableColumns::kNone) continue;
+    std::string problem = std::string("falta la columna ") + formula.inputs[input].name;
+    const auto foreign = std::find_if(matches.begin(), matches.end(),
+                                      [input](const CellMatch& match) { return match.foreign == input; });
+    if (foreign != matches.end()) {
+      const std::string_view unit = formula.inputs[input].unit;
+      problem += " (hay " + quoted(header[static_cast<std::size_t>(std::distance(matches.begin(), foreign))]) +
+                 (unit.empty() ? std::string(", pero ") + formula.inputs[input].name + " no lleva unidad)"
+                               : ", pero los valores van en " + std::string(unit) + ")");
+    }
+    problems.push_back(std::move(problem));
+  }
+  return columns;
+}

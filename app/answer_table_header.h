@@ -1,0 +1,37 @@
+// A table's header matched to a formula: which cell holds each input, which
+// are carried to the answer as they stand, and which are the figure columns
+// of an answer table being answered again.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formulas/formulas.h"
+#include "platform/csv.h"
+#include "core/figures.h"
+
+// A header cell's name as it is compared: no blanks around it, lower case,
+// no accents ("Análisis " and "analisis" are the same).
+std::string folded_name(std::string_view cell);
+
+// Where each input and each column to keep stands in the records.
+struct TableColumns {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> input;  // per input of the formula: its cell
+  // The cells written again, in their order: carried columns and inputs.
+  std::vector<std::size_t> kept;
+  // Cells from here on are past the header (its empty cells at the end
+  // included): surplus cells, when a record has any that are not blank.
+  std::size_t width = 0;
+};
+
+// Matches the header to the formula's inputs. An input's cell is named as
+// the input, or as the input and one of the ways of writing its unit in
+// parentheses ("V (volts)", "C (F)"). When the header holds every figure
+// column of the formula, it is an answer table and those columns are left
+// out, to be written anew. Each problem (an input without a cell, or with
+// two) is one line in `problems`; the columns are usable when there is none.
+TableColumns match_header(const TableFormula& formula, const CsvRecord& header, const FigureCollector& figures,
+                          std::vector<std::string>& problems);

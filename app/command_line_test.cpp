@@ -1,0 +1,153 @@
+// The command line through run_program: what each argument list writes on
+// standard output and error, its exit status, and whether the dialogue runs.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/string_host.h"
+
+namespace {
+
+const std::string kStartScreen =
+    "\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n";
+const std::string kTryHelp = "Pruebe 'autocorreccion --help'.\n";
+
+struct Outcome {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+Outcome run(const std::vector<std::string>& arguments) {
+  StringHost host("");  // the dialogue, when it runs, meets the end of input at once
+  const int status = run_with_arguments(host, arguments);
+  return {status, host.output_text(), host.errors()};
+}
+
+TEST(CommandLine, HelpAndVersionWriteOnlyTheirText) {
+  const std::vector<std::vector<std::string>> helps = {{"--help"}, {"-h"}, {"--he"}, {"-p", "--help", "x"}};
+  for (const auto& arguments : helps) {
+    const Outcome got = run(arguments);
+    EXPECT_EQ(got.status, 0) << arguments[0];
+    EXPECT_EQ(got.output, help_text()) << arguments[0];
+    EXPECT_EQ(got.errors, "") << arguments[0];
+  }
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{"--version"}, {"-V"}, {"-pV"}}) {
+    const Outcome got = run(arguments);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.output, version_text());
+    EXPECT_EQ(got.errors, "");
+  }
+  EXPECT_TRUE(version_text().starts_with("autocorreccion ") && version_text().ends_with("\n"));
+}
+
+// One line a piece, within 80 columns: what the program is, how it is
+// called, and every option.
+TEST(CommandLine, HelpTextListsEveryOptionOnOneLine) {
+  const std::string text = help_text();
+  for (const char* line : {"\nUso: autocorreccion [OPCIÓN]...\n", "\n     autocorreccion [-p] --tabla N [ARCHIVO]\n",
+                           "\n     autocorreccion --cabecera N [--separador S]\n", "\n  -p, --prefijos  ",
+                           "\n      --tabla N  ", "\n      --separador S  ",
+                           "\n      --cabecera N  ", "\n  -V, --version   ", "\n  -h, --help      "}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  std::size_t columns = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      EXPECT_LE(columns, 80u);
+      columns = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) {
+      ++columns;
+    }
+  }
+}
+
+TEST(CommandLine, UsageErrorsNameTheFaultOnStandardError) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"--foo"}, "autocorreccion: opción desconocida: '--foo'"},
+      {{"--foo=3"}, "autocorreccion: opción desconocida: '--foo'"},
+      {{"-x"}, "autocorreccion: opción desconocida: '-x'"},
+      {{"-px"}, "autocorreccion: opción desconocida: '-x'"},
+      {{"--prefijos", "-xp"}, "autocorreccion: opción desconocida: '-x'"},
+      {{"--help=1"}, "autocorreccion: la opción '--help' no admite argumento"},
+      {{"--prefijos=si"}, "autocorreccion: la opción '--prefijos' no admite argumento"},
+      {{"datos.txt"}, "autocorreccion: argumento no esperado: 'datos.txt'"},
+      {{"-"}, "autocorreccion: argumento no esperado: '-'"},
+      {{"--", "-p"}, "autocorreccion: argumento no esperado: '-p'"},
+      {{"-x", "--help"}, "autocorreccion: opción desconocida: '-x'"},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = run(c.arguments);
+    EXPECT_EQ(got.status, 2) << c.line;
+    EXPECT_EQ(got.output, "") << c.line;
+    EXPECT_EQ(got.errors, std::string(c.line) + "\n" + kTryHelp);
+  }
+}
+
+TEST(CommandLine, OptionsThatRunTheDialogue) {
+  const std::vector<std::vector<std::string>> runs = {{}, {"--"}, {"-p"}, {"--prefijos"}, {"--pre", "--"}};
+  for (const auto& arguments : runs) {
+    const Outcome got = run(arguments);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.output, kStartScreen);
+    EXPECT_EQ(got.errors, "");
+  }
+}
+
+CommandLine parse(const std::vector<std::string>& arguments) {
+  CommandWords words(arguments);
+  return parse_command_line(words.argc(), words.argv());
+}
+
+TEST(CommandLine, TheOptionsStruct) {
+  EXPECT_FALSE(parse({}).options.prefixes);
+  EXPECT_TRUE(parse({"-p"}).options.prefixes);
+  EXPECT_TRUE(parse({"--prefijos"}).options.prefixes);
+  EXPECT_TRUE(parse({"--pref", "-p"}).options.prefixes);
+  EXPECT_EQ(parse({"-p"}).action, CommandLine::Action::Run);
+}
+
+// --tabla N [ARCHIVO] and --cabecera N: the formula, the one file, -p.
+TEST(CommandLine, TheTableRequests) {
+  const CommandLine table = parse({"--tabla", "49", "clase.csv"});
+  EXPECT_EQ(table.action, CommandLine::Action::Table);
+  EXPECT_EQ(table.formula, 49);
+  EXPECT_EQ(table.file, "clase.csv");
+  EXPECT_FALSE(table.options.prefixes);
+  const CommandLine prefixed = parse({"clase.csv", "--tab=12", "-p"});
+  EXPECT_EQ(prefixed.action, CommandLine::Action::Table);
+  EXPECT_EQ(prefixed.formula, 12);
+  EXPECT_EQ(prefixed.file, "clase.csv");
+  EXPECT_TRUE(prefixed.options.prefixes);
+  EXPECT_EQ(parse({"--tabla", "9"}).file, "");
+  EXPECT_EQ(parse({"--tabla", "9", "-"}).file, "-");
+  const CommandLine header = parse({"--cabecera", "108"});
+  EXPECT_EQ(header.action, CommandLine::Action::Header);
+  EXPECT_EQ(header.formula, 108);
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--tabla", "0"}, {"--tabla", "13"}, {"--tabla", " 9"}, {"--cabecera", "9", "x"}, {"--tabla", "9", "a", "b"},
+           {"--tabla", "9", "--cabecera", "9"}, {"--tabla"}}) {
+    EXPECT_EQ(parse(wrong).action, CommandLine::Action::UsageError) << wrong[0] << ' ' << wrong.size();
+  }
+  // --separador S, for --cabecera only.
+  EXPECT_EQ(header.separator, ';');
+  EXPECT_EQ(parse({"--cabecera", "9", "--separador", "tab"}).separator, '\t');
+  EXPECT_EQ(parse({"--separador=,", "--cabecera", "9"}).separator, ',');
+  EXPECT_EQ(parse({"--cabecera", "9", "--separador", "\t"}).separator, '\t');
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--cabecera", "9", "--separador", "|"}, {"--cabecera", "9", "--separador", ""}, {"--separador", ";"},
+           {"--tabla", "9", "--separador", ";"}, {"--cabecera", "9", "--separador"}}) {
+    EXPECT_EQ(parse(wrong).action, CommandLine::Action::UsageError) << wrong.back();
+  }
+  EXPECT_EQ(parse({"--help", "--tabla", "13"}).action, CommandLine::Action::Help);
+  EXPECT_EQ(parse({"--tabla", "12", "--version"}).action, CommandLine::Action::Version);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The page edition: the program's dialogue inside a web page, its input the
+// lines the student submits there, its output the page's screen and, after
+// each pass, the pass as JSON for the page's picture of it (web/page.js).
+// Waiting for a line suspends the program (asyncify) and hands the browser
+// back its main thread until the page has one. An entry that a prompt cannot
+// take whole is read on as typed, so that a session kept in the page's
+// address replays as before, and the page is told, to show it in its own
+// words. The page runs the dialogue alone: it has no files for the answer
+// tables, and its only option is the check box of --prefijos.
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "app/menu.h"
+#include "hosts/page/picture_screen.h"
+
+// The page's side, called from here: the next bytes of input (at most one
+// line, nothing at end of input), bytes of output, a pass's JSON, an entry
+// not taken whole, and the program's end.
+EM_ASYNC_JS(int, page_read, (char* buffer, int capacity), {
+  const bytes = await Module['pageRead'](capacity);
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+
+EM_JS(void, page_write, (const char* bytes, int count), {
+  Module['pageWrite'](HEAPU8.slice(bytes, bytes + count));
+});
+
+EM_JS(void, page_picture, (const char* bytes, int count), {
+  Module['pagePicture'](HEAPU8.slice(bytes, bytes + count));
+});
+
+EM_JS(void, page_entry, (const char* entry, int entry_count, const char* prefixed, int prefixed_count, int fault,
+                         int answer), {
+  Module['pageEntry']({entry : HEAPU8.slice(entry, entry + entry_count),
+                       prefixed : HEAPU8.slice(prefixed, prefixed + prefixed_count), fault, answer : answer != 0});
+});
+
+EM_JS(void, page_end, (int status), {
+  Module['pageEnd'](status);
+});
+
+namespace {
+
+class PageSource : public ByteSource {
+ public:
+  std::size_t read_some(char* buffer, std::size_t capacity) override {
+    const int got = page_read(buffer, static_cast<int>(capacity));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+};
+
+class PageSink : public ByteSink {
+ public:
+  void write_all(std::string_view bytes) override { page_write(bytes.data(), static_cast<int>(bytes.size())); }
+};
+
+class PictureSink : public ByteSink {
+ public:
+  void write_all(std::string_view bytes) override { page_picture(bytes.data(), static_cast<int>(bytes.size())); }
+};
+
+// An entry a prompt cannot take whole: the page is told what it was, why,
+// and what the prefix box would read there; the read goes on as typed.
+class PageEntries : public EntryObserver {
+ public:
+  bool ask_again(const EntryNotTaken& entry) override {
+    page_entry(entry.entry.data(), static_cast<int>(entry.entry.size()), entry.prefixed.data(),
+               static_cast<int>(entry.prefixed.size()), static_cast<int>(entry.fault), entry.answer ? 1 : 0);
+    return false;
+  }
+};
+
+// The page passes an option's argument only when its check box is ticked.
+bool asked_for(int argc, char** argv, const char* option) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], option) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PageSource in;
+  PageSink out;
+  PictureSink pictures;
+  // The page reads a form feed as a clear and never shows an escape sequence.
+  Console console(in, out, ClearStyle::FormFeed);
+  PageEntries entries;
+  console.set_entry_observer(&entries);
+  if (asked_for(argc, argv, "--prefijos")) console.set_value_syntax(ValueSyntax::Prefixed);
+  PictureScreen screen(console, pictures);
+  const int status = run_session(console, screen);
+  page_end(status);
+  return status;
+}

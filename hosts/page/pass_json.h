@@ -1,0 +1,40 @@
+// One pass as a small JSON object, for the page's picture of it: the
+// formula, the values it was given, every figure and verdict its screen
+// showed, with the screen's own text, and the values its picture step formed.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/figures.h"
+
+// A value the student typed, as the dialogue's reader reads it back: the
+// shortest plain number (up to nine decimals) for 0 and for magnitudes from
+// 0.001 to below a million, else the shortest number before an SI prefix
+// ("10" and "n" for 1e-8, "2.2" and "M" for 2.2e6), and beyond the prefixes
+// the shortest decimal with its exponent ("1e+30", "2.5e-15"); "Inf" or
+// "NaN" as the screen writes them.
+struct TypedText {
+  std::string digits;
+  std::string_view prefix;  // "", "p", "n", "µ", "m", "k", "M" or "G"
+};
+TypedText typed_text(float value);
+
+// A real as a JSON number that reads back as the same float: nine
+// significant digits, trailing zeros dropped ("2.13930337e-3", "1e3", "0");
+// null for an infinity or a NaN, which JSON cannot write.
+void append_json_number(std::string& out, double value);
+
+struct PassRecord {
+  int formula;
+  std::span<const InputValue> inputs;
+  std::span<const Figure> figures;  // only those shown are written
+  std::span<const Figure> picture;  // the picture step's values
+};
+
+// {"formula":12,"inputs":[{"name":"V","value":1e1,"text":"10","prefix":""},...],
+//  "figures":[{"name":"VAB","unit":"V","text":"8.000000","value":8},...],
+//  "verdicts":[{"name":"ZONA ACTIVA","holds":false,"text":""},...],
+//  "picture":[{"name":"ICsat","unit":"A","text":"0.004975","value":4.97512437e-3},...]}
+void append_pass_json(std::string& out, const PassRecord& pass);
