@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/answer_table_header.h"
+#include "app/answer_table_report.h"
+#include "core/figures.h"
 #include "platform/csv.h"
 #include "platform/error_text.h"
 #include "platform/number_reading.h"
 #include "platform/spreadsheet_numbers.h"
 #include "platform/text_source.h"
-#include "core/figures.h"
-#include "app/answer_table_header.h"
-#include "app/answer_table_report.h"
 
 namespace {
 

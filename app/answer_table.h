@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/program.h"
 #include "formulas/formulas.h"
 #include "platform/console.h"
-#include "app/program.h"
 
 struct TableOptions {
   bool prefixes = false;  // cells with SI prefixes, as the dialogue's values under -p

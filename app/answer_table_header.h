@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/figures.h"
 #include "formulas/formulas.h"
 #include "platform/csv.h"
-#include "core/figures.h"
 
 // A header cell's name as it is compared: no blanks around it, lower case,
 // no accents ("Análisis " and "analisis" are the same).

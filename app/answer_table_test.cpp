@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fd_streams.h"
 #include "formulas/registry.h"
-#include "tests/string_host.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/string_streams.h"
 
 namespace {
 
@@ -316,10 +316,10 @@ TEST(Table, SpreadsheetFiles) {
 class FailingSource : public ByteSource {
  public:
   explicit FailingSource(std::string text) : text_(std::move(text)) {}
-  std::size_t read_some(char* buffer, std::size_t capacity) override {
+  std::size_t read_some(std::span<char> buffer) override {
     if (given_ == text_.size()) throw InputFailed{EIO};
-    const std::size_t count = std::min(capacity, text_.size() - given_);
-    text_.copy(buffer, count, given_);
+    const std::size_t count = std::min(buffer.size(), text_.size() - given_);
+    text_.copy(buffer.data(), count, given_);
     given_ += count;
     return count;
   }

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/number_reading.h"
 #include "formulas/registry.h"
+#include "platform/number_reading.h"
 
 namespace {
 

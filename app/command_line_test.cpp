@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/string_host.h"
+#include "tests/lib/string_host.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/error_text.h"
-#include "app/command_line.h"
-#include "formulas/registry.h"
-#include "app/menu.h"
 #include "app/answer_table.h"
+#include "app/command_line.h"
+#include "app/menu.h"
+#include "formulas/registry.h"
+#include "platform/error_text.h"
 
 void Host::report_error(std::string_view line) {
   std::string text(line);
@@ -20,9 +20,11 @@ void Host::report_error(std::string_view line) {
   }
 }
 
-std::unique_ptr<ByteSource> Host::open_file(const std::string& /*path*/, std::string& error) {
-  error = error_text(ENOSYS);
-  return nullptr;
+std::unique_ptr<ByteSource> Host::open_file(const std::string& path, std::string& error) {
+  int code = ENOSYS;
+  std::unique_ptr<ByteSource> file = open_ != nullptr ? open_(path.c_str(), code) : nullptr;
+  if (file == nullptr) error = error_text(code);
+  return file;
 }
 
 namespace {

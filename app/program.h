@@ -6,29 +6,46 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_stream.h"
 #include "platform/console.h"
 
-// Standard input, output and error as the host provides them.
+// What the program needs of the machine it runs on: standard input, output
+// and error, and a way to open files; each host (the native program, Node,
+// the page) gives its own, and says what its terminal is.
 class Host {
  public:
+  // `open` opens a file named on the command line; nullptr for a host
+  // without files.
+  Host(ByteSource& input, ByteSink& output, ByteSink& error_output, FileOpener open = nullptr)
+      : input_(input), output_(output), error_output_(error_output), open_(open) {}
   virtual ~Host() = default;
-  virtual ByteSource& input() = 0;
-  virtual ByteSink& output() = 0;
-  virtual ByteSink& error_output() = 0;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  ByteSource& input() { return input_; }
+  ByteSink& output() { return output_; }
+  ByteSink& error_output() { return error_output_; }
   // One line of text on standard error (the newline is added). Nothing more
   // can be done when standard error fails too, so that is not reported.
   void report_error(std::string_view line);
-  // How a clear screen is written on this output.
-  virtual ClearStyle clear_style() = 0;
   // A file named on the command line, opened for reading; nullptr, with the
-  // reason in `error`, when it cannot be. A host without files has none.
-  virtual std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
+  // reason in `error`, when it cannot be.
+  std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
+
+  // How a clear screen is written on this output.
+  virtual ClearStyle clear_style() { return ClearStyle::FormFeed; }
   // The editor of input lines when input and output are a terminal that
   // can edit them; nullptr (lines come from input()) anywhere else. Asked
   // once, only when the dialogue is about to start.
   virtual LineEditor* line_editor() { return nullptr; }
   // Whether standard input is a terminal (someone types what it gives).
   virtual bool input_is_terminal() { return false; }
+
+ private:
+  ByteSource& input_;
+  ByteSink& output_;
+  ByteSink& error_output_;
+  FileOpener open_;
 };
 
 // Runs the program with its command line; returns the exit status.

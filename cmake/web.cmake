@@ -85,7 +85,7 @@ set(PAGE_WAITS
     "read_inputs(Console&, std::__2::span<InputField const, 4294967295ul>, Quantity*)"
     "bool (anonymous namespace)::read_number<float, ScannedFloat>(Console&, float&, ScannedFloat (*)(std::__2::basic_string_view<char, std::__2::char_traits<char> >), EntryKind)"
     "(anonymous namespace)::skip_blanks(Console&)"
-    "(anonymous namespace)::PageSource::read_some(char*, unsigned long)")
+    "(anonymous namespace)::PageSource::read_some(std::__2::span<char, 4294967295ul>)")
 list(JOIN PAGE_WAITS "\n" page_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/page_waits.new "${page_waits}\n")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/page_waits.new ${CMAKE_BINARY_DIR}/page_waits.txt ONLY_IF_DIFFERENT)

@@ -17,8 +17,8 @@
 #include <span>
 #include <string_view>
 
-#include "core/trace.h"
 #include "core/quantity.h"
+#include "core/trace.h"
 
 class PlainBook {
  public:

@@ -5,10 +5,10 @@
 
 #include <type_traits>
 
-#include "platform/console.h"
-#include "platform/number_text.h"
 #include "core/quantity.h"
 #include "core/screen.h"
+#include "platform/console.h"
+#include "platform/number_text.h"
 
 namespace detail {
 template <class T>

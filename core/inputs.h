@@ -6,9 +6,9 @@
 #include <span>
 #include <utility>
 
-#include "platform/console.h"
 #include "core/quantity.h"
 #include "core/screen.h"
+#include "platform/console.h"
 
 // One value a pass asks for. Its name is the quantity's, as the prompt says
 // it; a table's column for it has that name, and its header may give the

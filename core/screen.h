@@ -9,8 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/number_text.h"
 #include "core/quantity.h"
+#include "platform/number_text.h"
 
 // A figure's name and unit as its screen line shows them: {"IC", "A"} on
 // "IC =%f A =%f mA =%f uA". The unit is empty where the line shows none.

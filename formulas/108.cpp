@@ -3,8 +3,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "formulas/formulas.h"
 #include "core/dialogue.h"
+#include "formulas/formulas.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // connected in parallel with R2.
 #include <iterator>
 
-#include "formulas/formulas.h"
 #include "core/dialogue.h"
+#include "formulas/formulas.h"
 
 namespace {
 

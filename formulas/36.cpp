@@ -2,8 +2,8 @@
 // supplies, then on request its saturation or its small-signal analysis.
 #include <iterator>
 
-#include "formulas/formulas.h"
 #include "core/dialogue.h"
+#include "formulas/formulas.h"
 
 namespace {
 

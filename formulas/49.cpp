@@ -2,8 +2,8 @@
 // transistors, their small-signal parameters, the impedances and the gains.
 #include <iterator>
 
-#include "formulas/formulas.h"
 #include "core/dialogue.h"
+#include "formulas/formulas.h"
 
 namespace {
 

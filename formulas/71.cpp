@@ -2,8 +2,8 @@
 // transistor 2 with the battery in place and its cut-off without it.
 #include <iterator>
 
-#include "formulas/formulas.h"
 #include "core/dialogue.h"
+#include "formulas/formulas.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // time, low time, period, frequency and duty cycle.
 #include <iterator>
 
-#include "formulas/formulas.h"
 #include "core/dialogue.h"
+#include "formulas/formulas.h"
 
 namespace {
 

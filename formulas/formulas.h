@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "platform/console.h"
 #include "core/inputs.h"
 #include "core/screen.h"
+#include "platform/console.h"
 
 // The dialogue: prompts and reads on the console; everything a pass shows
 // goes to `screen`, which prints it on that console.

@@ -1,8 +1,8 @@
 // The formula table, matched by exact integer equality.
 #include "formulas/registry.h"
 
-#include "formulas/formulas.h"
 #include "formulas/directory.h"
+#include "formulas/formulas.h"
 
 namespace {
 struct FormulaRow {

@@ -3,9 +3,9 @@
 
 #include <span>
 
+#include "core/screen.h"
 #include "formulas/formulas.h"
 #include "platform/console.h"
-#include "core/screen.h"
 
 // A formula's dialogue: prompts and reads on the console, everything its
 // passes show through the screen.

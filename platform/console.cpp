@@ -185,7 +185,7 @@ void Console::read_more(std::size_t& start) {
   const std::size_t old_size = in_.size();
   const std::size_t room = old_size < kReadChunk ? kReadChunk - old_size : kReadChunk;
   in_.resize(old_size + room);
-  const std::size_t got = source_.read_some(in_.data() + old_size, room);
+  const std::size_t got = source_.read_some(std::span(in_).subspan(old_size, room));
   in_.resize(old_size + got);
   if (got == 0) at_end_ = true;
 }

@@ -6,24 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_stream.h"
 #include "platform/number_text.h"
-
-// Where input bytes come from: standard input, or a string in tests.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Fills up to `capacity` bytes; returns 0 only at end of input, throws
-  // InputFailed when input cannot be read. May block.
-  virtual std::size_t read_some(char* buffer, std::size_t capacity) = 0;
-};
-
-// Where output bytes go: standard output, or a string in tests.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  // Writes every byte or throws OutputFailed.
-  virtual void write_all(std::string_view bytes) = 0;
-};
 
 // Where input lines come from at a terminal that edits them (arrow keys,
 // history): the console asks for each line, handing over the text it holds,
@@ -43,12 +27,6 @@ enum class ValueSyntax { Plain, Prefixed };
 // Thrown when a read needs a new line and there is none; caught by the
 // session runner, never inside a formula.
 struct EndOfInput {};
-
-// Thrown when input cannot be read (not its end): the program then ends
-// with an error.
-struct InputFailed {
-  int error;
-};
 
 // Why a read at a prompt cannot take the word typed there whole.
 enum class EntryFault {
@@ -82,11 +60,6 @@ class EntryObserver {
 class AskAgain : public EntryObserver {
  public:
   bool ask_again(const EntryNotTaken& /*entry*/) override { return true; }
-};
-
-// Thrown when output cannot be written; the program then ends with an error.
-struct OutputFailed {
-  int error;
 };
 
 // How a clear screen reaches the output: an ANSI home-and-erase for a

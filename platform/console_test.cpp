@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fd_streams.h"
 #include "platform/number_reading.h"
+#include "tests/lib/string_streams.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ bool CsvReader::fill() {
   if (marked_) mark_ -= kept;
   const std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + kChunk);
-  const std::size_t got = source_.read_some(buffer_.data() + old_size, kChunk);
+  const std::size_t got = source_.read_some(std::span(buffer_).subspan(old_size, kChunk));
   buffer_.resize(old_size + got);
   if (got == 0) at_end_ = true;
   return got != 0;

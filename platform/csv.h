@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/byte_stream.h"
 
 // One record: its cells, unquoted. The strings are reused from one record
 // to the next, so reading allocates nothing once the longest record is held.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fd_streams.h"
+#include "tests/lib/string_streams.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Standard input and output for the console, with EINTR handled.
+// The process's descriptors as byte streams, with EINTR handled.
 #include "platform/fd_streams.h"
 
 #include <fcntl.h>
@@ -6,16 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-// A descriptor left non-blocking by the parent is waited on, as a blocking
-// one would be.
-std::size_t FdSource::read_some(char* buffer, std::size_t capacity) {
+std::size_t FdSource::read_some(std::span<char> buffer) {
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer, capacity);
+    const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       pollfd wait{fd_, POLLIN, 0};
@@ -26,7 +23,11 @@ std::size_t FdSource::read_some(char* buffer, std::size_t capacity) {
   }
 }
 
-std::unique_ptr<FileSource> FileSource::open(const char* path, int& error) {
+namespace {
+void close_descriptor(int fd) { ::close(fd); }
+}  // namespace
+
+std::unique_ptr<ByteSource> open_file_descriptor(const char* path, int& error) {
   int fd = -1;
   do {
     fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -41,10 +42,8 @@ std::unique_ptr<FileSource> FileSource::open(const char* path, int& error) {
     error = EISDIR;
     return nullptr;
   }
-  return std::unique_ptr<FileSource>(new FileSource(fd));
+  return std::make_unique<OwnedSource<FdSource, close_descriptor>>(fd);
 }
-
-FileSource::~FileSource() { ::close(descriptor_); }
 
 void FdSink::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -70,12 +69,4 @@ bool can_edit_lines(int in_fd, int out_fd) {
   if (!::isatty(in_fd) || !::isatty(out_fd)) return false;
   const char* term = std::getenv("TERM");
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-}
-
-std::size_t StringSource::read_some(char* buffer, std::size_t capacity) {
-  const std::size_t count = std::min({capacity, chunk_, rest_.size()});
-  if (count == 0) return 0;
-  std::memcpy(buffer, rest_.data(), count);
-  rest_.remove_prefix(count);
-  return count;
 }

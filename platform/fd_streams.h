@@ -1,37 +1,23 @@
-// Standard input and output as the console's byte source and sink, and the
-// in-memory pair that tests and the fuzzer drive the dialogue with.
+// The process's descriptors as byte streams: standard input, output and
+// error, and files opened for reading; and what the terminal on them is.
 #pragma once
 
 #include <memory>
-#include <string>
+#include <span>
 #include <string_view>
 
+#include "platform/byte_stream.h"
 #include "platform/console.h"
 
+// A descriptor left non-blocking by the parent is waited on, as a blocking
+// one would be; an interrupted read or write is made again.
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
-  std::size_t read_some(char* buffer, std::size_t capacity) override;
+  std::size_t read_some(std::span<char> buffer) override;
 
  private:
   int fd_;
-};
-
-// A file opened for reading, closed with its source.
-class FileSource : public ByteSource {
- public:
-  // nullptr, with errno's value in `error`, when the file cannot be opened
-  // for reading (a directory cannot).
-  static std::unique_ptr<FileSource> open(const char* path, int& error);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
-  std::size_t read_some(char* buffer, std::size_t capacity) override { return fd_.read_some(buffer, capacity); }
-
- private:
-  explicit FileSource(int fd) : fd_(fd), descriptor_(fd) {}
-  FdSource fd_;
-  int descriptor_;
 };
 
 class FdSink : public ByteSink {
@@ -43,6 +29,9 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
+// A file opened for reading, closed with its source (a FileOpener).
+std::unique_ptr<ByteSource> open_file_descriptor(const char* path, int& error);
+
 // A terminal that understands ANSI clears gets them; anything else a form feed.
 ClearStyle clear_style_for(int fd);
 // Lines typed on `in_fd` can be edited on screen: both descriptors are a
@@ -50,19 +39,3 @@ ClearStyle clear_style_for(int fd);
 bool can_edit_lines(int in_fd, int out_fd);
 // Whether `fd` is a terminal.
 bool is_terminal(int fd);
-
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string_view bytes, std::size_t chunk = 4096) : rest_(bytes), chunk_(chunk) {}
-  std::size_t read_some(char* buffer, std::size_t capacity) override;
-
- private:
-  std::string_view rest_;
-  std::size_t chunk_;  // small chunks make tests cross buffer edges
-};
-
-class StringSink : public ByteSink {
- public:
-  void write_all(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};

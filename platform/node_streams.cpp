@@ -77,9 +77,7 @@ int error_number(int code) {
   static const int numbers[] = {EPIPE, ENOSPC, EBADF, EIO, EFBIG, EDQUOT};
   return code >= 1 && code <= 6 ? numbers[code - 1] : EIO;
 }
-}  // namespace
 
-namespace {
 // The bytes node_read read, or InputFailed with the reason it gave.
 std::size_t bytes_read(int got) {
   static const int numbers[] = {EISDIR, EIO, EBADF, EINVAL, ENXIO, EACCES, ENOMEM};
@@ -88,24 +86,18 @@ std::size_t bytes_read(int got) {
 }
 }  // namespace
 
-std::size_t NodeSource::read_some(char* buffer, std::size_t capacity) {
-  return bytes_read(node_read(0, buffer, static_cast<int>(capacity)));
+std::size_t NodeSource::read_some(std::span<char> buffer) {
+  return bytes_read(node_read(fd_, buffer.data(), static_cast<int>(buffer.size())));
 }
 
-std::unique_ptr<NodeFileSource> NodeFileSource::open(const char* path, int& error) {
+std::unique_ptr<ByteSource> open_node_file(const char* path, int& error) {
   static const int numbers[] = {ENOENT, EACCES, EISDIR, ENOTDIR, ELOOP, ENAMETOOLONG, EMFILE};
   const int fd = node_open(path);
   if (fd < 0) {
     error = -fd <= 7 ? numbers[-fd - 1] : EIO;
     return nullptr;
   }
-  return std::unique_ptr<NodeFileSource>(new NodeFileSource(fd));
-}
-
-NodeFileSource::~NodeFileSource() { node_close(fd_); }
-
-std::size_t NodeFileSource::read_some(char* buffer, std::size_t capacity) {
-  return bytes_read(node_read(fd_, buffer, static_cast<int>(capacity)));
+  return std::make_unique<OwnedSource<NodeSource, node_close>>(fd);
 }
 
 void NodeSink::write_all(std::string_view bytes) {

@@ -1,32 +1,22 @@
-// Node's standard streams as the console's byte source and sink, for the
-// builds that run under Node (the C library's streams there would buffer by
-// lines, drop a last line without a newline and take every output for a
-// terminal).
+// Node's standard streams and files as byte streams, for the builds that run
+// under Node (the C library's streams there would buffer by lines, drop a
+// last line without a newline and take every output for a terminal).
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
+#include "platform/byte_stream.h"
 #include "platform/console.h"
 
+// Standard input (fd 0) or a file opened by open_node_file.
 class NodeSource : public ByteSource {
  public:
-  std::size_t read_some(char* buffer, std::size_t capacity) override;
-};
-
-// A file opened for reading through fs.openSync, closed with its source.
-class NodeFileSource : public ByteSource {
- public:
-  // nullptr, with the errno value of the reason in `error`, when the file
-  // cannot be opened for reading (a directory cannot).
-  static std::unique_ptr<NodeFileSource> open(const char* path, int& error);
-  ~NodeFileSource() override;
-  NodeFileSource(const NodeFileSource&) = delete;
-  NodeFileSource& operator=(const NodeFileSource&) = delete;
-  std::size_t read_some(char* buffer, std::size_t capacity) override;
+  explicit NodeSource(int fd) : fd_(fd) {}
+  std::size_t read_some(std::span<char> buffer) override;
 
  private:
-  explicit NodeFileSource(int fd) : fd_(fd) {}
   int fd_;
 };
 
@@ -39,6 +29,10 @@ class NodeSink : public ByteSink {
  private:
   int fd_;
 };
+
+// A file opened for reading through fs.openSync, closed with its source (a
+// FileOpener).
+std::unique_ptr<ByteSource> open_node_file(const char* path, int& error);
 
 // As for the native program: a terminal whose TERM is not "dumb" gets ANSI
 // clears, anything else form feeds.

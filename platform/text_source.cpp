@@ -39,7 +39,7 @@ void Utf8Source::find_form() {
   while (raw_.size() < 2 && !at_end_) {
     const std::size_t old_size = raw_.size();
     raw_.resize(old_size + kChunk);
-    const std::size_t got = source_.read_some(raw_.data() + old_size, kChunk);
+    const std::size_t got = source_.read_some(std::span(raw_).subspan(old_size, kChunk));
     raw_.resize(old_size + got);
     if (got == 0) at_end_ = true;
   }
@@ -68,7 +68,7 @@ bool Utf8Source::decode_more() {
   if (!at_end_) {
     const std::size_t old_size = raw_.size();
     raw_.resize(old_size + kChunk);
-    const std::size_t got = source_.read_some(raw_.data() + old_size, kChunk);
+    const std::size_t got = source_.read_some(std::span(raw_).subspan(old_size, kChunk));
     raw_.resize(old_size + got);
     if (got == 0) at_end_ = true;
   }
@@ -97,23 +97,23 @@ bool Utf8Source::decode_more() {
   return true;
 }
 
-std::size_t Utf8Source::read_some(char* buffer, std::size_t capacity) {
+std::size_t Utf8Source::read_some(std::span<char> buffer) {
   if (form_ == Form::Unknown) find_form();
   if (form_ == Form::Unchanged) {
     if (!raw_.empty()) {
-      const std::size_t count = std::min(capacity, raw_.size());
-      std::memcpy(buffer, raw_.data(), count);
+      const std::size_t count = std::min(buffer.size(), raw_.size());
+      std::memcpy(buffer.data(), raw_.data(), count);
       raw_.erase(0, count);
       if (raw_.empty()) std::string().swap(raw_);  // what passes unchanged needs no buffer of its own
       return count;
     }
-    return at_end_ ? 0 : source_.read_some(buffer, capacity);
+    return at_end_ ? 0 : source_.read_some(buffer);
   }
   while (handed_ == decoded_.size()) {
     if (!decode_more()) return 0;
   }
-  const std::size_t count = std::min(capacity, decoded_.size() - handed_);
-  std::memcpy(buffer, decoded_.data() + handed_, count);
+  const std::size_t count = std::min(buffer.size(), decoded_.size() - handed_);
+  std::memcpy(buffer.data(), decoded_.data() + handed_, count);
   handed_ += count;
   return count;
 }

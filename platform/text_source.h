@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/byte_stream.h"
 
 class Utf8Source : public ByteSource {
  public:
@@ -17,7 +18,7 @@ class Utf8Source : public ByteSource {
   // UTF-16 comes out as UTF-8 after a UTF-8 byte-order mark, so that a
   // reader knows the text had one; a unit that is no character (an unpaired
   // surrogate, an odd last byte) as U+FFFD.
-  std::size_t read_some(char* buffer, std::size_t capacity) override;
+  std::size_t read_some(std::span<char> buffer) override;
 
  private:
   enum class Form { Unknown, Unchanged, LittleEndian, BigEndian };

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/fd_streams.h"
+#include "tests/lib/string_streams.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string read_all(const std::string& input, std::size_t chunk, std::size_t ca
   Utf8Source text(source);
   std::string out;
   char buffer[64];
-  for (std::size_t got; (got = text.read_some(buffer, capacity)) != 0;) out.append(buffer, got);
+  for (std::size_t got; (got = text.read_some(std::span(buffer, capacity))) != 0;) out.append(buffer, got);
   return out;
 }
 

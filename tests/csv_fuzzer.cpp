@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/answer_table.h"
+#include "formulas/registry.h"
 #include "platform/bit_cast.h"
 #include "platform/csv.h"
-#include "platform/fd_streams.h"
 #include "platform/spreadsheet_numbers.h"
-#include "formulas/registry.h"
-#include "app/answer_table.h"
-#include "tests/string_host.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/string_streams.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fd_streams.h"
 #include "app/menu.h"
-#include "tests/string_host.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/string_streams.h"
 
 namespace {
 // The directory prints some 330 bytes for an answer of two bytes ("1 "); no

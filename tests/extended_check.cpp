@@ -110,14 +110,14 @@ bool check(std::string_view line) {
 
 // Every line of standard input; 0 when every case gives the hardware's bits.
 int check_table() {
-  NodeSource in;
+  NodeSource in(0);
   NodeSink out(1);
   std::string buffer;
   long long cases = 0;
   long long differences = 0;
   char chunk[1 << 16];
   for (;;) {
-    const std::size_t got = in.read_some(chunk, sizeof chunk);
+    const std::size_t got = in.read_some(chunk);
     buffer.append(chunk, got);
     std::size_t start = 0;
     for (std::size_t end; (end = buffer.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/menu.h"
-#include "tests/string_host.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/test_files.h"
 
 namespace {
 
@@ -24,38 +23,7 @@ std::string run(const std::string& input, const std::vector<std::string>& argume
   return host.output_text();
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-struct Transcript {
-  std::string name;
-  std::string input;
-  std::string output;
-  std::vector<std::string> arguments;  // from NAME.args, one a line
-};
-
-std::vector<std::string> arguments_in(const std::filesystem::path& path) {
-  std::vector<std::string> arguments;
-  std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) arguments.push_back(line);
-  return arguments;
-}
-
-std::vector<Transcript> transcripts() {
-  std::vector<Transcript> all;
-  for (const auto& entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR)) {
-    if (entry.path().extension() != ".in") continue;
-    std::filesystem::path base = entry.path();
-    base.replace_extension();
-    all.push_back({base.filename().string(), read_file(entry.path()), read_file(base.string() + ".out"),
-                   arguments_in(base.string() + ".args")});
-  }
-  return all;
-}
+std::vector<Transcript> transcripts() { return listed_transcripts(); }
 
 std::vector<std::string> lines_of(const std::string& input) {
   std::vector<std::string> lines;
@@ -217,27 +185,20 @@ TEST(SessionFaults, AskingAgainChangesNoSessionOfWholeEntries) {
 TEST(SessionFaults, InputThatCannotBeRead) {
   class FailingSource : public ByteSource {
    public:
-    std::size_t read_some(char* buffer, std::size_t capacity) override {
+    std::size_t read_some(std::span<char> buffer) override {
       if (done_) throw InputFailed{EISDIR};
       done_ = true;
       const std::string_view first = "12\n";
-      const std::size_t count = std::min(capacity, first.size());
-      first.copy(buffer, count);
+      const std::size_t count = std::min(buffer.size(), first.size());
+      first.copy(buffer.data(), count);
       return count;
     }
 
    private:
     bool done_ = false;
   };
-  class FailingHost : public StringHost {
-   public:
-    FailingHost() : StringHost("") {}
-    ByteSource& input() override { return source_; }
-
-   private:
-    FailingSource source_;
-  };
-  FailingHost host;
+  FailingSource source;
+  StringHost host(source);
   EXPECT_EQ(run_with_arguments(host, {}), 1);
   EXPECT_TRUE(host.output_text().ends_with("\nV (volts)=\n")) << host.output_text();
   EXPECT_EQ(host.errors(), "autocorreccion: no se puede leer la entrada: es un directorio\n");
@@ -248,9 +209,7 @@ TEST(SessionFaults, EmptyInputEndsAtTheStartScreen) {
             "\f\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>\n");
 }
 
-std::string transcript_output(const std::string& name) {
-  return read_file(std::filesystem::path(TRANSCRIPT_DIR) / (name + ".out"));
-}
+std::string transcript_output(const std::string& name) { return read_transcript(name).output; }
 
 TEST(SessionFaults, ManyEmptyLinesAreSkipped) {
   const std::string empty(200000, '\n');

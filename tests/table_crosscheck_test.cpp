@@ -10,30 +10,22 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/csv.h"
-#include "platform/fd_streams.h"
+#include "app/answer_table.h"
 #include "app/command_line.h"
+#include "app/menu.h"
 #include "core/dialogue.h"
 #include "core/figures.h"
 #include "formulas/registry.h"
-#include "app/menu.h"
-#include "app/answer_table.h"
-#include "tests/string_host.h"
+#include "platform/csv.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/string_streams.h"
+#include "tests/lib/test_files.h"
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // One finished pass of the dialogue: the values it was given, what its
 // present step reported, and where its screen begins in the output.
@@ -128,11 +120,8 @@ std::string table_input(const TableFormula& formula, const Pass& pass) {
   return csv + '\n';
 }
 
-// The options a transcript's NAME.args gives its session, one a line.
-Options options_of(const std::filesystem::path& args) {
-  std::vector<std::string> arguments;
-  std::ifstream file(args);
-  for (std::string line; std::getline(file, line);) arguments.push_back(line);
+// The options a transcript's NAME.args gives its session.
+Options options_of(const std::vector<std::string>& arguments) {
   CommandWords words(arguments);
   return parse_command_line(words.argc(), words.argv()).options;
 }
@@ -167,19 +156,15 @@ bool prints_number(std::string_view screen, std::string_view figure) {
 TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
   std::size_t passes = 0;
   std::size_t figures = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR)) {
-    if (entry.path().extension() != ".in") continue;
-    const std::string name = entry.path().stem().string();
-    const std::string input = read_file(entry.path());
-    StringSource in(input, 512);
+  for (const Transcript& transcript : listed_transcripts()) {
+    const std::string& name = transcript.name;
+    StringSource in(transcript.input, 512);
     StringSink out;
     Console console(in, out, ClearStyle::FormFeed);
-    std::filesystem::path base = entry.path();
-    if (options_of(base.replace_extension(".args")).prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
+    if (options_of(transcript.arguments).prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
     PassRecorder recorder(console, out);
     run_session(console, recorder);
-    std::filesystem::path expected = entry.path();
-    ASSERT_EQ(out.text, read_file(expected.replace_extension(".out"))) << name;
+    ASSERT_EQ(out.text, transcript.output) << name;
 
     for (const Pass& pass : recorder.passes()) {
       const TableFormula* formula = formula_of(pass);

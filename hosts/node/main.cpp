@@ -1,30 +1,20 @@
 // The Node edition: the same program on Node's standard streams.
-#include <memory>
-#include <string>
-
-#include "platform/node_streams.h"
-#include "platform/error_text.h"
 #include "app/program.h"
+#include "platform/node_streams.h"
 
 namespace {
-class NodeHost : public Host {
- public:
-  ByteSource& input() override { return in_; }
-  ByteSink& output() override { return out_; }
-  ByteSink& error_output() override { return error_; }
-  ClearStyle clear_style() override { return node_clear_style(); }
-  std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error) override {
-    int code = 0;
-    std::unique_ptr<ByteSource> file = NodeFileSource::open(path.c_str(), code);
-    if (file == nullptr) error = error_text(code);
-    return file;
-  }
-  bool input_is_terminal() override { return node_input_is_terminal(); }
+// Made before the host, which is made over them.
+struct NodeStreams {
+  NodeSource input{0};
+  NodeSink output{1};
+  NodeSink error{2};
+};
 
- private:
-  NodeSource in_;
-  NodeSink out_{1};
-  NodeSink error_{2};
+class NodeHost : private NodeStreams, public Host {
+ public:
+  NodeHost() : Host(NodeStreams::input, NodeStreams::output, error, open_node_file) {}
+  ClearStyle clear_style() override { return node_clear_style(); }
+  bool input_is_terminal() override { return node_input_is_terminal(); }
 };
 }  // namespace
 

@@ -45,8 +45,8 @@ namespace {
 
 class PageSource : public ByteSource {
  public:
-  std::size_t read_some(char* buffer, std::size_t capacity) override {
-    const int got = page_read(buffer, static_cast<int>(capacity));
+  std::size_t read_some(std::span<char> buffer) override {
+    const int got = page_read(buffer.data(), static_cast<int>(buffer.size()));
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 };

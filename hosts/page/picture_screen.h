@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "core/dialogue.h"
 #include "core/figures.h"
+#include "platform/console.h"
 
 class PictureScreen : public Screen {
  public:

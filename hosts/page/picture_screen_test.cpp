@@ -4,25 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "formulas/formulas.h"
-#include "platform/fd_streams.h"
 #include "app/menu.h"
+#include "formulas/formulas.h"
+#include "tests/lib/string_streams.h"
+#include "tests/lib/test_files.h"
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Every JSON object written, one a pass.
 class PassSink : public ByteSink {
@@ -32,16 +23,15 @@ class PassSink : public ByteSink {
 };
 
 TEST(PictureScreen, PrintsTheDialoguesBytesAndOnePassAtATime) {
-  const std::filesystem::path transcripts(TRANSCRIPT_DIR);
   for (const char* name : {"f12_divider_example", "f9_worked_examples", "f36_worked_example_saturation"}) {
-    const std::string input = read_file(transcripts / (std::string(name) + ".in"));
-    StringSource in(input, 7);
+    const Transcript transcript = read_transcript(name);
+    StringSource in(transcript.input, 7);
     StringSink out;
     PassSink pictures;
     Console console(in, out, ClearStyle::FormFeed);
     PictureScreen screen(console, pictures);
     run_session(console, screen);
-    EXPECT_EQ(out.text, read_file(transcripts / (std::string(name) + ".out"))) << name;
+    EXPECT_EQ(out.text, transcript.output) << name;
     ASSERT_FALSE(pictures.passes.empty()) << name;
   }
 }

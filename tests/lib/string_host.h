@@ -9,24 +9,26 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fd_streams.h"
 #include "app/program.h"
+#include "tests/lib/string_streams.h"
 
-class StringHost : public Host {
+// Made before the host, which is made over them.
+struct StringStreams {
+  StringStreams(std::string_view input, std::size_t chunk) : in(input, chunk) {}
+  StringSource in;
+  StringSink out;
+  StringSink error;
+};
+
+class StringHost : private StringStreams, public Host {
  public:
-  explicit StringHost(std::string_view input, std::size_t chunk = 4096) : in_(input, chunk) {}
-  ByteSource& input() override { return in_; }
-  ByteSink& output() override { return out_; }
-  ByteSink& error_output() override { return error_; }
-  ClearStyle clear_style() override { return ClearStyle::FormFeed; }
+  explicit StringHost(std::string_view input, std::size_t chunk = 4096)
+      : StringStreams(input, chunk), Host(in, out, error) {}
+  // Standard input is `input` instead of a string.
+  explicit StringHost(ByteSource& input) : StringStreams({}, 4096), Host(input, out, error) {}
 
-  const std::string& output_text() const { return out_.text; }
-  const std::string& errors() const { return error_.text; }
-
- private:
-  StringSource in_;
-  StringSink out_;
-  StringSink error_;
+  const std::string& output_text() const { return out.text; }
+  const std::string& errors() const { return error.text; }
 };
 
 // A command line as main receives it: "autocorreccion", the arguments, and
