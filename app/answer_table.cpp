@@ -44,30 +44,22 @@ std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
   return cell < record.size ? record[cell] : std::string_view();
 }
 
-// The figures of each pass in every scale, each written straight from its
-// value; the values given to the pass are in the row already.
-class RowFigures : public FigureCollector {
- public:
-  RowFigures() : FigureCollector(Scales::Every, FigureTexts::Left) {}
-  void input(std::string_view /*name*/, double /*value*/) override {}
-};
-
 // Every figure and verdict any pass of the formula can show, in screen
 // order: one pass for each analysis an answer can choose.
-void declare_figures(const TableFormula& formula, FigureCollector& figures) {
+void declare_figures(const Formula& formula, FigureCollector& figures) {
   const std::vector<Quantity> zeros(formula.inputs.size());
   bool any_answer = false;
   for (const InputField& field : formula.inputs) {
     if (field.asked_when == 0) continue;
-    formula.pass({zeros.data(), field.asked_when}, figures);
+    run_pass(formula, {zeros, field.asked_when}, figures);
     any_answer = true;
   }
-  if (!any_answer) formula.pass({zeros.data(), 0}, figures);
+  if (!any_answer) run_pass(formula, {zeros, 0}, figures);
 }
 
 class TableRun {
  public:
-  TableRun(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options)
+  TableRun(const Formula& formula, ByteSource& csv, Host& host, const AnswerTableOptions& options)
       : formula_(formula), text_(csv), reader_(text_), host_(host), options_(options), report_(host, options.source),
         values_(formula.inputs.size()) {}
 
@@ -86,16 +78,18 @@ class TableRun {
   std::string_view column_name(std::size_t input) const;
   int read_failed(int error);
 
-  const TableFormula& formula_;
+  const Formula& formula_;
   Utf8Source text_;
   CsvReader reader_;
   Host& host_;
-  const TableOptions& options_;
-  TableReport report_;
-  RowFigures figures_;
+  const AnswerTableOptions& options_;
+  AnswerTableReport report_;
+  // The figures of each pass in every scale, each written straight from its
+  // value.
+  FigureCollector figures_{Scales::Every, FigureTexts::Left};
   std::size_t figure_count_ = 0;
   CsvRecord header_;
-  TableColumns columns_;
+  AnswerTableColumns columns_;
   DecimalMark mark_ = DecimalMark::Comma;
   char decimal_ = ',';
   std::vector<CsvRecord> ahead_;  // records read while finding the decimal mark
@@ -122,7 +116,7 @@ bool TableRun::start() {
   declare_figures(formula_, figures_);
   figure_count_ = figures_.figures().size();
   std::vector<std::string> problems;
-  columns_ = match_header(formula_, header_, figures_, problems);
+  columns_ = match_answer_table_header(formula_, header_, figures_, problems);
   for (const std::string& problem : problems) report_.about_input(problem);
   started_ = problems.empty();
   return started_;
@@ -251,7 +245,7 @@ void TableRun::answer(const CsvRecord& record) {
   const bool answered = read_values(record, answer);
   if (answered) {
     figures_.start_pass();
-    formula_.pass({values_.data(), answer}, figures_);
+    run_pass(formula_, {values_, answer}, figures_);
   }
   write_row(record, answered, end);
 }
@@ -314,7 +308,7 @@ void TableRun::write_row(const CsvRecord& record, bool answered, std::size_t sur
 
 }  // namespace
 
-void write_header_template(const TableFormula& formula, ByteSink& out, char separator) {
+void write_header_template(const Formula& formula, ByteSink& out, char separator) {
   CsvWriter writer(out, separator, "\n");
   writer.raw(kByteOrderMark);
   writer.cell("alumno");
@@ -327,7 +321,7 @@ void write_header_template(const TableFormula& formula, ByteSink& out, char sepa
   writer.flush();
 }
 
-int run_table(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options) {
+int run_answer_table(const Formula& formula, ByteSource& csv, Host& host, const AnswerTableOptions& options) {
   TableRun run(formula, csv, host, options);
   return run.run();
 }

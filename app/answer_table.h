@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/program.h"
-#include "formulas/formulas.h"
-#include "platform/console.h"
+#include "core/formula.h"
+#include "platform/byte_stream.h"
 
-struct TableOptions {
+struct AnswerTableOptions {
   bool prefixes = false;  // cells with SI prefixes, as the dialogue's values under -p
   // How the messages name the input: the file as given, or "entrada".
   std::string source = "entrada";
@@ -18,7 +18,7 @@ struct TableOptions {
 // of `formula` in the dialogue's order, each with its unit ("R1 (ohms)"),
 // separated by `separator`, after a UTF-8 byte-order mark (spreadsheets
 // then read the names typed into it as they were typed).
-void write_header_template(const TableFormula& formula, ByteSink& out, char separator = ';');
+void write_header_template(const Formula& formula, ByteSink& out, char separator = ';');
 
 // Answers every record of `csv` with a pass of `formula` and writes the
 // table to the host's output, in the input's encoding, separator, line end
@@ -30,4 +30,4 @@ void write_header_template(const TableFormula& formula, ByteSink& out, char sepa
 // after it, or an input that could not be read to its end; 2 when the input
 // is empty or its header lacks or repeats an input column, with nothing
 // written. Throws OutputFailed.
-int run_table(const TableFormula& formula, ByteSource& csv, Host& host, const TableOptions& options = {});
+int run_answer_table(const Formula& formula, ByteSource& csv, Host& host, const AnswerTableOptions& options = {});

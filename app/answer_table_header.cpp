@@ -60,30 +60,30 @@ bool split_unit(std::string_view folded, std::string_view& name, std::string_vie
   return !name.empty();
 }
 
-std::size_t input_named(const TableFormula& formula, std::string_view folded) {
+std::size_t input_named(const Formula& formula, std::string_view folded) {
   for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
     if (folded_name(formula.inputs[i].name) == folded) return i;
   }
-  return TableColumns::kNone;
+  return AnswerTableColumns::kNone;
 }
 
 // What each header cell is to the inputs.
 struct CellMatch {
-  std::size_t exact = TableColumns::kNone;      // named as the input
-  std::size_t with_unit = TableColumns::kNone;  // named as the input, with its unit
-  std::size_t foreign = TableColumns::kNone;    // named as the input, with another unit
+  std::size_t exact = AnswerTableColumns::kNone;      // named as the input
+  std::size_t with_unit = AnswerTableColumns::kNone;  // named as the input, with its unit
+  std::size_t foreign = AnswerTableColumns::kNone;    // named as the input, with another unit
   bool figure = false;                          // named as a figure column
 };
 
-CellMatch match_cell(const TableFormula& formula, const std::string& folded, const std::set<std::string>& figures) {
+CellMatch match_cell(const Formula& formula, const std::string& folded, const std::set<std::string>& figures) {
   CellMatch match;
   match.exact = input_named(formula, folded);
   match.figure = figures.count(folded) > 0;
   std::string_view name;
   std::string_view unit;
-  if (match.exact == TableColumns::kNone && split_unit(folded, name, unit)) {
+  if (match.exact == AnswerTableColumns::kNone && split_unit(folded, name, unit)) {
     const std::size_t input = input_named(formula, name);
-    if (input != TableColumns::kNone) {
+    if (input != AnswerTableColumns::kNone) {
       (is_spelling_of(unit, formula.inputs[input].unit) ? match.with_unit : match.foreign) = input;
     }
   }
@@ -118,13 +118,13 @@ std::string folded_name(std::string_view cell) {
   return folded;
 }
 
-TableColumns match_header(const TableFormula& formula, const CsvRecord& header, const FigureCollector& figures,
+AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRecord& header, const FigureCollector& figures,
                           std::vector<std::string>& problems) {
   std::set<std::string> figure_names;
   for (const Figure& figure : figures.figures()) figure_names.insert(folded_name(FigureCollector::column_name(figure)));
 
-  TableColumns columns;
-  columns.input.assign(formula.inputs.size(), TableColumns::kNone);
+  AnswerTableColumns columns;
+  columns.input.assign(formula.inputs.size(), AnswerTableColumns::kNone);
   // The empty cells at the header's end name no column.
   columns.width = header.size;
   while (columns.width > 0 && trimmed(header[columns.width - 1]).empty()) --columns.width;
@@ -143,8 +143,8 @@ TableColumns match_header(const TableFormula& formula, const CsvRecord& header, 
   for (const bool with_unit : {false, true}) {
     for (std::size_t cell = 0; cell < columns.width; ++cell) {
       const std::size_t input = with_unit ? matches[cell].with_unit : matches[cell].exact;
-      if (input == TableColumns::kNone) continue;
-      if (columns.input[input] == TableColumns::kNone) {
+      if (input == AnswerTableColumns::kNone) continue;
+      if (columns.input[input] == AnswerTableColumns::kNone) {
         columns.input[input] = cell;
         is_input[cell] = true;
       } else if (!(answer_table && matches[cell].figure)) {
@@ -157,7 +157,7 @@ TableColumns match_header(const TableFormula& formula, const CsvRecord& header, 
     if (is_input[cell] || !(answer_table && matches[cell].figure)) columns.kept.push_back(cell);
   }
   for (std::size_t input = 0; input < formula.inputs.size(); ++input) {
-    if (columns.input[input] != TableColumns::kNone) continue;
+    if (columns.input[input] != AnswerTableColumns::kNone) continue;
     std::string problem = std::string("falta la columna ") + formula.inputs[input].name;
     const auto foreign = std::find_if(matches.begin(), matches.end(),
                                       [input](const CellMatch& match) { return match.foreign == input; });

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/figures.h"
-#include "formulas/formulas.h"
+#include "core/formula.h"
 #include "platform/csv.h"
 
 // A header cell's name as it is compared: no blanks around it, lower case,
@@ -17,7 +17,7 @@
 std::string folded_name(std::string_view cell);
 
 // Where each input and each column to keep stands in the records.
-struct TableColumns {
+struct AnswerTableColumns {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> input;  // per input of the formula: its cell
   // The cells written again, in their order: carried columns and inputs.
@@ -33,5 +33,5 @@ struct TableColumns {
 // column of the formula, it is an answer table and those columns are left
 // out, to be written anew. Each problem (an input without a cell, or with
 // two) is one line in `problems`; the columns are usable when there is none.
-TableColumns match_header(const TableFormula& formula, const CsvRecord& header, const FigureCollector& figures,
+AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRecord& header, const FigureCollector& figures,
                           std::vector<std::string>& problems);

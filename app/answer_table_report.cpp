@@ -59,19 +59,19 @@ std::string shown_text(std::string_view cell) {
   return shown;
 }
 
-void TableReport::about_input(std::string_view problem) {
+void AnswerTableReport::about_input(std::string_view problem) {
   host_.report_error("autocorreccion: " + source_ + ": " + std::string(problem));
 }
 
-std::string TableReport::at_line(std::size_t line) const {
+std::string AnswerTableReport::at_line(std::size_t line) const {
   return "autocorreccion: " + source_ + ", línea " + std::to_string(line);
 }
 
-void TableReport::about_line(std::size_t line, std::string_view problem) {
+void AnswerTableReport::about_line(std::size_t line, std::string_view problem) {
   host_.report_error(at_line(line) + ": " + std::string(problem));
 }
 
-void TableReport::not_a_number(std::size_t line, std::string_view column, std::string_view cell,
+void AnswerTableReport::not_a_number(std::size_t line, std::string_view column, std::string_view cell,
                                std::string_view reason) {
   std::string text = at_line(line) + ", columna " + std::string(column) + ": '" + shown_text(cell) + "' no es un número";
   if (!reason.empty()) text += " (" + std::string(reason) + ")";

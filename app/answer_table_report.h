@@ -9,9 +9,9 @@
 
 #include "app/program.h"
 
-class TableReport {
+class AnswerTableReport {
  public:
-  TableReport(Host& host, std::string_view source) : host_(host), source_(source) {}
+  AnswerTableReport(Host& host, std::string_view source) : host_(host), source_(source) {}
 
   // "autocorreccion: ARCHIVO: problem"
   void about_input(std::string_view problem);

@@ -36,10 +36,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 Answer table(int formula, const std::string& csv, bool prefixes = false, const std::string& source = "entrada") {
   StringHost host("");
   StringSource input(csv, 5);
-  TableOptions options;
+  AnswerTableOptions options;
   options.prefixes = prefixes;
   options.source = source;
-  const int status = run_table(*find_table_formula(formula), input, host, options);
+  const int status = run_answer_table(*find_formula(formula), input, host, options);
   return {status, host.output_text(), lines_of(host.errors())};
 }
 
@@ -334,9 +334,9 @@ TEST(Table, AnInputThatCannotBeReadToItsEnd) {
   for (const char* text : {"V,R1,R2,R3\n10,1000,1000,1000\n", "V;R1;R2;R3\n10;1000;1000;1000\n12;1000;20", ""}) {
     StringHost host("");
     FailingSource source(text);
-    TableOptions options;
+    AnswerTableOptions options;
     options.source = "clase.csv";
-    EXPECT_EQ(run_table(kTable12, source, host, options), 1);
+    EXPECT_EQ(run_answer_table(*find_formula(12), source, host, options), 1);
     EXPECT_EQ(host.errors(), "autocorreccion: clase.csv: no se puede leer: error de entrada o salida\n");
     EXPECT_EQ(lines_of(host.output_text()).size(), *text == '\0' ? 0u : 2u) << text;
   }
@@ -344,20 +344,20 @@ TEST(Table, AnInputThatCannotBeReadToItsEnd) {
 
 TEST(Table, HeaderTemplate) {
   StringSink semicolons;
-  write_header_template(kTable49, semicolons);
+  write_header_template(*find_formula(49), semicolons);
   EXPECT_EQ(semicolons.text,
             "\xEF\xBB\xBF" "alumno;Vo (V);Vi (V);VCC (V);VEE (V);R1 (ohms);R2 (ohms);RE1 (ohms);RC1 (ohms);B1;R3 (ohms);"
             "R4 (ohms);RC2 (ohms);RE2 (ohms);D;B2;RL (ohms)\n");
   StringSink commas;
-  write_header_template(kTable108, commas, ',');
+  write_header_template(*find_formula(108), commas, ',');
   EXPECT_EQ(commas.text, "\xEF\xBB\xBF" "alumno,TJmax (C),TA (C),RJA (C/W),K,P (W),RJC (C/W),RCD (C/W)\n");
   // Each template is read back as the formula's header.
-  for (const TableFormula* formula : table_formulas()) {
+  for (const Formula* formula : formulas()) {
     for (char separator : {';', ',', '\t'}) {
       StringSink header;
       write_header_template(*formula, header, separator);
-      const Answer run = table(formula->number, header.text);
-      EXPECT_EQ(run.status, 1) << formula->number;
+      const Answer run = table(formula->number(), header.text);
+      EXPECT_EQ(run.status, 1) << formula->number();
       ASSERT_EQ(run.errors.size(), 1u);
       EXPECT_NE(run.errors[0].find("no tiene filas"), std::string::npos);
     }

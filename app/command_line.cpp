@@ -71,10 +71,10 @@ void usage_error(CommandLine& command, std::string line) {
 
 std::string formula_list() {
   std::string list;
-  const auto formulas = table_formulas();
-  for (std::size_t i = 0; i < formulas.size(); ++i) {
-    if (i > 0) list += i + 1 == formulas.size() ? " y " : ", ";
-    list += std::to_string(formulas[i]->number);
+  const auto all = formulas();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) list += i + 1 == all.size() ? " y " : ", ";
+    list += std::to_string(all[i]->number());
   }
   return list;
 }
@@ -86,7 +86,7 @@ void ask_table(CommandLine& command, CommandLine::Action action, const char* opt
     return;
   }
   const ScannedInt number = scan_int(formula);
-  if (number.length == 0 || number.length != std::strlen(formula) || find_table_formula(number.value) == nullptr) {
+  if (number.length == 0 || number.length != std::strlen(formula) || find_formula(number.value) == nullptr) {
     usage_error(command, std::string("la opción '") + option + "' no conoce la fórmula '" + formula +
                              "' (las fórmulas son " + formula_list() + ")");
     return;

@@ -1,10 +1,12 @@
-// The formula menu: banner, formula number, its entry, and the exit question.
+// The formula menu: banner, formula number, its passes or the directory, and
+// the exit question.
 #include "app/menu.h"
 
 #include "core/dialogue.h"
+#include "formulas/directory.h"
 #include "formulas/registry.h"
 
-int run_menu(Console& console, Screen& screen) {
+void run_menu(Console& console, const PassDisplay& display) {
   int menu = 1;
   int number = 0;
   while (menu == 1) {
@@ -12,10 +14,11 @@ int run_menu(Console& console, Screen& screen) {
     console.print("\n\n               Programa de autocorrecion\n\n Ingrese el numero de formula (cero para ayuda) >>");
     read_choice(console, number);
     console.print("\n");
-    printf(console, "\n NUMERO DE FORMULA =%d", number);
-    if (const FormulaEntry entry = find_formula(number)) {
-      screen.formula(number);
-      entry(console, screen);
+    print_formatted(console, "\n NUMERO DE FORMULA =%d", number);
+    if (number == kDirectoryNumber) {
+      F0(console);
+    } else if (const Formula* formula = find_formula(number)) {
+      run_formula(console, *formula, display);
     } else {
       console.print("\n NO HAY FORMULAS CON ESE NUMERO");
     }
@@ -25,17 +28,16 @@ int run_menu(Console& console, Screen& screen) {
     read_choice(console, menu);
   }
   console.clrscr();
-  return 0;
 }
 
 int run_session(Console& console) {
   ConsoleScreen screen(console);
-  return run_session(console, screen);
+  return run_session(console, {screen});
 }
 
-int run_session(Console& console, Screen& screen) {
+int run_session(Console& console, const PassDisplay& display) {
   try {
-    run_menu(console, screen);
+    run_menu(console, display);
   } catch (const EndOfInput&) {
     // The student's input ended: what was held is shown on its own line.
     console.print("\n");

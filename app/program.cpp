@@ -46,15 +46,15 @@ int run_dialogue(const Options& options, Host& host) {
 // The table's cells are read as the dialogue's value prompts read numbers.
 // A table typed at the terminal is told how it ends, or it would seem to
 // hang.
-int run_answer_table(const CommandLine& command, Host& host) {
-  const TableFormula& formula = *find_table_formula(command.formula);
-  TableOptions options;
+int answer_table_mode(const CommandLine& command, Host& host) {
+  const Formula& formula = *find_formula(command.formula);
+  AnswerTableOptions options;
   options.prefixes = command.options.prefixes;
   if (command.file.empty() || command.file == "-") {
     if (host.input_is_terminal()) {
       host.report_error("autocorreccion: se lee la planilla de la terminal; Ctrl-D la termina");
     }
-    return run_table(formula, host.input(), host, options);
+    return run_answer_table(formula, host.input(), host, options);
   }
   options.source = command.file;
   std::string reason;
@@ -63,7 +63,7 @@ int run_answer_table(const CommandLine& command, Host& host) {
     host.report_error("autocorreccion: no se puede abrir " + command.file + ": " + reason);
     return kUsageStatus;
   }
-  return run_table(formula, *file, host, options);
+  return run_answer_table(formula, *file, host, options);
 }
 }  // namespace
 
@@ -82,10 +82,10 @@ int run_program(int argc, char** argv, Host& host) {
         host.report_error(kTryHelp);
         return kUsageStatus;
       case CommandLine::Action::Header:
-        write_header_template(*find_table_formula(command.formula), host.output(), command.separator);
+        write_header_template(*find_formula(command.formula), host.output(), command.separator);
         return 0;
       case CommandLine::Action::Table:
-        return run_answer_table(command, host);
+        return answer_table_mode(command, host);
       case CommandLine::Action::Run:
         break;
     }

@@ -1,9 +1,9 @@
-// The dialogue primitives shared by the menu and every formula module.
+// The dialogue primitives shared by the menu and every formula's passes.
 #include "core/dialogue.h"
 
 #include "platform/number_reading.h"
 
-void read_quantity(Console& console, const char* prompt, Quantity& target) {
+void read_quantity(Console& console, std::string_view prompt, Quantity& target) {
   console.print(prompt);
   float value = 0.0f;
   if (read_value(console, value)) target = value;
@@ -11,7 +11,7 @@ void read_quantity(Console& console, const char* prompt, Quantity& target) {
 
 void read_choice(Console& console, int& answer) { read_int(console, answer); }
 
-void ask_repeat(Console& console, const char* separator, int& pass) {
+void ask_repeat(Console& console, std::string_view separator, int& pass) {
   console.print(separator);
   console.print("\n 1)Repetir formula 2)Salir. >>");
   read_choice(console, pass);

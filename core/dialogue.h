@@ -1,8 +1,9 @@
-// The dialogue primitives every module is written with: printf, prompts and
-// reads, the closing repeat question, and the screen that prints what a
-// formula's present step reports.
+// The dialogue primitives: formatted text, prompts and reads, the closing
+// repeat question, and the screen that prints what a formula's present step
+// reports.
 #pragma once
 
+#include <string_view>
 #include <type_traits>
 
 #include "core/quantity.h"
@@ -20,7 +21,8 @@ PrintArg print_arg(const T& value) {
     return PrintArg{false, static_cast<double>(static_cast<Extended>(value)), 0};
   }
 }
-// printf once the format has been checked against the argument types.
+// The formatted text once the format has been checked against the argument
+// types.
 template <class... Args>
 void print_checked(Console& console, const char* format, const Args&... args) {
   const PrintArg packed[] = {print_arg(args)..., PrintArg{}};
@@ -28,21 +30,21 @@ void print_checked(Console& console, const char* format, const Args&... args) {
 }
 }  // namespace detail
 
-// printf on the console. Quantities print exactly; Extended values formed at
-// print time are rounded to double, as arguments of "%f" are.
+// printf's text on the console. Quantities print exactly; Extended values
+// formed at print time are rounded to double, as arguments of "%f" are.
 template <class... Args>
-void printf(Console& console, FormatString<PrintKind<std::type_identity_t<Args>>...> format, const Args&... args) {
+void print_formatted(Console& console, FormatString<PrintKind<std::type_identity_t<Args>>...> format, const Args&... args) {
   detail::print_checked(console, format.text, args...);
 }
 
 // Prints the prompt exactly as given, then reads one number ("%f", or with
 // an SI prefix when the console's value syntax says so).
-void read_quantity(Console& console, const char* prompt, Quantity& target);
+void read_quantity(Console& console, std::string_view prompt, Quantity& target);
 // Reads one integer ("%d"); prints nothing.
 void read_choice(Console& console, int& answer);
 
 // The closing step of a pass: separator, repeat question, pass flag.
-void ask_repeat(Console& console, const char* separator, int& pass);
+void ask_repeat(Console& console, std::string_view separator, int& pass);
 
 // The dialogue's screen: every line, verdict and text printed on the console
 // exactly as reported.

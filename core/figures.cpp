@@ -76,7 +76,6 @@ void FigureCollector::start_pass() {
     figure.text.clear();
     figure.value = 0;
   }
-  inputs_.clear();
   next_ = 0;
   any_named_ = false;
 }

@@ -29,12 +29,6 @@ struct Figure {
   signed char decimals = 0;
 };
 
-// A value the pass was given.
-struct InputValue {
-  std::string_view name;
-  double value;
-};
-
 // Which values of a line in several scales are figures: the first alone
 // (IB in A), or every one, each a figure of the same name in its own unit
 // (IB in A, mA and uA).
@@ -55,7 +49,6 @@ class FigureCollector : public Screen {
   // Forgets what the last pass showed; keeps the list of figures.
   void start_pass();
   const std::vector<Figure>& figures() const { return figures_; }
-  const std::vector<InputValue>& inputs() const { return inputs_; }
   // A table column's name: "IC (A)", "AVnec", "TRANSISTOR 2 SATURADO".
   static std::string column_name(const Figure& figure);
 
@@ -63,7 +56,6 @@ class FigureCollector : public Screen {
   void text(std::string_view) override {}
   void line(const ScreenLine& line) override;
   void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
-  void input(std::string_view name, double value) override { inputs_.push_back({name, value}); }
 
  private:
   Figure& slot(std::string_view name, std::string_view unit, bool is_verdict);
@@ -73,7 +65,6 @@ class FigureCollector : public Screen {
   void declare(const ScreenLine& line);
 
   std::vector<Figure> figures_;
-  std::vector<InputValue> inputs_;
   std::size_t next_ = 0;  // where the next figure most likely is: passes repeat their order
   bool every_scale_;
   bool form_texts_;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "formulas/formulas.h"
 #include "formulas/registry.h"
 
 namespace {
@@ -34,9 +33,9 @@ constexpr Verdict kCut{"CORTE", "\nVX =%f V **CORTADO**", "\n**NO CORTADO**"};
 
 void present(Screen& screen, Quantity x, Quantity y, bool warn, bool cut) {
   show_three_scales(screen, "\nIB =%f A =%f mA =%f uA", {"IB", "A"}, x, 1000, 1000000);
-  state(screen, kWarning, warn);
-  printf(screen, "\nRB =%f K RT =%.2f C", Fig{{"RB", "K"}, y / 1000}, Fig{{"RT", "C"}, y});
-  state(screen, kCut, cut, Fig{{"VX", "V"}, x});
+  show_verdict(screen, kWarning, warn);
+  show_line(screen, "\nRB =%f K RT =%.2f C", Fig{{"RB", "K"}, y / 1000}, Fig{{"RT", "C"}, y});
+  show_verdict(screen, kCut, cut, Fig{{"VX", "V"}, x});
   show_two_scales(screen, "\nIB =%f A =%f mA", {"IB", "A"}, x);  // the same figure again
 }
 
@@ -79,7 +78,7 @@ TEST(FigureCollector, EveryScaleUnderItsOwnUnit) {
   // step at a time, in the units its lines write after them.
   FigureCollector timer(Scales::Every);
   const Quantity astable[] = {1000, 1000, 1e-6f};
-  kTable9.pass({astable, 0}, timer);
+  run_pass(*find_formula(9), {astable, 0}, timer);
   const std::vector<std::string> figures = shown(timer);
   EXPECT_EQ(std::vector<std::string>(figures.begin(), figures.begin() + 3),
             (std::vector<std::string>{"TMON (s)=0.001100", "TMON (ms)=1.100000", "TMON (us)=1099.999994"}));
@@ -87,7 +86,7 @@ TEST(FigureCollector, EveryScaleUnderItsOwnUnit) {
             (std::vector<std::string>{"F (Hz)=480.000000", "F (KHz)=0.480000", "F (MHz)=0.000480"}));
   FigureCollector resistors(Scales::Every);
   const Quantity equal[] = {10, 1000, 1000, 1000};
-  kTable12.pass({equal, 0}, resistors);
+  run_pass(*find_formula(12), {equal, 0}, resistors);
   const std::vector<std::string> divider = shown(resistors);
   ASSERT_EQ(divider.size(), 32u);
   EXPECT_EQ(std::vector<std::string>(divider.begin() + 11, divider.begin() + 17),
@@ -96,7 +95,7 @@ TEST(FigureCollector, EveryScaleUnderItsOwnUnit) {
   // A pass after the first finds the same columns in the same order.
   const std::vector<std::string> first = columns(resistors);
   resistors.start_pass();
-  kTable12.pass({equal, 0}, resistors);
+  run_pass(*find_formula(12), {equal, 0}, resistors);
   EXPECT_EQ(columns(resistors), first);
   EXPECT_EQ(shown(resistors), divider);
 }
@@ -135,26 +134,15 @@ class EveryCopyChecked : public Screen {
 
 TEST(FigureCollector, EveryCopyOfEveryFormulaCollected) {
   std::size_t copies = 0;
-  for (const TableFormula* formula : table_formulas()) {
+  for (const Formula* formula : formulas()) {
     for (int answer : {0, 1, 2}) {
       EveryCopyChecked screen;
       const std::vector<Quantity> values(formula->inputs.size(), Quantity(3.0f));
-      formula->pass({values.data(), answer}, screen);
+      run_pass(*formula, {values, answer}, screen);
       copies += screen.copies;
     }
   }
   EXPECT_GE(copies, 100u);
-}
-
-TEST(FigureCollector, InputsOfThePass) {
-  FigureCollector collector;
-  const Quantity values[] = {10.0f, 1000.0f, 2000.0f, 0.5f};
-  kTable12.pass({values, 0}, collector);
-  ASSERT_EQ(collector.inputs().size(), 4u);
-  EXPECT_EQ(collector.inputs()[0].name, "V");
-  EXPECT_EQ(collector.inputs()[3].value, 0.5);
-  collector.start_pass();
-  EXPECT_TRUE(collector.inputs().empty());
 }
 
 // The worked example of formula 71, transistor 2 saturated and cut off
@@ -162,7 +150,7 @@ TEST(FigureCollector, InputsOfThePass) {
 TEST(FigureCollector, BatteryChargerVerdicts) {
   FigureCollector collector;
   const Quantity cut[] = {100, 1000, 12, 10000, 5000, 100, 200, 2, 470};
-  kTable71.pass({cut, 0}, collector);
+  run_pass(*find_formula(71), {cut, 0}, collector);
   EXPECT_EQ(shown(collector),
             (std::vector<std::string>{
                 "IB1 (A)=0.000465", "IC1 (A)=0.046466", "VCE1 (V)=7.669925", "IE1 (A)=0.046931", "VE1 (V)=4.330075",
@@ -172,7 +160,7 @@ TEST(FigureCollector, BatteryChargerVerdicts) {
                 "TRANSISTOR 2 CORTADO SIN PILA=**TRANSISTOR 2 CORTADO SIN PILA**", "VELA (V)=0.131325"}));
   collector.start_pass();
   const Quantity neither[] = {1000, 200000, 12, 1000, 1000, 100, 100, 2, 1000};
-  kTable71.pass({neither, 0}, collector);
+  run_pass(*find_formula(71), {neither, 0}, collector);
   const std::vector<std::string> second = shown(collector);
   EXPECT_EQ(second[2], "VCE1 (V)=0.920425");
   EXPECT_EQ(second[6], "IC2 (A)=0.005190");

@@ -1,15 +1,17 @@
 // What a formula's present step tells its front end: the text of its screens,
 // every printed figure under its name and unit, and every verdict it states.
 // The dialogue prints it (ConsoleScreen), a table collects its figures
-// (FigureCollector), the page also draws it (PictureScreen); a pass's present
-// step is written once, against this.
+// (FigureCollector), the page also draws it; a pass's present step is written
+// once, against this, over any number type a book gives (Quantity, Traced).
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
 #include "core/quantity.h"
+#include "core/trace.h"
 #include "platform/number_text.h"
 
 // A figure's name and unit as its screen line shows them: {"IC", "A"} on
@@ -37,15 +39,6 @@ struct ScreenLine {
   const double* factors = nullptr;
 };
 
-// A value a pass's picture needs that no line of its screen prints (the ends
-// of a load line), formed by the formula's picture step; its label is
-// written with `decimals` decimals, as a screen line would print it.
-struct PictureValue {
-  Label label;
-  double value;
-  int decimals = 6;
-};
-
 // A verdict the screen states about the circuit: one line when it holds, and
 // another when it does not, or nothing (a warning).
 struct Verdict {
@@ -63,29 +56,34 @@ class Screen {
   virtual void line(const ScreenLine& line) = 0;
   // `when_holds` is the verdict's holding line with its figure, if any.
   virtual void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) = 0;
-  // The menu is about to run the formula of this number; its passes follow.
-  virtual void formula(int /*number*/) {}
-  // A value the pass was given (typed, or read from a cell), as stored.
-  virtual void input(std::string_view /*name*/, double /*value*/) {}
-  // The pass has shown everything it shows; its repeat question follows.
-  virtual void pass_done() {}
-  // Whether this screen draws each pass: only then does a pass run its
-  // picture step, which reports what its picture needs beyond the figures.
-  virtual bool draws_pictures() const { return false; }
-  virtual void picture_value(const PictureValue& /*value*/) {}
 };
 
+// The value a line prints of a number of any type: a stored value, a value
+// formed for printing, a constant.
+template <class N>
+Extended shown_value(const N& x) {
+  if constexpr (std::is_arithmetic_v<N>) {
+    return Extended(x);
+  } else {
+    return screen_value(x);
+  }
+}
+
 // A value a line prints as a figure of its own, formed once: a stored
-// quantity, or a value formed for printing (RB / 1000, DUTY * 100).
+// value, or a value formed for printing (RB / 1000, DUTY * 100).
 struct Fig {
+  template <class N>
+  Fig(const Label& label, const N& value) : label(label), value(shown_value(value)) {}
   Label label;
   Extended value;
 };
 // A value a line prints that is no figure of its own: a figure's copy in a
 // further unit, and that unit as the screen writes it ("mA").
 struct Copy {
+  template <class N>
+  explicit Copy(const N& value, std::string_view unit = {}) : value(shown_value(value)), unit(unit) {}
   Extended value;
-  std::string_view unit = {};
+  std::string_view unit;
 };
 
 namespace screen_detail {
@@ -99,25 +97,72 @@ template <class T>
 using Real = double;
 }  // namespace screen_detail
 
-// printf of a screen line; each value is a Fig or a Copy.
+// A screen line: its format and its values, each a Fig or a Copy.
 template <class... Args>
-void printf(Screen& screen, FormatString<screen_detail::Real<Args>...> format, const Args&... args) {
+void show_line(Screen& screen, FormatString<screen_detail::Real<Args>...> format, const Args&... args) {
   const PrintArg packed[] = {screen_detail::arg_of(args)...};
   const Label labels[] = {screen_detail::label_of(args)...};
   screen.line(ScreenLine{format.text, packed, labels, sizeof...(Args), format.decimals});
 }
 
+namespace screen_detail {
+// A line of figures in several scales: each value as "%f" takes it, and
+// its factor from the figure it is (1) or copies (1000 for its mA), from
+// which its unit follows.
+void show_in_scales(Screen& screen, const char* format, const signed char* decimals, std::span<const double> values,
+                    std::span<const Label> labels, std::span<const double> factors);
+template <class N>
+double as_printed(const N& x) {
+  return static_cast<double>(shown_value(x));
+}
+// The milli factor of the two-scale lines, single precision (exact).
+inline constexpr float kMilli = 1000.0f;
+}  // namespace screen_detail
+
+
 // x, x * k1 and x * k2: the figure x in its unit and two copies, the products
 // formed in extended precision when the line is printed.
-void show_three_scales(Screen& screen, FormatString<double, double, double> format, const Label& label, Quantity x, double k1,
-                       double k2);
+template <class N>
+void show_three_scales(Screen& screen, FormatString<double, double, double> format, const Label& label, const N& x,
+                       double k1, double k2) {
+  using screen_detail::as_printed;
+  const double values[] = {as_printed(x), as_printed(x * k1), as_printed(x * k2)};
+  const Label labels[] = {label, {}, {}};
+  const double factors[] = {1, k1, k2};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+}
 // x and x * 1000; two such pairs; or a pair and one further figure.
-void show_two_scales(Screen& screen, FormatString<double, double> format, const Label& label, Quantity x);
-void show_two_scales(Screen& screen, FormatString<double, double, double, double> format, const Label& x_label, Quantity x,
-                     const Label& y_label, Quantity y);
-void show_two_scales(Screen& screen, FormatString<double, double, double> format, const Label& label, Quantity x, Fig then);
+template <class N>
+void show_two_scales(Screen& screen, FormatString<double, double> format, const Label& label, const N& x) {
+  using screen_detail::as_printed;
+  using screen_detail::kMilli;
+  const double values[] = {as_printed(x), as_printed(x * kMilli)};
+  const Label labels[] = {label, {}};
+  const double factors[] = {1, kMilli};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+}
+template <class N>
+void show_two_scales(Screen& screen, FormatString<double, double, double, double> format, const Label& x_label,
+                     const N& x, const Label& y_label, const N& y) {
+  using screen_detail::as_printed;
+  using screen_detail::kMilli;
+  const double values[] = {as_printed(x), as_printed(x * kMilli), as_printed(y), as_printed(y * kMilli)};
+  const Label labels[] = {x_label, {}, y_label, {}};
+  const double factors[] = {1, kMilli, 1, kMilli};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+}
+template <class N>
+void show_two_scales(Screen& screen, FormatString<double, double, double> format, const Label& label, const N& x,
+                     const Fig& then) {
+  using screen_detail::as_printed;
+  using screen_detail::kMilli;
+  const double values[] = {as_printed(x), as_printed(x * kMilli), static_cast<double>(then.value)};
+  const Label labels[] = {label, {}, then.label};
+  const double factors[] = {1, kMilli, 1};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+}
 
 // A verdict whose lines show no figure.
-void state(Screen& screen, const Verdict& verdict, bool holds);
+void show_verdict(Screen& screen, const Verdict& verdict, bool holds);
 // A verdict whose holding line shows one figure.
-void state(Screen& screen, const Verdict& verdict, bool holds, const Fig& shown);
+void show_verdict(Screen& screen, const Verdict& verdict, bool holds, const Fig& shown);

@@ -159,11 +159,14 @@ class TracedTest {
 namespace trace_detail {
 
 // What an operation may take besides traced values: the constants a formula
-// writes (integers, float, double) and extended values.
+// writes (integers, float, double) and extended values. (Constants, which
+// the linter takes for values made at run time.)
 template <class T>
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 inline constexpr bool is_plain = (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 8) ||
                                  std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, Extended>;
 template <class T>
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 inline constexpr bool is_traced = std::is_same_v<T, Traced> || std::is_same_v<T, TracedExtended>;
 template <class L, class R>
 concept Operands = (is_plain<L> || is_traced<L>) && (is_plain<R> || is_traced<R>) && (is_traced<L> || is_traced<R>);

@@ -1,45 +1,17 @@
 // Formula 12: three resistors, the divider R1-R2 alone and then with R3
 // connected in parallel with R2.
-#include <iterator>
+#include <string_view>
 
-#include "core/dialogue.h"
-#include "formulas/formulas.h"
+#include "core/formula.h"
 
 namespace {
 
-constexpr InputField kInputs[] = {
-    {"V", "V", "\nV (volts)="},
-    {"R1", "ohms", "R1 (ohms) ="},
-    {"R2", "ohms", "R2 (ohms)="},
-    {"R3", "ohms", "R3 (omhs)="},
+constexpr InputList kInputs{
+    bind({"V", "V", "\nV (volts)="}, [](auto& in) -> auto& { return in.V; }),
+    bind({"R1", "ohms", "R1 (ohms) ="}, [](auto& in) -> auto& { return in.R1; }),
+    bind({"R2", "ohms", "R2 (ohms)="}, [](auto& in) -> auto& { return in.R2; }),
+    bind({"R3", "ohms", "R3 (omhs)="}, [](auto& in) -> auto& { return in.R3; }),
 };
-
-// In the order of kInputs.
-struct Inputs {
-  Quantity V, R1, R2, R3;
-};
-static_assert(sizeof(Inputs) == std::size(kInputs) * sizeof(Quantity));
-
-struct Results {
-  Quantity VAB, IT, PR1, PR2, RP, VAB2, I1M, I2M, I3M, PR1M, PR2M, PR3M;
-};
-
-Results compute(const Inputs& in) {
-  Results r;
-  r.VAB = in.V * in.R2 / (in.R1 + in.R2);
-  r.IT = r.VAB / in.R2;
-  r.PR1 = (in.V - r.VAB) * (in.V - r.VAB) / in.R1;
-  r.PR2 = r.VAB * r.VAB / in.R2;
-  r.RP = 1 / (1 / in.R2 + 1 / in.R3);
-  r.VAB2 = in.V * r.RP / (in.R1 + r.RP);
-  r.I1M = in.V / (in.R1 + r.RP);
-  r.I2M = r.VAB2 / in.R2;
-  r.I3M = r.VAB2 / in.R3;
-  r.PR1M = (in.V - r.VAB2) * (in.V - r.VAB2) / in.R1;
-  r.PR2M = r.VAB2 * r.VAB2 / in.R2;
-  r.PR3M = r.VAB2 * r.VAB2 / in.R3;
-  return r;
-}
 
 // The single-precision factor of the step-by-step rescaling.
 constexpr float kStep = 1000.0f;
@@ -59,58 +31,78 @@ std::string_view unit_word(const char* text) { return std::string_view(text).sub
 // each step, so its figures can differ in the last digits from exact
 // multiples of the value in the first unit. Nothing reads the rescaled
 // values, so a copy is rescaled and the stored result left as computed.
-void show_rescaled(Screen& screen, FormatString<double> head, const Label& label, Quantity q, const Scales& scales) {
-  printf(screen, head, Fig{label, q});
+template <class N>
+void show_rescaled(Screen& screen, FormatString<double> head, const Label& label, N q, const Scales& scales) {
+  show_line(screen, head, Fig{label, q});
   screen.text(scales.first_unit);
   q = q * kStep;
-  printf(screen, scales.value, Copy{q, unit_word(scales.second_unit)});
+  show_line(screen, scales.value, Copy{q, unit_word(scales.second_unit)});
   screen.text(scales.second_unit);
   q = q * kStep;
-  printf(screen, scales.value, Copy{q, unit_word(scales.third_unit)});
+  show_line(screen, scales.value, Copy{q, unit_word(scales.third_unit)});
   screen.text(scales.third_unit);
 }
 
-void present(Screen& screen, const Results& r) {
-  const Scales amps{" A", " =%f", " mA", " uA"};
-  const Scales watts{" W", " =%f", " mW", " uW"};
-  const Scales volts_m{" V", "=%f", " mV", " uV"};
-  const Scales amps_m{" A", "=%f", " mA", "uA"};
-  const Scales watts_m{" W", "=%f", " mW", "uW"};
-  printf(screen, "\nVAB =%f", Fig{{"VAB", "V"}, r.VAB});
-  screen.text(" V");
-  show_rescaled(screen, "\nIT =%f", {"IT", "A"}, r.IT, amps);
-  show_rescaled(screen, "\nPR1 =%f", {"PR1", "W"}, r.PR1, watts);
-  show_rescaled(screen, "\nPR2 =%f", {"PR2", "W"}, r.PR2, watts);
-  printf(screen, "\nRP =%f", Fig{{"RP", "ohms"}, r.RP});
-  screen.text(" ohms");
-  show_rescaled(screen, "\nVAB2 =%f", {"VAB2", "V"}, r.VAB2, volts_m);
-  show_rescaled(screen, "\nI1M =%f", {"I1M", "A"}, r.I1M, amps_m);
-  show_rescaled(screen, "\nI2M =%f", {"I2M", "A"}, r.I2M, amps_m);
-  show_rescaled(screen, "\nI3M =%f", {"I3M", "A"}, r.I3M, amps_m);
-  show_rescaled(screen, "\nPR1M =%f", {"PR1M", "W"}, r.PR1M, watts_m);
-  show_rescaled(screen, "\nPR2M =%f", {"PR2M", "W"}, r.PR2M, watts_m);
-  show_rescaled(screen, "\nPR3M =%f", {"PR3M", "W"}, r.PR3M, watts_m);
-}
+struct ThreeResistors {
+  template <class N>
+  struct Inputs {
+    N V, R1, R2, R3;
+  };
+  static constexpr const auto& inputs = kInputs;
 
-void run_pass(const PassValues& values, Screen& screen) {
-  report_inputs(screen, kInputs, values.quantities);
-  present(screen, compute(make_inputs<Inputs>(values.quantities)));
-}
+  template <class N>
+  struct Results {
+    N VAB, IT, PR1, PR2, RP, VAB2, I1M, I2M, I3M, PR1M, PR2M, PR3M;
+  };
+
+  template <class Book, class N = typename Book::Number>
+  static Results<N> compute(Book& book, const Inputs<N>& in) {
+    Results<N> r;
+    r.VAB = book.figure("VAB", in.V * in.R2 / (in.R1 + in.R2));
+    r.IT = book.figure("IT", r.VAB / in.R2);
+    r.PR1 = book.figure("PR1", (in.V - r.VAB) * (in.V - r.VAB) / in.R1);
+    r.PR2 = book.figure("PR2", r.VAB * r.VAB / in.R2);
+    r.RP = book.figure("RP", 1 / (1 / in.R2 + 1 / in.R3));
+    r.VAB2 = book.figure("VAB2", in.V * r.RP / (in.R1 + r.RP));
+    r.I1M = book.figure("I1M", in.V / (in.R1 + r.RP));
+    r.I2M = book.figure("I2M", r.VAB2 / in.R2);
+    r.I3M = book.figure("I3M", r.VAB2 / in.R3);
+    r.PR1M = book.figure("PR1M", (in.V - r.VAB2) * (in.V - r.VAB2) / in.R1);
+    r.PR2M = book.figure("PR2M", r.VAB2 * r.VAB2 / in.R2);
+    r.PR3M = book.figure("PR3M", r.VAB2 * r.VAB2 / in.R3);
+    return r;
+  }
+
+  template <class N>
+  static void present(Screen& screen, const Inputs<N>& /*in*/, const Results<N>& r) {
+    const Scales amps{" A", " =%f", " mA", " uA"};
+    const Scales watts{" W", " =%f", " mW", " uW"};
+    const Scales volts_m{" V", "=%f", " mV", " uV"};
+    const Scales amps_m{" A", "=%f", " mA", "uA"};
+    const Scales watts_m{" W", "=%f", " mW", "uW"};
+    show_line(screen, "\nVAB =%f", Fig{{"VAB", "V"}, r.VAB});
+    screen.text(" V");
+    show_rescaled(screen, "\nIT =%f", {"IT", "A"}, r.IT, amps);
+    show_rescaled(screen, "\nPR1 =%f", {"PR1", "W"}, r.PR1, watts);
+    show_rescaled(screen, "\nPR2 =%f", {"PR2", "W"}, r.PR2, watts);
+    show_line(screen, "\nRP =%f", Fig{{"RP", "ohms"}, r.RP});
+    screen.text(" ohms");
+    show_rescaled(screen, "\nVAB2 =%f", {"VAB2", "V"}, r.VAB2, volts_m);
+    show_rescaled(screen, "\nI1M =%f", {"I1M", "A"}, r.I1M, amps_m);
+    show_rescaled(screen, "\nI2M =%f", {"I2M", "A"}, r.I2M, amps_m);
+    show_rescaled(screen, "\nI3M =%f", {"I3M", "A"}, r.I3M, amps_m);
+    show_rescaled(screen, "\nPR1M =%f", {"PR1M", "W"}, r.PR1M, watts_m);
+    show_rescaled(screen, "\nPR2M =%f", {"PR2M", "W"}, r.PR2M, watts_m);
+    show_rescaled(screen, "\nPR3M =%f", {"PR3M", "W"}, r.PR3M, watts_m);
+  }
+};
 
 }  // namespace
 
-const TableFormula kTable12{12, kInputs, run_pass};
-
-int F12(Console& console, Screen& screen) {
-  int pass = 1;
-  Quantity values[std::size(kInputs)];
-  while (pass == 1) {
-    console.clrscr();
-    console.print("\n");
-    read_inputs(console, kInputs, values);
-    run_pass({values, 0}, screen);
-    screen.pass_done();
-    ask_repeat(console, "\n-----------------------------------------------", pass);
-  }
-  return 0;
-}
+extern const Formula F12;
+constinit const Formula F12 = describe<ThreeResistors>({
+    .number = 12,
+    .heading = "\n",
+    .directory_line = "\n F12 ->Problema de las 3 Resistencias",
+    .separator = "\n-----------------------------------------------",
+});

@@ -3,7 +3,7 @@
 
 #include "platform/console.h"
 
-#include "core/screen.h"
+inline constexpr int kDirectoryNumber = 0;
 
-// Shows nothing through `screen`: the directory has no figures.
-int F0(Console& console, Screen& screen);
+// The registry's formulas, one line each, shown again while the student asks.
+void F0(Console& console);

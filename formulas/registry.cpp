@@ -1,43 +1,19 @@
-// The formula table, matched by exact integer equality.
+// The registry, matched by exact integer equality.
 #include "formulas/registry.h"
 
-#include "formulas/directory.h"
-#include "formulas/formulas.h"
+#include <algorithm>
 
+// Each formula's descriptor, defined in its own file; one of each in the
+// list, in the order the directory lists them.
+extern const Formula F9, F12, F36, F49, F71, F108;
 namespace {
-struct FormulaRow {
-  int number;
-  FormulaEntry entry;
-};
-
-constexpr FormulaRow kFormulaTable[] = {
-    {0, F0},
-    {9, F9},
-    {12, F12},
-    {36, F36},
-    {49, F49},
-    {71, F71},
-    {108, F108},
-};
-
-// In the order the directory lists them.
-const TableFormula* const kTables[] = {&kTable9, &kTable12, &kTable36, &kTable71, &kTable108, &kTable49};
+constexpr const Formula* kFormulas[] = {&F9, &F12, &F36, &F71, &F108, &F49};
 }  // namespace
 
-FormulaEntry find_formula(int number) {
-  for (const FormulaRow& row : kFormulaTable) {
-    // cppcheck-suppress useStlAlgorithm
-    if (row.number == number) return row.entry;
-  }
-  return nullptr;
-}
+std::span<const Formula* const> formulas() { return kFormulas; }
 
-const TableFormula* find_table_formula(int number) {
-  for (const TableFormula* table : kTables) {
-    // cppcheck-suppress useStlAlgorithm
-    if (table->number == number) return table;
-  }
-  return nullptr;
+const Formula* find_formula(int number) {
+  const auto* found = std::find_if(std::begin(kFormulas), std::end(kFormulas),
+                                   [number](const Formula* formula) { return formula->number() == number; });
+  return found == std::end(kFormulas) ? nullptr : *found;
 }
-
-std::span<const TableFormula* const> table_formulas() { return kTables; }

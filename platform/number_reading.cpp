@@ -209,7 +209,7 @@ bool asked_again(Console& console, std::string_view rest, EntryKind kind) {
 
 // scanf's conversion on the console: skip blanks, scan, consume or discard.
 template <class Target, class Scanned>
-bool read_number(Console& console, Target& target, Scanned (*scan)(std::string_view), EntryKind kind) {
+bool read_number(Console& console, Target& target, Scanned (&scan)(std::string_view), EntryKind kind) {
   for (;;) {
     skip_blanks(console);
     const std::string_view rest = console.line_rest();

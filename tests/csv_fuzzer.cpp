@@ -127,13 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (again.separator == read.separator && again.records != unblank) fail("written records read back otherwise");
 
   if (size == 0) return 0;
-  const std::span<const TableFormula* const> formulas = table_formulas();
-  const TableFormula& formula = *formulas[data[0] % formulas.size()];
-  TableOptions options;
-  options.prefixes = (data[0] / formulas.size()) % 2 == 1;
+  const std::span<const Formula* const> all = formulas();
+  const Formula& formula = *all[data[0] % all.size()];
+  AnswerTableOptions options;
+  options.prefixes = (data[0] / all.size()) % 2 == 1;
   StringHost host("");
   StringSource csv(bytes.substr(1), 7);
-  const int status = run_table(formula, csv, host, options);
+  const int status = run_answer_table(formula, csv, host, options);
   if (status < 0 || status > 2) fail("an exit status that is not 0, 1 or 2");
   if ((status == 0) != host.errors().empty()) fail("a problem reported with status 0, or status 1 or 2 without one");
   if (host.output_text().size() > kBytesPerInputByte * size + kFixedAllowance) fail("output out of proportion to input");

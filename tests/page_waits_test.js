@@ -95,7 +95,11 @@ function run(name) {
                     `got ${JSON.stringify(result.output.subarray(at, at + 40).toString())}`);
     }
     return failures;
-  }, (error) => [`stopped: ${error && error.stack ? error.stack.split('\n').slice(0, 6).join('\n  ') : error}`]);
+  }, (error) => [
+    `stopped: ${error && error.stack ? error.stack.split('\n').slice(0, 6).join('\n  ') : error}`,
+    // What was on the stack of a read outside the set is most likely why.
+    ...[...outside].map((frame) => `${frame} is on the stack of a read and not in ${waitsFile}`),
+  ]);
 }
 
 (async () => {
@@ -106,5 +110,6 @@ function run(name) {
     if (failures.length) failed += 1;
   }
   console.log(failed ? `${failed} of ${names.length} transcripts failed` : `${names.length} transcripts: every read suspends only instrumented functions`);
-  process.exitCode = failed ? 1 : 0;
+  // Exits at once: the program's own end may set the exit code after this.
+  process.exit(failed ? 1 : 0);
 })();

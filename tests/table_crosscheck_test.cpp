@@ -27,42 +27,55 @@
 
 namespace {
 
-// One finished pass of the dialogue: the values it was given, what its
-// present step reported, and where its screen begins in the output.
+// A value the pass was given.
+struct GivenValue {
+  std::string_view name;
+  double value;
+};
+
+// One finished pass of the dialogue: its formula, the values it was given,
+// what its present step reported, and where its screen begins in the
+// output.
 struct Pass {
-  std::vector<InputValue> inputs;
+  const Formula* formula;
+  std::vector<GivenValue> inputs;
   std::vector<Figure> figures;
   std::size_t output_start;
 };
 
-// Prints as the dialogue does and records each pass on the side. A pass
-// begins with its first value, after the prompts: everything its screen
-// shows comes after that point of the output and before the next pass's.
-class PassRecorder : public Screen {
+// Prints as the dialogue does and records each pass on the side. A pass's
+// screen begins with the first thing it shows, after the prompts asked
+// first: everything its screen shows comes after that point of the output
+// and before the next pass's.
+class PassRecorder : public Screen, public PassObserver {
  public:
   PassRecorder(Console& console, const StringSink& sink)
       : console_(console), sink_(sink), screen_(console), figures_(Scales::Every) {}
 
-  void clear() override { screen_.clear(); }
-  void text(std::string_view literal) override { screen_.text(literal); }
+  void clear() override {
+    begin();
+    screen_.clear();
+  }
+  void text(std::string_view literal) override {
+    begin();
+    screen_.text(literal);
+  }
   void line(const ScreenLine& line) override {
+    begin();
     screen_.line(line);
     figures_.line(line);
   }
   void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override {
+    begin();
     screen_.verdict(verdict, holds, when_holds);
     figures_.verdict(verdict, holds, when_holds);
   }
-  void input(std::string_view name, double value) override {
-    if (!in_pass_) {
-      in_pass_ = true;
-      console_.flush();
-      starts_.push_back(sink_.text.size());
-    }
-    figures_.input(name, value);
-  }
-  void pass_done() override {
-    passes_.push_back({figures_.inputs(), figures_.figures(), starts_.back()});
+  void pass_done(const Formula& formula, const GivenValues& given) override {
+    Pass pass{&formula, {}, figures_.figures(), starts_.back()};
+    for_each_given(formula.inputs, given, [&pass](std::string_view name, double value) {
+      pass.inputs.push_back({name, value});
+    });
+    passes_.push_back(std::move(pass));
     figures_.start_pass();
     in_pass_ = false;
   }
@@ -75,6 +88,13 @@ class PassRecorder : public Screen {
   }
 
  private:
+  void begin() {
+    if (in_pass_) return;
+    in_pass_ = true;
+    console_.flush();
+    starts_.push_back(sink_.text.size());
+  }
+
   Console& console_;
   const StringSink& sink_;
   ConsoleScreen screen_;
@@ -83,16 +103,6 @@ class PassRecorder : public Screen {
   std::vector<std::size_t> starts_;
   bool in_pass_ = false;
 };
-
-// The formula whose first input the pass was given first.
-const TableFormula* formula_of(const Pass& pass) {
-  if (pass.inputs.empty()) return nullptr;
-  const auto formulas = table_formulas();
-  const auto found = std::find_if(formulas.begin(), formulas.end(), [&pass](const TableFormula* formula) {
-    return pass.inputs.front().name == formula->inputs.front().name;
-  });
-  return found == formulas.end() ? nullptr : *found;
-}
 
 // A stored value as text that reads back as the same float; infinities,
 // which cannot be typed as such, as a number too large for a float.
@@ -105,7 +115,7 @@ std::string typed(double value) {
 
 // A table of one row with the pass's values; an input the pass was not
 // asked for is an empty cell.
-std::string table_input(const TableFormula& formula, const Pass& pass) {
+std::string table_input(const Formula& formula, const Pass& pass) {
   std::string csv;
   for (const InputField& field : formula.inputs) csv += std::string(csv.empty() ? "" : ",") + field.name;
   csv += '\n';
@@ -113,7 +123,7 @@ std::string table_input(const TableFormula& formula, const Pass& pass) {
   for (const InputField& field : formula.inputs) {
     if (!first) csv += ',';
     first = false;
-    for (const InputValue& value : pass.inputs) {
+    for (const GivenValue& value : pass.inputs) {
       if (value.name == field.name) csv += field.answer ? std::to_string(static_cast<int>(value.value)) : typed(value.value);
     }
   }
@@ -127,10 +137,10 @@ Options options_of(const std::vector<std::string>& arguments) {
 }
 
 // The table's header and its one row.
-std::vector<CsvRecord> run_table_on(const TableFormula& formula, const std::string& csv) {
+std::vector<CsvRecord> run_table_on(const Formula& formula, const std::string& csv) {
   StringHost host("");
   StringSource source(csv);
-  EXPECT_EQ(run_table(formula, source, host), 0) << csv;
+  EXPECT_EQ(run_answer_table(formula, source, host), 0) << csv;
   EXPECT_EQ(host.errors(), "") << csv;
   StringSource written(host.output_text());
   CsvReader reader(written);
@@ -163,12 +173,11 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
     Console console(in, out, ClearStyle::FormFeed);
     if (options_of(transcript.arguments).prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
     PassRecorder recorder(console, out);
-    run_session(console, recorder);
+    run_session(console, {recorder, &recorder});
     ASSERT_EQ(out.text, transcript.output) << name;
 
     for (const Pass& pass : recorder.passes()) {
-      const TableFormula* formula = formula_of(pass);
-      ASSERT_NE(formula, nullptr) << name;
+      const Formula* formula = pass.formula;
       const std::string csv = table_input(*formula, pass);
       const std::vector<CsvRecord> table = run_table_on(*formula, csv);
       const std::string_view screen =
@@ -208,10 +217,10 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
 }
 
 // The table written for a file's bytes, as records.
-std::vector<std::vector<std::string>> answered(const TableFormula& formula, const std::string& csv) {
+std::vector<std::vector<std::string>> answered(const Formula& formula, const std::string& csv) {
   StringHost host("");
   StringSource source(csv);
-  EXPECT_EQ(run_table(formula, source, host), 0) << host.errors();
+  EXPECT_EQ(run_answer_table(formula, source, host), 0) << host.errors();
   StringSource written(host.output_text());
   CsvReader reader(written);
   CsvRecord record;
@@ -230,9 +239,9 @@ std::string with_points(std::string text) {
 // The dialogue's one pass on a row of the class, typed as the cells stand
 // (the sheet's inputs follow its first column in the dialogue's order; an
 // empty answer is no analysis): its figures, and the screen it printed.
-std::pair<std::vector<Figure>, std::string> dialogue_pass(const TableFormula& formula,
+std::pair<std::vector<Figure>, std::string> dialogue_pass(const Formula& formula,
                                                           const std::vector<std::string>& row) {
-  std::string session = std::to_string(formula.number) + "\n";
+  std::string session = std::to_string(formula.number()) + "\n";
   int answer = 0;
   for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
     const InputField& field = formula.inputs[i];
@@ -249,7 +258,7 @@ std::pair<std::vector<Figure>, std::string> dialogue_pass(const TableFormula& fo
   StringSink out;
   Console console(in, out, ClearStyle::FormFeed);
   PassRecorder recorder(console, out);
-  run_session(console, recorder);
+  run_session(console, {recorder, &recorder});
   EXPECT_EQ(recorder.passes().size(), 1u) << session;
   if (recorder.passes().empty()) return {};
   return {recorder.passes()[0].figures, out.text};
@@ -258,9 +267,9 @@ std::pair<std::vector<Figure>, std::string> dialogue_pass(const TableFormula& fo
 TEST(TableCrossCheck, SpreadsheetExportsGiveTheDialoguesFigures) {
   const std::filesystem::path calc = std::filesystem::path(TABLE_DIR) / "calc";
   std::size_t rows = 0;
-  for (const TableFormula* formula : table_formulas()) {
+  for (const Formula* formula : formulas()) {
     std::string name(1, 'f');
-    name += std::to_string(formula->number);
+    name += std::to_string(formula->number());
     const std::string plain = read_file(calc / (name + "_sin_puntos.csv"));
     ASSERT_FALSE(plain.empty()) << name;
     const auto expected = answered(*formula, plain);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "app/menu.h"
+#include "core/dialogue.h"
 #include "hosts/page/picture_screen.h"
 
 // The page's side, called from here: the next bytes of input (at most one
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
   PageEntries entries;
   console.set_entry_observer(&entries);
   if (asked_for(argc, argv, "--prefijos")) console.set_value_syntax(ValueSyntax::Prefixed);
-  PictureScreen screen(console, pictures);
-  const int status = run_session(console, screen);
+  ConsoleScreen printed(console);
+  PictureScreen screen(printed, pictures);
+  const int status = run_session(console, {screen, &screen});
   page_end(status);
   return status;
 }

@@ -26,6 +26,12 @@ TypedText typed_text(float value);
 // null for an infinity or a NaN, which JSON cannot write.
 void append_json_number(std::string& out, double value);
 
+// A value the pass was given.
+struct InputValue {
+  std::string_view name;
+  double value;
+};
+
 struct PassRecord {
   int formula;
   std::span<const InputValue> inputs;

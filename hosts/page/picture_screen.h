@@ -1,19 +1,21 @@
 // The page's screen: every pass printed exactly as the dialogue prints it
-// and, at its end, the same pass as one JSON object (hosts/page/pass_json.h) for
-// the page to draw. Only a host that draws pictures builds one.
+// and, at its end, the same pass as one JSON object (hosts/page/pass_json.h)
+// for the page to draw, with what the formula's picture step adds.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "core/dialogue.h"
 #include "core/figures.h"
-#include "platform/console.h"
+#include "core/formula.h"
+#include "core/pass.h"
+#include "platform/byte_stream.h"
 
-class PictureScreen : public Screen {
+class PictureScreen : public Screen, public PassObserver {
  public:
-  // Each pass's JSON goes to `pictures` in one write.
-  PictureScreen(Console& console, ByteSink& pictures) : printed_(console), pictures_(pictures) {}
+  // Prints through `printed`; each pass's JSON goes to `pictures` in one
+  // write.
+  PictureScreen(Screen& printed, ByteSink& pictures) : printed_(printed), pictures_(pictures) {}
 
   void clear() override { printed_.clear(); }
   void text(std::string_view literal) override { printed_.text(literal); }
@@ -25,17 +27,13 @@ class PictureScreen : public Screen {
     printed_.verdict(verdict, holds, when_holds);
     figures_.verdict(verdict, holds, when_holds);
   }
-  void formula(int number) override { formula_ = number; }
-  void input(std::string_view name, double value) override { figures_.input(name, value); }
-  bool draws_pictures() const override { return true; }
-  void picture_value(const PictureValue& value) override;
-  void pass_done() override;
+  void pass_done(const Formula& formula, const GivenValues& given) override;
 
  private:
-  ConsoleScreen printed_;
+  Screen& printed_;
   FigureCollector figures_;
+  PictureValues picture_values_;
   std::vector<Figure> picture_;
   std::string json_;
   ByteSink& pictures_;
-  int formula_ = 0;  // the formula the menu runs; 0 for the directory
 };

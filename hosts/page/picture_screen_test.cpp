@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "formulas/formulas.h"
+#include "core/dialogue.h"
+#include "formulas/registry.h"
 #include "tests/lib/string_streams.h"
 #include "tests/lib/test_files.h"
 
@@ -29,8 +30,9 @@ TEST(PictureScreen, PrintsTheDialoguesBytesAndOnePassAtATime) {
     StringSink out;
     PassSink pictures;
     Console console(in, out, ClearStyle::FormFeed);
-    PictureScreen screen(console, pictures);
-    run_session(console, screen);
+    ConsoleScreen printed(console);
+    PictureScreen screen(printed, pictures);
+    run_session(console, {screen, &screen});
     EXPECT_EQ(out.text, transcript.output) << name;
     ASSERT_FALSE(pictures.passes.empty()) << name;
   }
@@ -41,8 +43,9 @@ TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
-  PictureScreen screen(console, pictures);
-  run_session(console, screen);
+  ConsoleScreen printed(console);
+  PictureScreen screen(printed, pictures);
+  run_session(console, {screen, &screen});
   ASSERT_EQ(pictures.passes.size(), 2u);
   const std::string& first = pictures.passes[0];
   EXPECT_EQ(first.rfind("{\"formula\":12,\"inputs\":[{\"name\":\"V\",\"value\":1.2e1,\"text\":\"12\",\"prefix\":\"\"},", 0),
@@ -54,48 +57,40 @@ TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
   EXPECT_NE(pictures.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
 }
 
-// A screen that draws pictures and keeps the values of the picture step.
-class PictureValues : public Screen {
- public:
-  void clear() override {}
-  void text(std::string_view) override {}
-  void line(const ScreenLine&) override {}
-  void verdict(const Verdict&, bool, const ScreenLine&) override {}
-  bool draws_pictures() const override { return draws; }
-  void picture_value(const PictureValue& value) override {
-    std::string digits;
-    append_fixed(digits, value.value, value.decimals);
-    values[std::string(value.label.name) + " (" + std::string(value.label.unit) + ")"] = digits;
-  }
-  bool draws = true;
-  std::map<std::string, std::string> values;
-};
-
 using Values = std::map<std::string, std::string>;
 
-Values picture_of(const TableFormula& formula, std::vector<Quantity> values, int answer = 0) {
-  PictureValues screen;
+// The picture step's values of a pass, as "name (unit)" and the text the
+// page writes of each.
+Values picture_of(int number, std::vector<Quantity> values, int answer = 0) {
+  const Formula& formula = *find_formula(number);
   values.resize(formula.inputs.size());
-  formula.pass({values.data(), answer}, screen);
-  return screen.values;
+  PictureValues pictured;
+  formula.picture({values, answer}, pictured);
+  Values texts;
+  for (const PictureValue& value : pictured) {
+    std::string digits;
+    append_fixed(digits, value.value, value.decimals);
+    texts[std::string(value.label.name) + " (" + std::string(value.label.unit) + ")"] = digits;
+  }
+  return texts;
 }
 
 // The load line of formula 36 ends at VCE = VCC - VEE and at
 // IC = (VCC - VEE) / (RC + RE + RE / B); the worked examples' Q points lie on
 // it: VCE = VCEcorte - IC (VCEcorte / ICsat).
 TEST(PictureSteps, Formula36LoadLine) {
-  EXPECT_EQ(picture_of(kTable36, {5, 0, 10, 100000, 1000, 2000, 100}, 3),
+  EXPECT_EQ(picture_of(36, {5, 0, 10, 100000, 1000, 2000, 100}, 3),
             (Values{{"ICsat (A)", "0.003322"}, {"VCEactiva (V)", "0.700000"}, {"VCEcorte (V)", "10.000000"}}));
-  EXPECT_EQ(picture_of(kTable36, {2, -10, 10, 10000, 4700, 1000, 150}, 1),
+  EXPECT_EQ(picture_of(36, {2, -10, 10, 10000, 4700, 1000, 150}, 1),
             (Values{{"ICsat (A)", "0.003490"}, {"VCEactiva (V)", "0.700000"}, {"VCEcorte (V)", "20.000000"}}));
   const double IC = 0.002139303368, VCE = 3.560697;
   EXPECT_NEAR(10 - IC * (10 / (10.0 / 3010)), VCE, 1e-5);
   // No current gain: the line has no height.
-  EXPECT_EQ(picture_of(kTable36, {5, 0, 10, 100000, 1000, 2000, 0}, 3).at("ICsat (A)"), "0.000000");
+  EXPECT_EQ(picture_of(36, {5, 0, 10, 100000, 1000, 2000, 0}, 3).at("ICsat (A)"), "0.000000");
 }
 
 TEST(PictureSteps, Formula49LoadLinesOfBothStages) {
-  EXPECT_EQ(picture_of(kTable49, {5, 0.01f, 12, 12, 22000, 10000, 2200, 3300, 100, 47000, 10000, 3300, 1000, 0, 150,
+  EXPECT_EQ(picture_of(49, {5, 0.01f, 12, 12, 22000, 10000, 2200, 3300, 100, 47000, 10000, 3300, 1000, 0, 150,
                                   10000}),
             (Values{{"IC1sat (A)", "0.002173"},
                     {"IC2sat (A)", "0.005573"},
@@ -106,30 +101,24 @@ TEST(PictureSteps, Formula49LoadLinesOfBothStages) {
 
 // VELA whether the screen shows it (transistor 2 cut off) or not.
 TEST(PictureSteps, Formula71EmitterWithoutBattery) {
-  EXPECT_EQ(picture_of(kTable71, {100, 1000, 12, 10000, 5000, 100, 200, 2, 470}),
+  EXPECT_EQ(picture_of(71, {100, 1000, 12, 10000, 5000, 100, 200, 2, 470}),
             (Values{{"VBE (V)", "0.700000"}, {"VELA (V)", "0.131325"}}));
-  EXPECT_EQ(picture_of(kTable71, {1000, 200000, 12, 1000, 1000, 100, 100, 2, 1000}).at("VELA (V)"), "3.756479");
+  EXPECT_EQ(picture_of(71, {1000, 200000, 12, 1000, 1000, 100, 100, 2, 1000}).at("VELA (V)"), "3.756479");
 }
 
 // The sink at TA + RDA P and the case at TA + Temp Carcaza: the worked
 // examples' 25 C + 6 C/W x 10 W and 25 C + 65 C, then 25 + 10.5 x 4 and 25 + 44.
 TEST(PictureSteps, Formula108TemperatureLadder) {
-  EXPECT_EQ(picture_of(kTable108, {150, 25, 62.5f, 0.7f, 10, 1.5f, 0.5f}),
+  EXPECT_EQ(picture_of(108, {150, 25, 62.5f, 0.7f, 10, 1.5f, 0.5f}),
             (Values{{"TC (C)", "90.00"}, {"TD (C)", "85.00"}}));
-  EXPECT_EQ(picture_of(kTable108, {150, 25, 62.5f, 0.5f, 4, 1.5f, 0.5f}),
+  EXPECT_EQ(picture_of(108, {150, 25, 62.5f, 0.5f, 4, 1.5f, 0.5f}),
             (Values{{"TC (C)", "69.00"}, {"TD (C)", "67.00"}}));
 }
 
-// The plots of formulas 9 and 12 need nothing the screen does not print,
-// and a screen that draws nothing gets no picture values.
-TEST(PictureSteps, OnlyWhereAPictureIsDrawn) {
-  EXPECT_TRUE(picture_of(kTable9, {1000, 1000, 1e-6f}).empty());
-  EXPECT_TRUE(picture_of(kTable12, {12, 1000, 2000, 2000}).empty());
-  PictureValues screen;
-  screen.draws = false;
-  const Quantity values[] = {150, 25, 62.5f, 0.7f, 10, 1.5f, 0.5f};
-  kTable108.pass({values, 0}, screen);
-  EXPECT_TRUE(screen.values.empty());
+// The plots of formulas 9 and 12 need nothing the screen does not print.
+TEST(PictureSteps, OnlyWhereAPictureNeedsMore) {
+  EXPECT_EQ(find_formula(9)->picture, nullptr);
+  EXPECT_EQ(find_formula(12)->picture, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// The dialogue's pass loop, one for every formula: the clear, the heading,
+// the inputs asked first, the pass, the repeat question, until the student
+// leaves the formula. Values a read cannot take keep the ones they had.
+#pragma once
+
+#include "core/formula.h"
+#include "core/inputs.h"
+#include "core/screen.h"
+#include "platform/console.h"
+
+// Told when each pass of the dialogue has shown everything, before its
+// repeat question: a front end that does something with a whole pass (the
+// page draws it).
+class PassObserver {
+ public:
+  virtual void pass_done(const Formula& formula, const GivenValues& given) = 0;
+
+ protected:
+  ~PassObserver() = default;
+};
+
+// What shows a dialogue's passes: the screen, which prints them on the
+// console (and may do more), and who is told when each ends, if anyone.
+struct PassDisplay {
+  Screen& screen;
+  PassObserver* passes = nullptr;
+};
+
+// Passes of `formula` until the repeat question is answered with anything
+// but 1, shown on `display`. A failed read keeps the value an input had in
+// the pass before.
+void run_formula(Console& console, const Formula& formula, const PassDisplay& display);
