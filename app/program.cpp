@@ -1,14 +1,13 @@
 // The program: the command line, then a session of the formula menu on the
-// host's input and output, or an answer table, or the header of one.
+// host's input and output, or one of the answer tables' modes.
 #include "app/program.h"
 
 #include <cerrno>
 #include <string>
 
-#include "app/answer_table.h"
 #include "app/command_line.h"
 #include "app/menu.h"
-#include "formulas/registry.h"
+#include "core/dialogue.h"
 #include "platform/error_text.h"
 
 void Host::report_error(std::string_view line) {
@@ -33,42 +32,28 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 // Where lines are edited at a terminal, an entry that a prompt cannot take
-// whole is asked for again; on pipes and files the dialogue reads as typed.
+// whole is asked for again; elsewhere the dialogue reads as typed, and the
+// host's observer, if any, is told.
 int run_dialogue(const Options& options, Host& host) {
   LineEditor* const editor = host.line_editor();
   Console console(host.input(), host.output(), host.clear_style(), editor);
   AskAgain ask_again;
-  if (editor != nullptr) console.set_entry_observer(&ask_again);
+  console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
-  return run_session(console);
+  ConsoleScreen printed(console);
+  const PassDisplay display = host.pass_display(printed);
+  return run_session(console, display);
 }
 
-// The table's cells are read as the dialogue's value prompts read numbers.
-// A table typed at the terminal is told how it ends, or it would seem to
-// hang.
-int answer_table_mode(const CommandLine& command, Host& host) {
-  const Formula& formula = *find_formula(command.formula);
-  AnswerTableOptions options;
-  options.prefixes = command.options.prefixes;
-  if (command.file.empty() || command.file == "-") {
-    if (host.input_is_terminal()) {
-      host.report_error("autocorreccion: se lee la planilla de la terminal; Ctrl-D la termina");
-    }
-    return run_answer_table(formula, host.input(), host, options);
-  }
-  options.source = command.file;
-  std::string reason;
-  const std::unique_ptr<ByteSource> file = host.open_file(command.file, reason);
-  if (file == nullptr) {
-    host.report_error("autocorreccion: no se puede abrir " + command.file + ": " + reason);
-    return kUsageStatus;
-  }
-  return run_answer_table(formula, *file, host, options);
+int without_tables(const CommandLine& command, Host& host) {
+  host.report_error(std::string("autocorreccion: la opción '") +
+                    (command.action == CommandLine::Action::Table ? "--tabla" : "--cabecera") +
+                    "' no se admite en esta edición");
+  return kUsageStatus;
 }
 }  // namespace
 
-int run_program(int argc, char** argv, Host& host) {
-  const CommandLine command = parse_command_line(argc, argv);
+int run_program(const CommandLine& command, Host& host, const AnswerTableModes& tables) {
   try {
     switch (command.action) {
       case CommandLine::Action::Help:
@@ -82,10 +67,12 @@ int run_program(int argc, char** argv, Host& host) {
         host.report_error(kTryHelp);
         return kUsageStatus;
       case CommandLine::Action::Header:
-        write_header_template(*find_formula(command.formula), host.output(), command.separator);
+        if (tables.header == nullptr) return without_tables(command, host);
+        tables.header(command, host);
         return 0;
       case CommandLine::Action::Table:
-        return answer_table_mode(command, host);
+        if (tables.answer == nullptr) return without_tables(command, host);
+        return tables.answer(command, host);
       case CommandLine::Action::Run:
         break;
     }

@@ -1,11 +1,14 @@
 // The whole program on any machine: what it needs of its host, and the one
-// entry every front end (the native program, the Node build) calls.
+// entry every host (the native program, Node, the page) calls.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
+#include "core/pass.h"
+#include "core/screen.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 
@@ -40,6 +43,14 @@ class Host {
   virtual LineEditor* line_editor() { return nullptr; }
   // Whether standard input is a terminal (someone types what it gives).
   virtual bool input_is_terminal() { return false; }
+  // Who is told of an entry a prompt cannot take whole where lines are not
+  // edited (where they are, the prompt is asked again); nullptr for nobody,
+  // and the dialogue reads on as typed.
+  virtual EntryObserver* entry_observer() { return nullptr; }
+  // The screen the dialogue shows its passes on, given the console's own
+  // (`printed`): that one, or one over it that also does something with
+  // each whole pass (the page's draws it), and who is told when each ends.
+  virtual PassDisplay pass_display(Screen& printed) { return {printed, nullptr}; }
 
  private:
   ByteSource& input_;
@@ -48,5 +59,18 @@ class Host {
   FileOpener open_;
 };
 
-// Runs the program with its command line; returns the exit status.
-int run_program(int argc, char** argv, Host& host);
+// What the program does besides its dialogue: the answer tables, which read
+// a sheet from a file or from standard input, and write its header. A host
+// whose program has none (the page, which has neither) runs without them and
+// links none of their code.
+struct AnswerTableModes {
+  int (*answer)(const CommandLine& command, Host& host);   // --tabla N [ARCHIVO]; the exit status
+  void (*header)(const CommandLine& command, Host& host);  // --cabecera N
+};
+const AnswerTableModes& answer_tables();
+// None: a usage error says so.
+inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr};
+
+// Runs the program on its command line, as parse_command_line reads main's
+// arguments; returns the exit status.
+int run_program(const CommandLine& command, Host& host, const AnswerTableModes& tables = answer_tables());

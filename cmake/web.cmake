@@ -56,19 +56,25 @@ target_compile_options(autocorreccion_page PRIVATE -Os)
 target_link_libraries(autocorreccion_page PRIVATE app_small page_screen_small)
 
 # Asyncify instruments only the functions that may be on the stack while the
-# program waits for a line: main, the session and the menu, each formula's
-# pass loop, the dialogue's readers and the page's read. Every other function
-# runs as compiled, which keeps the page's WebAssembly small. Each entry is
-# one function's exact name in the WebAssembly names section as asyncify sees
-# it, after the optimizer's inlining (Console::take_line, for one, is inside
-# skip_blanks); a pointer type's "*" is part of a name, never a pattern. An
-# entry that names no function makes the link warn. A function that comes to
-# reach the read and is not here is caught by the test page_waits: it runs
-# every transcript on page_check, the same host built for Node with these
-# names kept and asyncify's own checks, which stops at a function on the
-# stack of a read that was not instrumented, and names it.
+# program waits for a line: main, the program and its dialogue, the session
+# and the menu (with the pass loop and the directory inside it), formula 36's
+# pass, which asks its sub-menu, the dialogue's readers and the page's read,
+# and the dynCall_* through which a call inside a try block is made. Every
+# other function runs as compiled, which keeps the page's WebAssembly small.
+# Each entry is one function's exact name in the WebAssembly names section
+# as asyncify sees it, after the optimizer's inlining (Console::take_line,
+# for one, is inside skip_blanks). None holds a "*", which would make it a
+# pattern: the functions a read passes through take references and spans,
+# never pointers. An entry that names no function makes the link warn. A
+# function that comes to reach the read and is not here is caught by the test
+# page_waits: it runs every transcript on page_check, the same host built for
+# Node with these names kept and asyncify's own checks, and names every
+# function on the stack of a read that is not instrumented.
 set(PAGE_WAITS
     "main"
+    "dynCall_iiii"
+    "run_program(CommandLine const&, Host&, AnswerTableModes const&)"
+    "(anonymous namespace)::run_dialogue(Options const&, Host&)"
     "run_session(Console&, PassDisplay const&)"
     "run_menu(Console&, PassDisplay const&)"
     "dynCall_iii"
@@ -81,6 +87,9 @@ set(PAGE_WAITS
     "bool (anonymous namespace)::read_number<float, ScannedFloat>(Console&, float&, ScannedFloat (&)(std::__2::basic_string_view<char, std::__2::char_traits<char> >), EntryKind)"
     "(anonymous namespace)::skip_blanks(Console&)"
     "(anonymous namespace)::PageSource::read_some(std::__2::span<char, 4294967295ul>)")
+if(PAGE_WAITS MATCHES "[*]")
+  message(FATAL_ERROR "PAGE_WAITS names functions, one each: no entry may hold a '*', a pattern to asyncify")
+endif()
 list(JOIN PAGE_WAITS "\n" page_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/page_waits.new "${page_waits}\n")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/page_waits.new ${CMAKE_BINARY_DIR}/page_waits.txt ONLY_IF_DIFFERENT)

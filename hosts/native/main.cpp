@@ -7,16 +7,11 @@
 #include "platform/terminal_editor.h"
 
 namespace {
-// Made before the host, which is made over them.
-struct StandardStreams {
-  FdSource input{0};
-  FdSink output{1};
-  FdSink error{2};
-};
-
-class NativeHost : private StandardStreams, public Host {
+// The base keeps where the streams are; nothing uses them before they are
+// made.
+class NativeHost : public Host {
  public:
-  NativeHost() : Host(StandardStreams::input, StandardStreams::output, error, open_file_descriptor) {}
+  NativeHost() : Host(input_, output_, error_, open_file_descriptor) {}
   ClearStyle clear_style() override { return clear_style_for(1); }
   bool input_is_terminal() override { return is_terminal(0); }
   LineEditor* line_editor() override {
@@ -25,11 +20,14 @@ class NativeHost : private StandardStreams, public Host {
   }
 
  private:
+  FdSource input_{0};
+  FdSink output_{1};
+  FdSink error_{2};
   std::unique_ptr<LineEditor> editor_;
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   NativeHost host;
-  return run_program(argc, argv, host);
+  return run_program(parse_command_line(argc, argv), host);
 }

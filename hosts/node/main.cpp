@@ -3,22 +3,22 @@
 #include "platform/node_streams.h"
 
 namespace {
-// Made before the host, which is made over them.
-struct NodeStreams {
-  NodeSource input{0};
-  NodeSink output{1};
-  NodeSink error{2};
-};
-
-class NodeHost : private NodeStreams, public Host {
+// The base keeps where the streams are; nothing uses them before they are
+// made.
+class NodeHost : public Host {
  public:
-  NodeHost() : Host(NodeStreams::input, NodeStreams::output, error, open_node_file) {}
+  NodeHost() : Host(input_, output_, error_, open_node_file) {}
   ClearStyle clear_style() override { return node_clear_style(); }
   bool input_is_terminal() override { return node_input_is_terminal(); }
+
+ private:
+  NodeSource input_{0};
+  NodeSink output_{1};
+  NodeSink error_{2};
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   NodeHost host;
-  return run_program(argc, argv, host);
+  return run_program(parse_command_line(argc, argv), host);
 }

@@ -5,19 +5,19 @@
 // back its main thread until the page has one. An entry that a prompt cannot
 // take whole is read on as typed, so that a session kept in the page's
 // address replays as before, and the page is told, to show it in its own
-// words. The page runs the dialogue alone: it has no files for the answer
-// tables, and its only option is the check box of --prefijos.
+// words. The page runs the program without its answer tables: it has no
+// files, and no sheet on its input; of the options, it passes the check box
+// of --prefijos.
 #include <emscripten.h>
 
-#include <cstring>
+#include <optional>
 
-#include "app/menu.h"
-#include "core/dialogue.h"
+#include "app/program.h"
 #include "hosts/page/picture_screen.h"
 
 // The page's side, called from here: the next bytes of input (at most one
 // line, nothing at end of input), bytes of output, a pass's JSON, an entry
-// not taken whole, and the program's end.
+// not taken whole, bytes of standard error, and the program's end.
 EM_ASYNC_JS(int, page_read, (char* buffer, int capacity), {
   const bytes = await Module['pageRead'](capacity);
   HEAPU8.set(bytes, buffer);
@@ -36,6 +36,10 @@ EM_JS(void, page_entry, (const char* entry, int entry_count, const char* prefixe
                          int answer), {
   Module['pageEntry']({entry : HEAPU8.slice(entry, entry + entry_count),
                        prefixed : HEAPU8.slice(prefixed, prefixed + prefixed_count), fault, answer : answer != 0});
+});
+
+EM_JS(void, page_error, (const char* bytes, int count), {
+  console.error(new TextDecoder().decode(HEAPU8.slice(bytes, bytes + count)));
 });
 
 EM_JS(void, page_end, (int status), {
@@ -62,6 +66,12 @@ class PictureSink : public ByteSink {
   void write_all(std::string_view bytes) override { page_picture(bytes.data(), static_cast<int>(bytes.size())); }
 };
 
+// Standard error, which the page never shows: the browser's console.
+class ErrorSink : public ByteSink {
+ public:
+  void write_all(std::string_view bytes) override { page_error(bytes.data(), static_cast<int>(bytes.size())); }
+};
+
 // An entry a prompt cannot take whole: the page is told what it was, why,
 // and what the prefix box would read there; the read goes on as typed.
 class PageEntries : public EntryObserver {
@@ -73,28 +83,32 @@ class PageEntries : public EntryObserver {
   }
 };
 
-// The page passes an option's argument only when its check box is ticked.
-bool asked_for(int argc, char** argv, const char* option) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], option) == 0) return true;
+// The page reads a form feed as a clear (the host's clear by default) and
+// never shows an escape sequence; it has no files. The base keeps where the
+// streams are; nothing uses them before they are made.
+class PageHost : public Host {
+ public:
+  PageHost() : Host(input_, output_, error_) {}
+  EntryObserver* entry_observer() override { return &entries_; }
+  PassDisplay pass_display(Screen& printed) override {
+    screen_.emplace(printed, pictures_);
+    return {*screen_, &screen_->passes()};
   }
-  return false;
-}
+
+ private:
+  PageSource input_;
+  PageSink output_;
+  ErrorSink error_;
+  PageEntries entries_;
+  PictureSink pictures_;
+  std::optional<PictureScreen> screen_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PageSource in;
-  PageSink out;
-  PictureSink pictures;
-  // The page reads a form feed as a clear and never shows an escape sequence.
-  Console console(in, out, ClearStyle::FormFeed);
-  PageEntries entries;
-  console.set_entry_observer(&entries);
-  if (asked_for(argc, argv, "--prefijos")) console.set_value_syntax(ValueSyntax::Prefixed);
-  ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  const int status = run_session(console, {screen, &screen});
+  PageHost host;
+  const int status = run_program(parse_command_line(argc, argv), host, kNoAnswerTables);
   page_end(status);
   return status;
 }

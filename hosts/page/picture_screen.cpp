@@ -3,7 +3,7 @@
 
 #include "hosts/page/pass_json.h"
 
-void PictureScreen::pass_done(const Formula& formula, const GivenValues& given) {
+void PictureScreen::write_pass(const Formula& formula, const GivenValues& given) {
   std::vector<InputValue> inputs;
   for_each_given(formula.inputs, given, [&inputs](std::string_view name, double value) {
     inputs.push_back({name, value});

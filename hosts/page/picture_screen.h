@@ -11,11 +11,13 @@
 #include "core/pass.h"
 #include "platform/byte_stream.h"
 
-class PictureScreen : public Screen, public PassObserver {
+class PictureScreen : public Screen {
  public:
   // Prints through `printed`; each pass's JSON goes to `pictures` in one
-  // write.
+  // write, when `passes()` is told that the pass has ended.
   PictureScreen(Screen& printed, ByteSink& pictures) : printed_(printed), pictures_(pictures) {}
+  PictureScreen(const PictureScreen&) = delete;
+  PictureScreen& operator=(const PictureScreen&) = delete;
 
   void clear() override { printed_.clear(); }
   void text(std::string_view literal) override { printed_.text(literal); }
@@ -27,13 +29,24 @@ class PictureScreen : public Screen, public PassObserver {
     printed_.verdict(verdict, holds, when_holds);
     figures_.verdict(verdict, holds, when_holds);
   }
-  void pass_done(const Formula& formula, const GivenValues& given) override;
+  PassObserver& passes() { return passes_; }
 
  private:
+  class Passes : public PassObserver {
+   public:
+    explicit Passes(PictureScreen& screen) : screen_(screen) {}
+    void pass_done(const Formula& formula, const GivenValues& given) override { screen_.write_pass(formula, given); }
+
+   private:
+    PictureScreen& screen_;
+  };
+  void write_pass(const Formula& formula, const GivenValues& given);
+
   Screen& printed_;
   FigureCollector figures_;
   PictureValues picture_values_;
   std::vector<Figure> picture_;
   std::string json_;
   ByteSink& pictures_;
+  Passes passes_{*this};
 };

@@ -32,7 +32,7 @@ TEST(PictureScreen, PrintsTheDialoguesBytesAndOnePassAtATime) {
     Console console(in, out, ClearStyle::FormFeed);
     ConsoleScreen printed(console);
     PictureScreen screen(printed, pictures);
-    run_session(console, {screen, &screen});
+    run_session(console, {screen, &screen.passes()});
     EXPECT_EQ(out.text, transcript.output) << name;
     ASSERT_FALSE(pictures.passes.empty()) << name;
   }
@@ -45,7 +45,7 @@ TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
   PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen});
+  run_session(console, {screen, &screen.passes()});
   ASSERT_EQ(pictures.passes.size(), 2u);
   const std::string& first = pictures.passes[0];
   EXPECT_EQ(first.rfind("{\"formula\":12,\"inputs\":[{\"name\":\"V\",\"value\":1.2e1,\"text\":\"12\",\"prefix\":\"\"},", 0),

@@ -12,23 +12,22 @@
 #include "app/program.h"
 #include "tests/lib/string_streams.h"
 
-// Made before the host, which is made over them.
-struct StringStreams {
-  StringStreams(std::string_view input, std::size_t chunk) : in(input, chunk) {}
-  StringSource in;
-  StringSink out;
-  StringSink error;
-};
-
-class StringHost : private StringStreams, public Host {
+// The base keeps where the streams are; nothing uses them before they are
+// made.
+class StringHost : public Host {
  public:
   explicit StringHost(std::string_view input, std::size_t chunk = 4096)
-      : StringStreams(input, chunk), Host(in, out, error) {}
+      : Host(in_, out_, error_), in_(input, chunk) {}
   // Standard input is `input` instead of a string.
-  explicit StringHost(ByteSource& input) : StringStreams({}, 4096), Host(input, out, error) {}
+  explicit StringHost(ByteSource& input) : Host(input, out_, error_), in_({}) {}
 
-  const std::string& output_text() const { return out.text; }
-  const std::string& errors() const { return error.text; }
+  const std::string& output_text() const { return out_.text; }
+  const std::string& errors() const { return error_.text; }
+
+ private:
+  StringSource in_;
+  StringSink out_;
+  StringSink error_;
 };
 
 // A command line as main receives it: "autocorreccion", the arguments, and
@@ -52,5 +51,5 @@ class CommandWords {
 
 inline int run_with_arguments(Host& host, const std::vector<std::string>& arguments) {
   CommandWords words(arguments);
-  return run_program(words.argc(), words.argv(), host);
+  return run_program(parse_command_line(words.argc(), words.argv()), host);
 }

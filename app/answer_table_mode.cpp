@@ -1,0 +1,46 @@
+// The answer tables as modes of the program: --tabla N [ARCHIVO] and
+// --cabecera N.
+#include <memory>
+#include <string>
+
+#include "app/answer_table.h"
+#include "app/command_line.h"
+#include "app/program.h"
+#include "formulas/registry.h"
+
+namespace {
+// A table that cannot be started ends with the status of a usage error.
+constexpr int kNotStarted = 2;
+
+// The table's cells are read as the dialogue's value prompts read numbers.
+// A table typed at the terminal is told how it ends, or it would seem to
+// hang.
+int answer_table_mode(const CommandLine& command, Host& host) {
+  const Formula& formula = *find_formula(command.formula);
+  AnswerTableOptions options;
+  options.prefixes = command.options.prefixes;
+  if (command.file.empty() || command.file == "-") {
+    if (host.input_is_terminal()) {
+      host.report_error("autocorreccion: se lee la planilla de la terminal; Ctrl-D la termina");
+    }
+    return run_answer_table(formula, host.input(), host, options);
+  }
+  options.source = command.file;
+  std::string reason;
+  const std::unique_ptr<ByteSource> file = host.open_file(command.file, reason);
+  if (file == nullptr) {
+    host.report_error("autocorreccion: no se puede abrir " + command.file + ": " + reason);
+    return kNotStarted;
+  }
+  return run_answer_table(formula, *file, host, options);
+}
+
+void header_mode(const CommandLine& command, Host& host) {
+  write_header_template(*find_formula(command.formula), host.output(), command.separator);
+}
+}  // namespace
+
+const AnswerTableModes& answer_tables() {
+  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode};
+  return kModes;
+}
