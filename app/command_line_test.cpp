@@ -150,4 +150,20 @@ TEST(CommandLine, TheTableRequests) {
   EXPECT_EQ(parse({"--tabla", "12", "--version"}).action, CommandLine::Action::Version);
 }
 
+// A program without the answer tables (the page's) reads the same options,
+// and says it has no tables where one is asked for.
+TEST(CommandLine, AProgramWithoutAnswerTables) {
+  for (const char* option : {"--tabla", "--cabecera"}) {
+    StringHost host("");
+    CommandWords words({option, "12"});
+    EXPECT_EQ(run_program(parse_command_line(words.argc(), words.argv()), host, kNoAnswerTables), 2);
+    EXPECT_EQ(host.output_text(), "");
+    EXPECT_EQ(host.errors(), std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición\n");
+  }
+  StringHost host("");
+  CommandWords prefixes({"--prefijos"});
+  EXPECT_EQ(run_program(parse_command_line(prefixes.argc(), prefixes.argv()), host, kNoAnswerTables), 0);
+  EXPECT_EQ(host.output_text(), kStartScreen);
+}
+
 }  // namespace

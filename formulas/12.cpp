@@ -17,7 +17,7 @@ constexpr InputList kInputs{
 constexpr float kStep = 1000.0f;
 
 // Units and value literal of a line in three scales.
-struct Scales {
+struct RescaledUnits {
   const char* first_unit;
   FormatString<double> value;
   const char* second_unit;
@@ -32,7 +32,7 @@ std::string_view unit_word(const char* text) { return std::string_view(text).sub
 // multiples of the value in the first unit. Nothing reads the rescaled
 // values, so a copy is rescaled and the stored result left as computed.
 template <class N>
-void show_rescaled(Screen& screen, FormatString<double> head, const Label& label, N q, const Scales& scales) {
+void show_rescaled(Screen& screen, FormatString<double> head, const Label& label, N q, const RescaledUnits& scales) {
   show_line(screen, head, Fig{label, q});
   screen.text(scales.first_unit);
   q = q * kStep;
@@ -75,11 +75,11 @@ struct ThreeResistors {
 
   template <class N>
   static void present(Screen& screen, const Inputs<N>& /*in*/, const Results<N>& r) {
-    const Scales amps{" A", " =%f", " mA", " uA"};
-    const Scales watts{" W", " =%f", " mW", " uW"};
-    const Scales volts_m{" V", "=%f", " mV", " uV"};
-    const Scales amps_m{" A", "=%f", " mA", "uA"};
-    const Scales watts_m{" W", "=%f", " mW", "uW"};
+    const RescaledUnits amps{" A", " =%f", " mA", " uA"};
+    const RescaledUnits watts{" W", " =%f", " mW", " uW"};
+    const RescaledUnits volts_m{" V", "=%f", " mV", " uV"};
+    const RescaledUnits amps_m{" A", "=%f", " mA", "uA"};
+    const RescaledUnits watts_m{" W", "=%f", " mW", "uW"};
     show_line(screen, "\nVAB =%f", Fig{{"VAB", "V"}, r.VAB});
     screen.text(" V");
     show_rescaled(screen, "\nIT =%f", {"IT", "A"}, r.IT, amps);
