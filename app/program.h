@@ -61,14 +61,15 @@ class Host {
 
 // What the program does besides its dialogue: the answer tables, which read
 // a sheet from a file or from standard input, and write its header. A host
-// whose program has none (the page, which has neither) runs without them and
-// links none of their code.
+// with neither files nor a sheet on its input (the page) runs without them
+// and links none of their code.
 struct AnswerTableModes {
   int (*answer)(const CommandLine& command, Host& host);   // --tabla N [ARCHIVO]; the exit status
   void (*header)(const CommandLine& command, Host& host);  // --cabecera N
 };
+// The answer tables (app/answer_table_mode.cpp).
 const AnswerTableModes& answer_tables();
-// None: a usage error says so.
+// None: asking for one is a usage error that says so.
 inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr};
 
 // Runs the program on its command line, as parse_command_line reads main's

@@ -1,31 +1,30 @@
 // A formula as the program runs it: one descriptor, made from the
 // definition in the formula's own file, for every front end (the dialogue's
-// pass loop, the answer tables, the page's picture).
-//
-// A formula's file writes its definition as a struct:
+// pass loop, the answer tables, the page's picture). A definition is a
+// struct (formulas/12.cpp is a whole one):
 //
 //   struct Timer {
-//     template <class N> using Inputs = TimerInputs<N>;  // one member per input, over a number type
-//     static constexpr InputList inputs{bind({"RA", "ohms", "\nRA (ohms)="},
-//                                            [](auto& in) -> auto& { return in.RA; }), ...};
-//     // Every figure, each named where it is defined: book.figure("TH", ...).
-//     template <class Book>
-//     static TimerResults<typename Book::Number> compute(Book& book, const Inputs<typename Book::Number>& in);
-//     // Every line of the pass's screen; values formed for printing formed here.
+//     template <class N> struct Inputs { N RA, RB, C; };   // over the book's number
+//     static constexpr const auto& inputs = kInputs;       // an InputList, each input bound to its member
+//     template <class N> struct Results { N TMON, ...; };
+//     template <class Book, class N = typename Book::Number>
+//     static Results<N> compute(Book& book, const Inputs<N>& in);  // each figure named: book.figure("TH", ...)
 //     template <class N>
-//     static void present(Screen& screen, const Inputs<N>& in, const TimerResults<N>& r);
+//     static void present(Screen& screen, const Inputs<N>& in, const Results<N>& r);
 //     // Optional: what the page's picture needs that the screen does not print.
-//     static void picture(PictureValues& values, const Inputs<Quantity>& in, const TimerResults<Quantity>& r);
-//     // Optional: what a sub-menu asks after the screen, and shows (formula 36).
-//     template <class Book>
-//     static void analyse(Book& book, Screen& screen, const Inputs<...>& in, const Results<...>& r, PassInputs& values);
+//     static void picture(PictureValues& values, const Inputs<Quantity>& in, const Results<Quantity>& r);
+//     // Optional: a sub-menu after the screen, whose values it takes (formula 36).
+//     template <class Book, class N = typename Book::Number>
+//     static void analyse(Book& book, Screen& screen, const Inputs<N>& in, const Results<N>& r, PassInputs& values);
 //   };
 //   constinit const Formula F9 = describe<Timer>({.number = 9, .heading = ..., ...});
 //
-// The pass takes every input through the book, computes, presents, and runs
-// the sub-menu if there is one; the descriptor holds it run with PlainBook.
+// A pass takes every input with a member through the book, computes,
+// presents, and runs the sub-menu if there is one; the descriptor holds it
+// run with PlainBook, and pass_with runs it with any book.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
