@@ -53,7 +53,10 @@ expect_line 2 ""
 expect_line 3 "V (volts)="
 
 # Several numbers on one line answer the following prompts at once.
+# Each line waits for its prompt: without the line editor the terminal
+# itself echoes what is typed, so a line sent early would land before it.
 type_line 10
+wait_for "R1 (ohms) ="
 type_line "1000 1000 1000"
 wait_for "Repetir formula"
 expect_line 3 "V (volts)=10"
