@@ -57,6 +57,10 @@ struct Formula {
   // One pass on the values `inputs` gives: its compute and present steps,
   // and its sub-menu.
   void (*pass)(PassInputs& inputs, Screen& screen);
+  // The same pass with a book that records it (a TracingBook, or a
+  // SheetBook over a student's sheet): the same screen, and every value's
+  // definition in the book's recorder.
+  void (*traced_pass)(TracingBook& book, PassInputs& inputs, Screen& screen);
   // Its picture step on the values a pass was given; nullptr where the
   // picture needs nothing the screen does not print.
   void (*picture)(const GivenValues& given, PictureValues& values);
@@ -92,6 +96,11 @@ void plain_pass(PassInputs& values, Screen& screen) {
 }
 
 template <class Definition>
+void traced_pass(TracingBook& book, PassInputs& values, Screen& screen) {
+  pass_with<Definition>(book, values, screen);
+}
+
+template <class Definition>
 void plain_picture(const GivenValues& given, PictureValues& pictured) {
   PlainBook book;
   GivenInputs values(given);
@@ -105,7 +114,8 @@ constexpr Formula describe(const FormulaText& text) {
   constexpr auto& list = Definition::inputs;
   static_assert(list.fields().size() <= kMostInputs, "the dialogue keeps at most kMostInputs values");
   static_assert(list.members_asked_first(), "an input a pass takes later has no member: the pass takes it itself");
-  Formula formula{text, list.fields(), formula_detail::plain_pass<Definition>, nullptr};
+  Formula formula{text, list.fields(), formula_detail::plain_pass<Definition>,
+                  formula_detail::traced_pass<Definition>, nullptr};
   if constexpr (requires { &Definition::picture; }) formula.picture = formula_detail::plain_picture<Definition>;
   return formula;
 }

@@ -1,0 +1,102 @@
+// Every pass of every transcript run again with the books that record it:
+// the tracing book and the sheet book print the very bytes the plain pass
+// prints, and record a figure node for what each stored figure holds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/menu.h"
+#include "core/dialogue.h"
+#include "core/formula.h"
+#include "core/pass.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/string_streams.h"
+#include "tests/lib/test_files.h"
+
+namespace {
+
+// The values of one pass of the dialogue, kept past it.
+struct KeptPass {
+  const Formula* formula;
+  std::vector<Quantity> values;
+  int answer;
+};
+
+class PassKeeper : public PassObserver {
+ public:
+  void pass_done(const Formula& formula, const GivenValues& given) override {
+    passes.push_back({&formula, {given.values.begin(), given.values.end()}, given.answer});
+  }
+  std::vector<KeptPass> passes;
+};
+
+std::vector<KeptPass> passes_of(const Transcript& transcript) {
+  StringSource in(transcript.input);
+  StringSink out;
+  Console console(in, out, ClearStyle::FormFeed);
+  CommandWords words(transcript.arguments);
+  if (parse_command_line(words.argc(), words.argv()).options.prefixes) {
+    console.set_value_syntax(ValueSyntax::Prefixed);
+  }
+  ConsoleScreen screen(console);
+  PassKeeper keeper;
+  run_session(console, {screen, &keeper});
+  return keeper.passes;
+}
+
+// The bytes a pass prints, run by `run(inputs, screen)`.
+template <class Run>
+std::string printed(const KeptPass& pass, Run run) {
+  StringSource nothing("");
+  StringSink out;
+  {
+    Console console(nothing, out, ClearStyle::FormFeed);
+    ConsoleScreen screen(console);
+    GivenInputs inputs(GivenValues{pass.values, pass.answer});
+    run(inputs, screen);
+    console.flush();
+  }
+  return out.text;
+}
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(TracedPass, EveryTranscriptPassPrintsTheSameBytesWithEveryBook) {
+  std::size_t passes = 0;
+  for (const Transcript& transcript : listed_transcripts()) {
+    for (const KeptPass& pass : passes_of(transcript)) {
+      const Formula& formula = *pass.formula;
+      const std::string plain = printed(pass, [&](PassInputs& in, Screen& s) { formula.pass(in, s); });
+
+      Recorder recorder;
+      TracingBook tracing(recorder);
+      const std::string traced =
+          printed(pass, [&](PassInputs& in, Screen& s) { formula.traced_pass(tracing, in, s); });
+      EXPECT_NE(plain.find('='), std::string::npos) << transcript.name;
+      EXPECT_EQ(traced, plain) << transcript.name << ", formula " << formula.number();
+
+      // A sheet that gives every figure as the program stored it changes nothing.
+      std::vector<SheetValue> sheet;
+      std::size_t figures = 0;
+      for (const Node& node : recorder.nodes()) {
+        if (node.kind != NodeKind::figure) continue;
+        ++figures;
+        EXPECT_TRUE(same_bits(node.computed, static_cast<float>(node.value))) << transcript.name << ": " << node.name;
+        sheet.push_back({node.name, node.computed});
+      }
+      EXPECT_GT(figures, 0u) << transcript.name;
+      Recorder sheet_recorder;
+      SheetBook sheet_book(sheet_recorder, sheet);
+      const std::string marked =
+          printed(pass, [&](PassInputs& in, Screen& s) { formula.traced_pass(sheet_book, in, s); });
+      EXPECT_EQ(marked, plain) << transcript.name << ", formula " << formula.number() << " with its own sheet";
+      ++passes;
+    }
+  }
+  EXPECT_GE(passes, 60u);
+}
+
+}  // namespace
