@@ -75,6 +75,7 @@ void FigureCollector::start_pass() {
     figure.shown = false;
     figure.text.clear();
     figure.value = 0;
+    figure.node = kNoNode;
   }
   next_ = 0;
   any_named_ = false;
@@ -162,6 +163,7 @@ void FigureCollector::record(const ScreenLine& line) {
     figure->shown = true;
     figure->value = line.args[i].real;
     figure->decimals = decimals[i];
+    figure->node = line.nodes != nullptr ? line.nodes[i] : kNoNode;
     if (form_texts_) {
       figure->text.clear();
       append_fixed(figure->text, line.args[i].real, decimals[i]);

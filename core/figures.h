@@ -27,6 +27,9 @@ struct Figure {
   // A figure: the decimals it is printed with (its text is the value so
   // written).
   signed char decimals = 0;
+  // A figure in a pass over traced numbers: the node of the value shown (a
+  // figure, or its scaling for the screen); kNoNode for a value not traced.
+  NodeId node = kNoNode;
 };
 
 // Which values of a line in several scales are figures: the first alone
