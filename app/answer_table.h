@@ -6,19 +6,28 @@
 
 #include "app/program.h"
 #include "core/formula.h"
+#include "core/marking.h"
 #include "platform/byte_stream.h"
 
 struct AnswerTableOptions {
   bool prefixes = false;  // cells with SI prefixes, as the dialogue's values under -p
   // How the messages name the input: the file as given, or "entrada".
   std::string source = "entrada";
+  // --corregir: the students' own figures, in columns named as the
+  // figures, marked against the program's, each within `tolerance`.
+  bool correct = false;
+  double tolerance = kDefaultTolerance;
+  // --resumen: where the class's marks per figure go; nullptr for nowhere.
+  ByteSink* summary = nullptr;
 };
 
 // The header row a teacher starts a sheet from: "alumno", then the inputs
 // of `formula` in the dialogue's order, each with its unit ("R1 (ohms)"),
 // separated by `separator`, after a UTF-8 byte-order mark (spreadsheets
-// then read the names typed into it as they were typed).
-void write_header_template(const Formula& formula, ByteSink& out, char separator = ';');
+// then read the names typed into it as they were typed). With `figures`
+// (--corregir), the figures a student works out follow, each in its first
+// unit ("IB (A)"), to be filled in.
+void write_header_template(const Formula& formula, ByteSink& out, char separator = ';', bool figures = false);
 
 // Answers every record of `csv` with a pass of `formula` and writes the
 // table to the host's output, in the input's encoding, separator, line end

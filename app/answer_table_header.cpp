@@ -171,3 +171,52 @@ AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRe
   }
   return columns;
 }
+
+namespace {
+
+std::size_t figure_named(std::span<const AnswerFigure> figures, std::string_view folded) {
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (folded_name(figures[i].name) == folded) return i;
+  }
+  return AnswerTableColumns::kNone;
+}
+
+}  // namespace
+
+std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const AnswerTableColumns& columns,
+                                                 std::span<const AnswerFigure> figures,
+                                                 std::vector<std::string>& problems,
+                                                 std::vector<std::string>& warnings) {
+  std::vector<StudentColumn> found;
+  for (std::size_t cell : columns.kept) {
+    if (std::find(columns.input.begin(), columns.input.end(), cell) != columns.input.end()) continue;
+    std::string folded = folded_name(header[cell]);
+    if (folded.ends_with(" hoja")) folded = std::string(trimmed(folded.substr(0, folded.size() - 5)));
+    std::size_t figure = figure_named(figures, folded);
+    std::size_t scale = 0;
+    std::string_view name;
+    std::string_view unit;
+    if (figure == AnswerTableColumns::kNone && split_unit(folded, name, unit)) {
+      figure = figure_named(figures, name);
+      if (figure == AnswerTableColumns::kNone) continue;
+      const int named = scale_named(figures[figure], unit);
+      if (named < 0) {
+        std::string units;
+        for (const UnitScale& shown : figures[figure].scales) units += (units.empty() ? "" : ", ") + std::string(shown.unit);
+        warnings.push_back("la columna " + quoted(header[cell]) + " no se corrige: " + std::string(figures[figure].name) +
+                           " se muestra en " + units);
+        continue;
+      }
+      scale = static_cast<std::size_t>(named);
+    }
+    if (figure == AnswerTableColumns::kNone) continue;
+    const bool repeated = std::any_of(found.begin(), found.end(), [figure](const StudentColumn& c) { return c.figure == figure; });
+    if (repeated) {
+      problems.push_back("la columna de " + std::string(figures[figure].name) + " está repetida");
+      continue;
+    }
+    found.push_back({cell, figure, scale});
+  }
+  std::sort(found.begin(), found.end(), [](const StudentColumn& a, const StudentColumn& b) { return a.figure < b.figure; });
+  return found;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/figures.h"
+#include "core/sheet_answers.h"
 #include "core/formula.h"
 #include "platform/csv.h"
 
@@ -35,3 +36,22 @@ struct AnswerTableColumns {
 // two) is one line in `problems`; the columns are usable when there is none.
 AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRecord& header, const FigureCollector& figures,
                           std::vector<std::string>& problems);
+
+// A column of the students' own figures: its cell, its figure among the
+// answer figures, and the scale its bare numbers are in.
+struct StudentColumn {
+  std::size_t cell;
+  std::size_t figure;
+  std::size_t scale;
+};
+
+// The kept cells that are not an input's and are named as a figure, with or
+// without one of its units ("IB", "IB (uA)", "IB (µA)"), compared as
+// headers are; " hoja" after the name, as a corrected table writes it, is
+// read past. In screen order. A figure with two such columns is a problem;
+// a figure's name with a unit it is not shown in is a warning, and the
+// column is carried as it stands.
+std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const AnswerTableColumns& columns,
+                                                 std::span<const AnswerFigure> figures,
+                                                 std::vector<std::string>& problems,
+                                                 std::vector<std::string>& warnings);

@@ -19,6 +19,18 @@ int answer_table_mode(const CommandLine& command, Host& host) {
   const Formula& formula = *find_formula(command.formula);
   AnswerTableOptions options;
   options.prefixes = command.options.prefixes;
+  options.correct = command.options.correct;
+  options.tolerance = command.options.tolerance;
+  std::unique_ptr<ByteSink> summary;
+  if (!command.summary_file.empty()) {
+    std::string reason;
+    summary = host.create_file(command.summary_file, reason);
+    if (summary == nullptr) {
+      host.report_error("autocorreccion: no se puede escribir " + command.summary_file + ": " + reason);
+      return kNotStarted;
+    }
+    options.summary = summary.get();
+  }
   if (command.file.empty() || command.file == "-") {
     if (host.input_is_terminal()) {
       host.report_error("autocorreccion: se lee la planilla de la terminal; Ctrl-D la termina");
@@ -36,7 +48,7 @@ int answer_table_mode(const CommandLine& command, Host& host) {
 }
 
 void header_mode(const CommandLine& command, Host& host) {
-  write_header_template(*find_formula(command.formula), host.output(), command.separator);
+  write_header_template(*find_formula(command.formula), host.output(), command.separator, command.options.correct);
 }
 }  // namespace
 

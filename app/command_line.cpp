@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
+#include "core/marking.h"
 #include "formulas/registry.h"
 #include "platform/number_reading.h"
 
@@ -32,11 +34,14 @@ struct OptionRow {
 void usage_error(CommandLine& command, std::string line);
 void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula);
 void ask_separator(CommandLine& command, const char* separator);
+void ask_tolerance(CommandLine& command, const char* percent);
 
 // Long-only options have keys above every letter.
 constexpr int kTableKey = 256;
 constexpr int kHeaderKey = 257;
 constexpr int kSeparatorKey = 258;
+constexpr int kToleranceKey = 259;
+constexpr int kSummaryKey = 260;
 
 // Every option, in the order of the help text.
 constexpr OptionRow kOptions[] = {
@@ -52,6 +57,12 @@ constexpr OptionRow kOptions[] = {
      }},
     {"separador", kSeparatorKey, required_argument, "S", "separa la cabecera con S: ';' (si falta), ',' o tab",
      [](CommandLine& command, const char* separator) { ask_separator(command, separator); }},
+    {"corregir", 'c', no_argument, nullptr, "corrige las cifras de la hoja del alumno",
+     [](CommandLine& command, const char*) { command.options.correct = true; }},
+    {"tolerancia", kToleranceKey, required_argument, "P", "con -c, acepta cifras a P % de la correcta (1 si falta)",
+     [](CommandLine& command, const char* percent) { ask_tolerance(command, percent); }},
+    {"resumen", kSummaryKey, required_argument, "ARCHIVO", "con --tabla y -c, escribe en ARCHIVO las notas por cifra",
+     [](CommandLine& command, const char* file) { command.summary_file = file; }},
     {"version", 'V', no_argument, nullptr, "muestra la versión y termina",
      [](CommandLine& command, const char*) { command.action = Action::Version; }},
     {"help", 'h', no_argument, nullptr, "muestra esta ayuda y termina",
@@ -61,7 +72,8 @@ constexpr OptionRow kOptions[] = {
 constexpr const char* kUsageLines[] = {
     "autocorreccion [OPCIÓN]...",
     "autocorreccion [-p] --tabla N [ARCHIVO]",
-    "autocorreccion --cabecera N [--separador S]",
+    "autocorreccion [-p] --tabla N --corregir [--tolerancia P] [--resumen ARCHIVO] [ARCHIVO]",
+    "autocorreccion --cabecera N [--corregir] [--separador S]",
 };
 
 void usage_error(CommandLine& command, std::string line) {
@@ -109,6 +121,30 @@ void ask_separator(CommandLine& command, const char* separator) {
     return;
   }
   command.separator_given = true;
+}
+
+// --tolerancia P: a percentage, 0 < P <= 50, with a point or a comma.
+void ask_tolerance(CommandLine& command, const char* percent) {
+  const ScannedFloat scanned = scan_float(percent);
+  const bool whole = scanned.length != 0 && scanned.length == std::strlen(percent);
+  const std::optional<double> tolerance = whole ? tolerance_from_percent(scanned.value) : std::nullopt;
+  if (!tolerance) {
+    usage_error(command, std::string("la opción '--tolerancia' no admite '") + percent +
+                             "' (es un porcentaje mayor que 0 y hasta 50)");
+    return;
+  }
+  command.options.tolerance = *tolerance;
+  command.options.tolerance_given = true;
+}
+
+// The options that only some actions take.
+void check_combinations(CommandLine& command) {
+  if (command.action == Action::UsageError) return;
+  if (command.options.tolerance_given && !command.options.correct) {
+    usage_error(command, "la opción '--tolerancia' solo vale con '--corregir'");
+  } else if (!command.summary_file.empty() && !(command.action == Action::Table && command.options.correct)) {
+    usage_error(command, "la opción '--resumen' solo vale con '--tabla' y '--corregir'");
+  }
 }
 
 // Arguments that are not options. The dialogue takes none, a table one file.
@@ -201,6 +237,7 @@ CommandLine parse_command_line(int argc, char** argv) {
   if (command.separator_given && command.action != Action::Header && command.action != Action::UsageError) {
     usage_error(command, "la opción '--separador' solo vale con '--cabecera'");
   }
+  check_combinations(command);
   return command;
 }
 

@@ -4,9 +4,14 @@
 
 #include <string>
 
+#include "core/marking.h"
+
 // What the options ask of the dialogue.
 struct Options {
   bool prefixes = false;  // -p, --prefijos: values with SI prefixes
+  bool correct = false;   // -c, --corregir: the student's own figures marked
+  double tolerance = kDefaultTolerance;  // --tolerancia P: P / 100, relative
+  bool tolerance_given = false;
 };
 
 struct CommandLine {
@@ -18,6 +23,7 @@ struct CommandLine {
   std::string file;   // for Table: the CSV to read; empty or "-" for standard input
   char separator = ';';        // for Header: between its cells (--separador)
   bool separator_given = false;
+  std::string summary_file;  // for Table with --corregir: --resumen ARCHIVO, the class's marks per figure
   std::string error;  // for UsageError: one line naming the fault
 };
 

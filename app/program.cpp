@@ -26,6 +26,13 @@ std::unique_ptr<ByteSource> Host::open_file(const std::string& path, std::string
   return file;
 }
 
+std::unique_ptr<ByteSink> Host::create_file(const std::string& path, std::string& error) {
+  int code = ENOSYS;
+  std::unique_ptr<ByteSink> file = create_ != nullptr ? create_(path.c_str(), code) : nullptr;
+  if (file == nullptr) error = error_text(code);
+  return file;
+}
+
 namespace {
 // Usage errors end with this status, as for command-line tools in general;
 // so does a table that cannot be started.

@@ -19,8 +19,9 @@ class Host {
  public:
   // `open` opens a file named on the command line; nullptr for a host
   // without files.
-  Host(ByteSource& input, ByteSink& output, ByteSink& error_output, FileOpener open = nullptr)
-      : input_(input), output_(output), error_output_(error_output), open_(open) {}
+  Host(ByteSource& input, ByteSink& output, ByteSink& error_output, FileOpener open = nullptr,
+       FileCreator create = nullptr)
+      : input_(input), output_(output), error_output_(error_output), open_(open), create_(create) {}
   virtual ~Host() = default;
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
@@ -34,6 +35,9 @@ class Host {
   // A file named on the command line, opened for reading; nullptr, with the
   // reason in `error`, when it cannot be.
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
+  // A file named on the command line, created or emptied for writing;
+  // nullptr, with the reason in `error`, when it cannot be.
+  std::unique_ptr<ByteSink> create_file(const std::string& path, std::string& error);
 
   // How a clear screen is written on this output.
   virtual ClearStyle clear_style() { return ClearStyle::FormFeed; }
@@ -57,6 +61,7 @@ class Host {
   ByteSink& output_;
   ByteSink& error_output_;
   FileOpener open_;
+  FileCreator create_;
 };
 
 // What the program does besides its dialogue: the answer tables, which read

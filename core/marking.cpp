@@ -48,28 +48,8 @@ std::span<const UnitScale> scales_of(std::string_view name, std::span<const Figu
   return found == scales.end() ? std::span<const UnitScale>{} : found->scales;
 }
 
-// The figures the definition of `figure` reads, however indirectly, in
-// definition order.
-std::vector<NodeId> ancestors(const Recorder& pass, NodeId figure) {
-  std::vector<bool> seen(figure + 1, false);  // what a figure reads was recorded before it
-  std::vector<NodeId> pending = {pass[figure].left};
-  std::vector<NodeId> found;
-  while (!pending.empty()) {
-    const NodeId id = pending.back();
-    pending.pop_back();
-    if (id == kNoNode || seen[id]) continue;
-    seen[id] = true;
-    const Node& node = pass[id];
-    if (node.kind == NodeKind::figure) found.push_back(id);
-    pending.push_back(node.left);
-    pending.push_back(node.right);
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 std::string carried_from(const Recorder& pass, NodeId figure, const std::vector<const SheetMark*>& mark_of) {
-  const std::vector<NodeId> before = ancestors(pass, figure);
+  const std::vector<NodeId> before = figures_read(pass, pass[figure].left);
   std::string names;
   for (const bool only_wrong : {true, false}) {
     for (NodeId id : before) {
@@ -86,6 +66,25 @@ std::string carried_from(const Recorder& pass, NodeId figure, const std::vector<
 }
 
 }  // namespace
+
+std::vector<NodeId> figures_read(const Recorder& pass, NodeId start) {
+  std::vector<NodeId> found;
+  if (start == kNoNode) return found;
+  std::vector<bool> seen(start + 1, false);  // what a node reads was recorded before it
+  std::vector<NodeId> pending = {start};
+  while (!pending.empty()) {
+    const NodeId id = pending.back();
+    pending.pop_back();
+    if (id == kNoNode || seen[id]) continue;
+    seen[id] = true;
+    const Node& node = pass[id];
+    if (node.kind == NodeKind::figure) found.push_back(id);
+    pending.push_back(node.left);
+    pending.push_back(node.right);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 std::string_view mark_word(Mark mark) {
   switch (mark) {

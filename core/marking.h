@@ -73,6 +73,10 @@ struct SheetMark {
 std::vector<SheetMark> mark_sheet(const Recorder& sheet_pass, const Recorder& program_pass, double tolerance,
                                   std::span<const FigureScales> scales);
 
+// The figures the value of `start` reads, however indirectly, `start`
+// itself included when it is one, in definition order.
+std::vector<NodeId> figures_read(const Recorder& pass, NodeId start);
+
 // The counts of a sheet's marks, and its first mal figure (empty for none):
 // pass the marks in screen order.
 struct SheetSummary {

@@ -38,6 +38,22 @@ class ByteSink {
 // Opens a file for reading: its source, or nullptr with errno's value of the
 // reason in `error` (a directory cannot be opened for reading).
 using FileOpener = std::unique_ptr<ByteSource> (*)(const char* path, int& error);
+// Creates a file for writing, or empties it: its sink, or nullptr with
+// errno's value of the reason in `error`.
+using FileCreator = std::unique_ptr<ByteSink> (*)(const char* path, int& error);
+
+// A sink over a descriptor of its own, which it closes when it goes.
+template <class Sink, void (*close)(int)>
+class OwnedSink final : public Sink {
+ public:
+  explicit OwnedSink(int fd) : Sink(fd), fd_(fd) {}
+  ~OwnedSink() override { close(fd_); }
+  OwnedSink(const OwnedSink&) = delete;
+  OwnedSink& operator=(const OwnedSink&) = delete;
+
+ private:
+  int fd_;
+};
 
 // A source over a descriptor of its own, which it closes when it goes:
 // `Source` reads a descriptor (FdSource, NodeSource), `close` closes one.

@@ -45,6 +45,18 @@ std::unique_ptr<ByteSource> open_file_descriptor(const char* path, int& error) {
   return std::make_unique<OwnedSource<FdSource, close_descriptor>>(fd);
 }
 
+std::unique_ptr<ByteSink> create_file_descriptor(const char* path, int& error) {
+  int fd = -1;
+  do {
+    fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  return std::make_unique<OwnedSink<FdSink, close_descriptor>>(fd);
+}
+
 void FdSink::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());

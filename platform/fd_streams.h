@@ -31,6 +31,8 @@ class FdSink : public ByteSink {
 
 // A file opened for reading, closed with its source (a FileOpener).
 std::unique_ptr<ByteSource> open_file_descriptor(const char* path, int& error);
+// A file created or emptied for writing, closed with its sink (a FileCreator).
+std::unique_ptr<ByteSink> create_file_descriptor(const char* path, int& error);
 
 // A terminal that understands ANSI clears gets them; anything else a form feed.
 ClearStyle clear_style_for(int fd);

@@ -11,7 +11,7 @@ namespace {
 // made.
 class NativeHost : public Host {
  public:
-  NativeHost() : Host(input_, output_, error_, open_file_descriptor) {}
+  NativeHost() : Host(input_, output_, error_, open_file_descriptor, create_file_descriptor) {}
   ClearStyle clear_style() override { return clear_style_for(1); }
   bool input_is_terminal() override { return is_terminal(0); }
   LineEditor* line_editor() override {
