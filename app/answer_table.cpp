@@ -128,6 +128,7 @@ class TableRun {
   std::unique_ptr<SheetMarker> marker_;
   std::vector<std::optional<float>> answers_;
   std::vector<bool> unread_;
+  std::vector<std::size_t> written_in_;  // per answer figure: the scale its column names
   // Per answer figure with a column: the class's marks and reasons.
   struct FigureCount {
     int bien = 0, arrastrado = 0, mal = 0;
@@ -168,6 +169,8 @@ void TableRun::start_correcting() {
   marker_ = std::make_unique<SheetMarker>(formula_, figures_, answer_figures_);
   answers_.assign(answer_figures_.size(), std::nullopt);
   unread_.assign(answer_figures_.size(), false);
+  written_in_.assign(answer_figures_.size(), 0);
+  for (const StudentColumn& column : student_columns_) written_in_[column.figure] = column.scale;
   counts_.assign(answer_figures_.size(), {});
 }
 
@@ -320,7 +323,7 @@ void TableRun::answer(const CsvRecord& record) {
   const bool answered = read_values(record, answer);
   if (answered && marker_) {
     read_answers(record);
-    marker_->mark({values_, answer}, answers_, options_.tolerance);
+    marker_->mark({values_, answer}, answers_, options_.tolerance, written_in_);
   } else if (answered) {
     figures_.start_pass();
     run_pass(formula_, {values_, answer}, figures_);

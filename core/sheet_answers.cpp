@@ -20,9 +20,12 @@ struct ScaledUnit {
   int exponent;
 };
 constexpr ScaledUnit kScaledUnits[] = {
-    {"A", "A", 0},   {"mA", "A", -3},  {"uA", "A", -6},   {"V", "V", 0},      {"mV", "V", -3}, {"uV", "V", -6},
-    {"W", "W", 0},   {"mW", "W", -3},  {"uW", "W", -6},   {"s", "s", 0},      {"ms", "s", -3}, {"us", "s", -6},
-    {"Hz", "Hz", 0}, {"KHz", "Hz", 3}, {"MHz", "Hz", 6},  {"ohms", "ohms", 0}, {"K", "ohms", 3},
+    {"A", "A", 0},    {"mA", "A", -3},  {"uA", "A", -6},   {"nA", "A", -9},     {"kA", "A", 3},
+    {"V", "V", 0},    {"mV", "V", -3},  {"uV", "V", -6},   {"kV", "V", 3},      {"W", "W", 0},
+    {"mW", "W", -3},  {"uW", "W", -6},  {"kW", "W", 3},    {"s", "s", 0},       {"ms", "s", -3},
+    {"us", "s", -6},  {"ns", "s", -9},  {"Hz", "Hz", 0},   {"KHz", "Hz", 3},    {"MHz", "Hz", 6},
+    {"ohms", "ohms", 0}, {"K", "ohms", 3}, {"F", "F", 0},  {"mF", "F", -3},     {"uF", "F", -6},
+    {"nF", "F", -9},  {"pF", "F", -12},
 };
 
 const ScaledUnit* scaled_unit(std::string_view unit) {
@@ -218,6 +221,18 @@ std::vector<AnswerFigure> answer_figures(const FigureCollector& figures, std::sp
     if (has_unit) continue;
     const int from = known->scales.empty() ? exponent_of(figure.unit) : exponent_of(known->scales[0].unit);
     known->scales.push_back({figure.unit, power_of_ten(from - exponent_of(figure.unit))});
+  }
+  // A slip of a unit prefix may land in a scale no screen shows (mW of a
+  // figure in W): after the screens' own, the other prefixed units of the
+  // figure's unit.
+  for (AnswerFigure& answer : answers) {
+    const int from = exponent_of(answer.scales[0].unit);
+    for (const ScaledUnit& scaled : kScaledUnits) {
+      if (scaled.base != answer.base) continue;
+      const bool shown = std::any_of(answer.scales.begin(), answer.scales.end(),
+                                     [&](const UnitScale& scale) { return scale.unit == scaled.unit; });
+      if (!shown) answer.scales.push_back({scaled.unit, power_of_ten(from - scaled.exponent)});
+    }
   }
   return answers;
 }

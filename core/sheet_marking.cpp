@@ -25,6 +25,19 @@ std::string carried_from(std::span<const AnswerMark* const> upstream, std::span<
   return names;
 }
 
+// The mark of a figure told from the scale the student wrote it in: the
+// values and the scales taken to that one, the same comparisons.
+FigureMark mark_in_scale(const AnswerMark& mark, std::span<const UnitScale> scales, std::size_t scale, double tolerance) {
+  if (scale == 0 || scale >= scales.size()) return mark_figure(mark.program, mark.carried, mark.student, tolerance, scales);
+  const double factor = scales[scale].factor;
+  std::vector<UnitScale> rebased = {{scales[scale].unit, 1}};
+  for (std::size_t i = 0; i < scales.size(); ++i) {
+    if (i != scale) rebased.push_back({scales[i].unit, scales[i].factor / factor});
+  }
+  const auto in_scale = [factor](float value) { return static_cast<float>(static_cast<double>(value) * factor); };
+  return mark_figure(in_scale(mark.program), in_scale(mark.carried), in_scale(mark.student), tolerance, rebased);
+}
+
 }  // namespace
 
 struct SheetMarker::Link {
@@ -72,7 +85,7 @@ SheetMarker::Link SheetMarker::link_of(NodeId shown) const {
 }
 
 const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::span<const std::optional<float>> answers,
-                                                 double tolerance) {
+                                                 double tolerance, std::span<const std::size_t> written_in) {
   marks_.clear();
   entered_.assign(answer_figures_.size(), kNoNode);
   program_pass_.clear();
@@ -120,7 +133,7 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     } else {
       mark.carried = sheet.shown ? static_cast<float>(sheet.value) : mark.program;
     }
-    FigureMark figure_mark = mark_figure(mark.program, mark.carried, mark.student, tolerance, answer_figures_[i].scales);
+    FigureMark figure_mark = mark_in_scale(mark, answer_figures_[i].scales, written_in.empty() ? 0 : written_in[i], tolerance);
     mark.mark = figure_mark.mark;
     mark.reason = std::move(figure_mark.reason);
     mark_of[i] = marks_.size() - 1;

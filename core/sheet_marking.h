@@ -36,8 +36,11 @@ class SheetMarker {
 
   // One pass on `given`, its figures in the collector, and the marks of the
   // figures answered (`answers[i]` for answer figure i), in screen order.
+  // A figure the student wrote in another of its scales (`written_in[i]`,
+  // none for all in the first) has the reasons of its slips told from that
+  // scale: "escala: en mA, no en uA" in a column of microamperes.
   const std::vector<AnswerMark>& mark(const GivenValues& given, std::span<const std::optional<float>> answers,
-                                      double tolerance);
+                                      double tolerance, std::span<const std::size_t> written_in = {});
   // The marks the last call gave.
   const std::vector<AnswerMark>& marks() const { return marks_; }
 

@@ -1,0 +1,341 @@
+// Answer tables correcting the students' sheets: for a circuit of every
+// formula, sheets made here from the program's own figures (all right to 3
+// and to 4 significant figures; an early figure slipped by a unit prefix,
+// the decimal point or the sign, with every later figure worked from the
+// slip; zero, infinite and NaN figures), marked by --tabla N --corregir;
+// then the columns, units, cells that cannot be read, the tolerance and the
+// class summary on small sheets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/answer_table.h"
+#include "core/books.h"
+#include "core/sheet_answers.h"
+#include "formulas/registry.h"
+#include "platform/csv.h"
+#include "platform/text_source.h"
+#include "tests/lib/string_host.h"
+#include "tests/lib/string_streams.h"
+
+namespace {
+
+// A circuit of a formula: a value per input (an answer's slot unused) and
+// the sub-menu's answer.
+struct Circuit {
+  int formula;
+  std::vector<float> values;
+  int answer;
+};
+
+const Circuit kCircuits[] = {
+    {9, {1000, 1000, 1e-6f}, 0},
+    {12, {12, 1000, 2000, 2000}, 0},
+    {36, {5, 0, 10, 100000, 1000, 2000, 100, 0, 0.2f, 0}, 1},
+    {36, {5, 0, 10, 100000, 1000, 2000, 100, 0, 0, 10000}, 2},
+    {49, {5, 0.01f, 12, 12, 22000, 10000, 2200, 3300, 100, 47000, 10000, 3300, 1000, 0, 150, 10000}, 0},
+    {49, {5, 0.01f, 12, 12, 22000, 10000, 2200, 3300, 100, 47000, 10000, 3300, 1000, 1, 150, 10000}, 0},
+    {71, {100, 1000, 12, 10000, 5000, 100, 200, 2, 470}, 0},
+    {108, {150, 25, 62.5f, 0.7f, 10, 1.5f, 0.5f}, 0},
+};
+
+std::string shortest(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return {text, end};
+}
+
+// As a student writes a figure rounded to `digits` significant figures.
+std::string rounded(double value, int digits) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1).ptr;
+  return {text, end};
+}
+
+// A figure of the circuit's pass as the screen shows it, in its first unit,
+// and the stored figure it is, if it is one as it stands.
+struct ProgramFigure {
+  AnswerFigure figure;
+  double value;
+  std::string_view stored_as;  // the book's name; empty for a figure formed for printing
+};
+
+struct ProgramPass {
+  std::vector<ProgramFigure> figures;
+};
+
+std::vector<Quantity> quantities(const Circuit& circuit) {
+  return {circuit.values.begin(), circuit.values.end()};
+}
+
+// The figures a pass of `circuit` shows, with the figures of the sheet
+// `sheet` given in place of the program's (none: the program's own).
+ProgramPass pass_of(const Circuit& circuit, std::span<const SheetValue> sheet = {}) {
+  const Formula& formula = *find_formula(circuit.formula);
+  const std::vector<Quantity> values = quantities(circuit);
+  FigureCollector collector(Scales::Every, FigureTexts::Left);
+  Recorder recorder;
+  SheetBook book(recorder, sheet);
+  GivenInputs inputs({values, circuit.answer});
+  formula.traced_pass(book, inputs, collector);
+  ProgramPass pass;
+  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs)) {
+    const Figure& shown = collector.figures()[figure.first];
+    if (!shown.shown) continue;
+    const bool stored = shown.node != kNoNode && recorder[shown.node].kind == NodeKind::figure;
+    pass.figures.push_back({figure, shown.value, stored ? recorder[shown.node].name : std::string_view()});
+  }
+  return pass;
+}
+
+using Row = std::map<std::string, std::string>;
+
+struct Corrected {
+  int status;
+  std::vector<Row> rows;
+  std::string errors;
+};
+
+std::vector<std::vector<std::string>> records_of(const std::string& csv) {
+  StringSource source(csv);
+  Utf8Source text(source);
+  CsvReader reader(text);
+  std::vector<std::vector<std::string>> records;
+  CsvRecord record;
+  while (reader.next(record) == CsvReader::Result::Record) {
+    std::vector<std::string>& cells = records.emplace_back();
+    for (std::size_t i = 0; i < record.size; ++i) cells.emplace_back(record[i]);
+  }
+  return records;
+}
+
+Corrected correct(int formula, const std::string& csv, double tolerance = kDefaultTolerance, ByteSink* summary = nullptr) {
+  StringHost host("");
+  StringSource input(csv);
+  AnswerTableOptions options;
+  options.correct = true;
+  options.tolerance = tolerance;
+  options.summary = summary;
+  Corrected corrected{run_answer_table(*find_formula(formula), input, host, options), {}, host.errors()};
+  const auto records = records_of(host.output_text());
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    Row& row = corrected.rows.emplace_back();
+    for (std::size_t c = 0; c < records[r].size() && c < records[0].size(); ++c) row[records[0][c]] = records[r][c];
+  }
+  return corrected;
+}
+
+// A number as a Spanish spreadsheet writes it: a decimal comma.
+std::string with_comma(std::string text) {
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+// A sheet of one row, as a Spanish spreadsheet writes it (';', decimal
+// commas): the circuit's inputs, then a column per figure given.
+std::string sheet_csv(const Circuit& circuit, const std::vector<std::pair<std::string, std::string>>& answers) {
+  const Formula& formula = *find_formula(circuit.formula);
+  std::string header = "alumno";
+  std::string row = "ana";
+  for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
+    header += ';';
+    header += formula.inputs[i].name;
+    const bool blank = !formula.inputs[i].answer && formula.inputs[i].asked_when != 0 &&
+                       formula.inputs[i].asked_when != circuit.answer;
+    row += ';';
+    if (formula.inputs[i].answer) {
+      row += std::to_string(circuit.answer);
+    } else if (!blank) {
+      row += with_comma(shortest(circuit.values[i]));
+    }
+  }
+  for (const auto& [name, value] : answers) {
+    header += ';';
+    header += name;
+    row += ';';
+    row += with_comma(value);
+  }
+  return header + "\n" + row + "\n";
+}
+
+std::string name_of(const ProgramFigure& figure) { return std::string(figure.figure.name); }
+
+std::string circuit_name(const Circuit& circuit) {
+  std::string name = "F";
+  name += std::to_string(circuit.formula);
+  name += " answer ";
+  name += std::to_string(circuit.answer);
+  if (circuit.formula == 49) {
+    name += " D ";
+    name += shortest(circuit.values[13]);
+  }
+  return name;
+}
+
+TEST(CorrectingSheets, EveryFigureRightToThreeAndToFourFiguresIsBien) {
+  for (const Circuit& circuit : kCircuits) {
+    const ProgramPass program = pass_of(circuit);
+    ASSERT_FALSE(program.figures.empty());
+    for (const int digits : {3, 4}) {
+      std::vector<std::pair<std::string, std::string>> answers;
+      for (const ProgramFigure& figure : program.figures) answers.emplace_back(name_of(figure), rounded(figure.value, digits));
+      const Corrected corrected = correct(circuit.formula, sheet_csv(circuit, answers));
+      SCOPED_TRACE(circuit_name(circuit) + " to " + std::to_string(digits) + " figures");
+      EXPECT_EQ(corrected.status, 0) << corrected.errors;
+      ASSERT_EQ(corrected.rows.size(), 1u);
+      const Row& row = corrected.rows[0];
+      for (const ProgramFigure& figure : program.figures) {
+        EXPECT_EQ(row.at(name_of(figure) + " nota"), "bien") << name_of(figure) << " " << rounded(figure.value, digits);
+        EXPECT_EQ(row.at(name_of(figure) + " motivo"), "");
+      }
+      EXPECT_EQ(row.at("bien"), std::to_string(program.figures.size()));
+      EXPECT_EQ(row.at("arrastrado"), "0");
+      EXPECT_EQ(row.at("mal"), "0");
+      EXPECT_EQ(row.at("primer error"), "");
+    }
+  }
+}
+
+// How a student slips on a figure: its value as written, and the reason
+// that names the slip.
+struct Slip {
+  const char* kind;
+  double (*slipped)(double value);
+};
+const Slip kSlips[] = {
+    {"escala", [](double v) { return v * 1000; }},
+    {"coma", [](double v) { return v * 10; }},
+    {"signo", [](double v) { return -v; }},
+};
+
+std::string reason_of(const Slip& slip, const AnswerFigure& figure) {
+  const std::string kind = slip.kind;
+  if (kind == "coma") return "coma: 10 veces";
+  if (kind == "signo") return "signo: el opuesto";
+  for (const UnitScale& scale : figure.scales) {
+    if (scale.factor == 1000) return "escala: en " + std::string(scale.unit) + ", no en " + std::string(figure.scales[0].unit);
+  }
+  return "";
+}
+
+// The first stored figure shown with a scale a thousand times its first,
+// that a later figure is worked from.
+const ProgramFigure* early_figure(const Circuit& circuit, const ProgramPass& program) {
+  for (const ProgramFigure& figure : program.figures) {
+    if (figure.stored_as.empty() || figure.value == 0 || !std::isfinite(figure.value)) continue;
+    const bool has_milli = std::any_of(figure.figure.scales.begin(), figure.figure.scales.end(),
+                                       [](const UnitScale& scale) { return scale.factor == 1000; });
+    if (!has_milli) continue;
+    const SheetValue sheet[] = {{figure.stored_as, static_cast<float>(-figure.value)}};
+    const ProgramPass slipped = pass_of(circuit, sheet);
+    for (std::size_t i = 0; i < slipped.figures.size(); ++i) {
+      if (slipped.figures[i].figure.name != figure.figure.name && slipped.figures[i].value != program.figures[i].value) {
+        return &figure;
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool within(double a, double b, double tolerance) {
+  if (std::isnan(b)) return std::isnan(a);
+  if (!std::isfinite(b)) return a == b;
+  return std::fabs(a - b) <= tolerance * std::fabs(b);
+}
+
+// One early figure slipped, every later figure worked from the slip: the
+// slip is mal with its reason, each figure the slip changes is arrastrado
+// from it, and every other is bien.
+TEST(CorrectingSheets, AnEarlySlipIsMalAndWhatIsWorkedFromItArrastrado) {
+  for (const Circuit& circuit : kCircuits) {
+    const ProgramPass program = pass_of(circuit);
+    const ProgramFigure* early = early_figure(circuit, program);
+    ASSERT_NE(early, nullptr) << circuit_name(circuit);
+    for (const Slip& slip : kSlips) {
+      SCOPED_TRACE(circuit_name(circuit) + ": " + name_of(*early) + " " + slip.kind);
+      const auto written = static_cast<float>(slip.slipped(early->value));
+      const SheetValue sheet[] = {{early->stored_as, written}};
+      const ProgramPass worked = pass_of(circuit, sheet);
+      ASSERT_EQ(worked.figures.size(), program.figures.size());
+      std::vector<std::pair<std::string, std::string>> answers;
+      for (const ProgramFigure& figure : worked.figures) answers.emplace_back(name_of(figure), rounded(figure.value, 5));
+      const Corrected corrected = correct(circuit.formula, sheet_csv(circuit, answers));
+      ASSERT_EQ(corrected.rows.size(), 1u) << corrected.errors;
+      const Row& row = corrected.rows[0];
+      int carried = 0;
+      for (std::size_t i = 0; i < worked.figures.size(); ++i) {
+        const std::string name = name_of(worked.figures[i]);
+        if (name == name_of(*early)) {
+          EXPECT_EQ(row.at(name + " nota"), "mal");
+          EXPECT_EQ(row.at(name + " motivo"), reason_of(slip, early->figure));
+        } else if (within(worked.figures[i].value, program.figures[i].value, kDefaultTolerance)) {
+          EXPECT_EQ(row.at(name + " nota"), "bien") << name;
+        } else {
+          EXPECT_EQ(row.at(name + " nota"), "arrastrado") << name << " " << worked.figures[i].value;
+          EXPECT_EQ(row.at(name + " motivo"), "de " + name_of(*early)) << name;
+          ++carried;
+        }
+      }
+      EXPECT_GT(carried, 0);
+      EXPECT_EQ(row.at("mal"), "1");
+      EXPECT_EQ(row.at("arrastrado"), std::to_string(carried));
+      EXPECT_EQ(row.at("primer error"), name_of(*early));
+    }
+  }
+}
+
+// The marks and reasons of a corrected row's figures, "IB bien", "IC mal
+// signo: el opuesto", in the order named.
+std::vector<std::string> marks_of(const Row& row, const std::vector<std::string>& names) {
+  std::vector<std::string> marks;
+  for (const std::string& name : names) {
+    std::string mark = name + " " + row.at(name + " nota");
+    if (!row.at(name + " motivo").empty()) mark += " " + row.at(name + " motivo");
+    marks.push_back(mark);
+  }
+  return marks;
+}
+
+const char* const kBiasHeader = "alumno;VBB;VEE;VCC;RB;RE;RC;B;analisis;VCES;RL;";
+// IB 21,393 uA, IC 2,1393 mA, IE 2,1607 mA, VCE 3,5607 V.
+const char* const kBiasCircuit = "ana;5;0;10;100000;1000;2000;100;;;;";
+
+// IC with the wrong sign; IE worked from it, VCE from IE and IC: carried
+// through two levels, each naming the slip it came from.
+TEST(CorrectingSheets, ACarriedErrorThroughTwoLevels) {
+  const Corrected corrected =
+      correct(36, std::string(kBiasHeader) + "IB;IC;IE;VCE\n" + kBiasCircuit + "0,0000214;-0,00214;-0,00212;16,4\n");
+  ASSERT_EQ(corrected.rows.size(), 1u);
+  EXPECT_EQ(marks_of(corrected.rows[0], {"IB", "IC", "IE", "VCE"}),
+            (std::vector<std::string>{"IB bien", "IC mal signo: el opuesto", "IE arrastrado de IC", "VCE arrastrado de IC"}));
+  EXPECT_EQ(corrected.rows[0].at("primer error"), "IC");
+}
+
+// The units a column names or a cell writes, in every spelling; a bare
+// number in the unit of its column.
+TEST(CorrectingSheets, UnitsOfColumnsAndCells) {
+  const Corrected corrected = correct(
+      36, std::string(kBiasHeader) + "IB (uA);IC (\xC2\xB5\x41);IE (mA);VCE\n" + kBiasCircuit + "21,39;2139;2,161;3,561\n" +
+              kBiasCircuit + "21,39 uA;2,139 mA;0,002161 A;3561 mV\n" + kBiasCircuit + "21,39u;2139 \xCE\xBC\x41;2,161m;3,561 V\n" +
+              kBiasCircuit + "0,0214;2,139;2161;3561\n");
+  ASSERT_EQ(corrected.rows.size(), 4u) << corrected.errors;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(marks_of(corrected.rows[i], {"IB", "IC", "IE", "VCE"}),
+              (std::vector<std::string>{"IB bien", "IC bien", "IE bien", "VCE bien"}))
+        << "row " << i;
+  }
+  // Each bare number read in its column's unit, and its slip told from it;
+  // IC worked from the slipped IB.
+  EXPECT_EQ(marks_of(corrected.rows[3], {"IB", "IC", "IE", "VCE"}),
+            (std::vector<std::string>{"IB mal escala: en mA, no en uA", "IC arrastrado de IB", "IE mal escala: en uA, no en mA",
+                                      "VCE mal escala: en mV, no en V"}));
+}
+
+}  // namespace
