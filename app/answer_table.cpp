@@ -93,6 +93,7 @@ class TableRun {
   std::string_view column_name(std::size_t input) const;
   int read_failed(int error);
   void start_correcting();
+  void drop_marks_written_anew();
   void read_answers(const CsvRecord& record);
   void write_marks(bool answered);
   void write_class_summary();
@@ -156,6 +157,7 @@ bool TableRun::start() {
     answer_figures_ = answer_figures(figures_, formula_.inputs);
     std::vector<std::string> warnings;
     student_columns_ = match_student_columns(header_, columns_, answer_figures_, problems, warnings);
+    drop_marks_written_anew();
     for (const std::string& warning : warnings) report_.about_input(warning);
     if (!warnings.empty()) status_ = kProblems;
   }
@@ -163,6 +165,20 @@ bool TableRun::start() {
   started_ = problems.empty();
   if (started_ && options_.correct) start_correcting();
   return started_;
+}
+
+// A table corrected before has the marks this correction writes: they are
+// written anew, as an answer table's figures are.
+void TableRun::drop_marks_written_anew() {
+  std::vector<std::string> written = {"bien", "arrastrado", "mal", "primer error"};
+  for (const StudentColumn& column : student_columns_) {
+    written.push_back(folded_name(std::string(answer_figures_[column.figure].name) + " nota"));
+    written.push_back(folded_name(std::string(answer_figures_[column.figure].name) + " motivo"));
+  }
+  std::erase_if(columns_.kept, [&](std::size_t cell) {
+    return !is_student_cell(cell) && std::find(written.begin(), written.end(), folded_name(header_[cell])) != written.end() &&
+           std::find(columns_.input.begin(), columns_.input.end(), cell) == columns_.input.end();
+  });
 }
 
 void TableRun::start_correcting() {

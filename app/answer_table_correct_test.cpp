@@ -338,4 +338,129 @@ TEST(CorrectingSheets, UnitsOfColumnsAndCells) {
                                       "VCE mal escala: en mV, no en V"}));
 }
 
+// Figures that are exactly 0 take only 0; infinite and NaN figures take
+// only themselves, written as the screen writes them.
+TEST(CorrectingSheets, ZeroInfiniteAndNaNFigures) {
+  const Circuit zero{36, {0.7f, 0, 10, 100000, 1000, 2000, 100, 0, 0, 0}, 0};    // no base current
+  const Circuit divided{12, {10, 0, 0, 1000}, 0};                                  // R1 + R2 = 0
+  for (const Circuit& circuit : {zero, divided}) {
+    SCOPED_TRACE(circuit_name(circuit));
+    const ProgramPass program = pass_of(circuit);
+    std::vector<std::pair<std::string, std::string>> right;
+    std::vector<std::pair<std::string, std::string>> wrong;
+    std::vector<std::string> special;
+    for (const ProgramFigure& figure : program.figures) {
+      right.emplace_back(name_of(figure), rounded(figure.value, 4));
+      if (figure.value == 0 || !std::isfinite(figure.value)) {
+        special.push_back(name_of(figure));
+        wrong.emplace_back(name_of(figure), figure.value == 0 ? "1e-9" : "1");
+      }
+    }
+    ASSERT_FALSE(special.empty());
+    const Corrected all_right = correct(circuit.formula, sheet_csv(circuit, right));
+    ASSERT_EQ(all_right.rows.size(), 1u);
+    for (const ProgramFigure& figure : program.figures) {
+      EXPECT_EQ(all_right.rows[0].at(name_of(figure) + " nota"), "bien") << name_of(figure) << " " << rounded(figure.value, 4);
+    }
+    const Corrected off = correct(circuit.formula, sheet_csv(circuit, wrong));
+    ASSERT_EQ(off.rows.size(), 1u);
+    for (const std::string& name : special) EXPECT_EQ(off.rows[0].at(name + " nota"), "mal") << name;
+  }
+}
+
+// A cell that cannot be read is said so, on standard error and in its
+// reason; its figure is left unmarked and the row is kept, as are the rows
+// after it. An empty cell is no answer.
+TEST(CorrectingSheets, CellsThatCannotBeReadAreSaid) {
+  const Corrected corrected = correct(36, std::string(kBiasHeader) + "IB;IC;IE;VCE\n" + kBiasCircuit +
+                                              "21,4 mV;2,139 mA;dos;\n" + kBiasCircuit + "21,4u;;;3,56\n");
+  EXPECT_EQ(corrected.status, 1);
+  ASSERT_EQ(corrected.rows.size(), 2u);
+  const Row& first = corrected.rows[0];
+  EXPECT_EQ(marks_of(first, {"IB", "IC", "IE", "VCE"}),
+            (std::vector<std::string>{"IB  no es un número", "IC bien", "IE  no es un número", "VCE "}));
+  EXPECT_EQ(first.at("bien"), "1");
+  EXPECT_EQ(first.at("mal"), "0");
+  EXPECT_EQ(marks_of(corrected.rows[1], {"IB", "IC", "IE", "VCE"}),
+            (std::vector<std::string>{"IB bien", "IC ", "IE ", "VCE bien"}));
+  EXPECT_EQ(corrected.errors,
+            "autocorreccion: entrada, línea 2, columna IB: '21,4 mV' no es un número (no es una unidad de IB (A))\n"
+            "autocorreccion: entrada, línea 2, columna IE: 'dos' no es un número\n");
+}
+
+// The output: the input's columns as they came, a student's column named
+// as a figure column of the answer " hoja"; a mark and a reason per figure
+// answered, in screen order; the counts; then the figures.
+TEST(CorrectingSheets, TheColumnsOfTheCorrectedTable) {
+  StringHost host("");
+  const std::string sheet =
+      std::string("alumno;VBB;VEE;VCC;RB;RE;RC;B;analisis;VCES;RL;VCE (V);IB (A)\n") + kBiasCircuit + "3,56;0,0000214\n";
+  StringSource input(sheet);
+  AnswerTableOptions options;
+  options.correct = true;
+  EXPECT_EQ(run_answer_table(*find_formula(36), input, host, options), 0);
+  const auto records = records_of(host.output_text());
+  ASSERT_EQ(records.size(), 2u);
+  const std::vector<std::string> start(records[0].begin(), records[0].begin() + 25);
+  EXPECT_EQ(start, (std::vector<std::string>{"alumno", "VBB", "VEE", "VCC", "RB", "RE", "RC", "B", "analisis", "VCES", "RL",
+                                             "VCE (V) hoja", "IB (A) hoja", "IB nota", "IB motivo", "VCE nota", "VCE motivo",
+                                             "bien", "arrastrado", "mal", "primer error", "VBE", "IB (A)", "IB (mA)",
+                                             "IB (uA)"}));
+  EXPECT_EQ(records[1][11], "3,56");
+  EXPECT_EQ(records[1][13], "bien");
+  EXPECT_EQ(records[1][22], "0,000021");
+  // The corrected table corrected again: its own marks written anew.
+  StringHost again("");
+  StringSource corrected(host.output_text());
+  EXPECT_EQ(run_answer_table(*find_formula(36), corrected, again, options), 0) << again.errors();
+  const auto twice = records_of(again.output_text());
+  EXPECT_EQ(twice, records);
+}
+
+TEST(CorrectingSheets, TheTolerance) {
+  const std::string sheet = std::string(kBiasHeader) + "IB\n" + kBiasCircuit + "21,9u\n";  // 2,4 % off
+  EXPECT_EQ(correct(36, sheet).rows[0].at("IB nota"), "mal");
+  EXPECT_EQ(correct(36, sheet, 0.03).rows[0].at("IB nota"), "bien");
+  EXPECT_EQ(correct(36, sheet, 0.02).rows[0].at("IB nota"), "mal");
+}
+
+// A figure this row's pass does not compute is not marked, and says so.
+TEST(CorrectingSheets, AFigureOfAnotherAnalysis) {
+  const Corrected corrected = correct(36, std::string(kBiasHeader) + "IB;gm\n" + kBiasCircuit + "21,4u;0,0856\n");
+  ASSERT_EQ(corrected.rows.size(), 1u);
+  EXPECT_EQ(marks_of(corrected.rows[0], {"IB", "gm"}), (std::vector<std::string>{"IB bien", "gm  no se calcula en esta fila"}));
+}
+
+TEST(CorrectingSheets, TwoColumnsOfOneFigureStopTheTable) {
+  const Corrected corrected = correct(36, std::string(kBiasHeader) + "IB;IB (mA)\n" + kBiasCircuit + "21,4u;0,0214\n");
+  EXPECT_EQ(corrected.status, 2);
+  EXPECT_TRUE(corrected.rows.empty());
+  EXPECT_EQ(corrected.errors, "autocorreccion: entrada: la columna de IB está repetida\n");
+}
+
+// --resumen: per figure, how many rows were bien, arrastrado and mal, and
+// the reason given most often.
+TEST(CorrectingSheets, TheClassSummary) {
+  StringSink summary;
+  const Corrected corrected =
+      correct(36,
+              std::string(kBiasHeader) + "IB;IC;VCE\n" + kBiasCircuit + "21,4u;2,14m;3,56\n" + kBiasCircuit +
+                  "21,4m;2,14;-6431\n" + kBiasCircuit + "21,4m;2,14;3,56\n" + kBiasCircuit + "-21,4u;-2,14m;\n",
+              kDefaultTolerance, &summary);
+  EXPECT_EQ(corrected.status, 0);
+  EXPECT_EQ(summary.text,
+            "figura;bien;arrastrado;mal;motivo más común\n"
+            "IB;1;0;3;escala: en mA, no en A\n"
+            "IC;1;3;0;de IB\n"
+            "VCE;2;1;0;de IB\n");
+}
+
+TEST(CorrectingSheets, TheTemplateOfASheet) {
+  StringSink out;
+  write_header_template(*find_formula(12), out, ';', true);
+  EXPECT_EQ(out.text,
+            "\xEF\xBB\xBF" "alumno;V (V);R1 (ohms);R2 (ohms);R3 (ohms);VAB (V);IT (A);PR1 (W);PR2 (W);RP (ohms);VAB2 (V);"
+            "I1M (A);I2M (A);I3M (A);PR1M (W);PR2M (W);PR3M (W)\n");
+}
+
 }  // namespace

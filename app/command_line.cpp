@@ -61,7 +61,7 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& command, const char*) { command.options.correct = true; }},
     {"tolerancia", kToleranceKey, required_argument, "P", "con -c, acepta cifras a P % de la correcta (1 si falta)",
      [](CommandLine& command, const char* percent) { ask_tolerance(command, percent); }},
-    {"resumen", kSummaryKey, required_argument, "ARCHIVO", "con --tabla y -c, escribe en ARCHIVO las notas por cifra",
+    {"resumen", kSummaryKey, required_argument, "ARCHIVO", "con --tabla y -c, las notas de la clase por cifra",
      [](CommandLine& command, const char* file) { command.summary_file = file; }},
     {"version", 'V', no_argument, nullptr, "muestra la versión y termina",
      [](CommandLine& command, const char*) { command.action = Action::Version; }},
@@ -72,8 +72,9 @@ constexpr OptionRow kOptions[] = {
 constexpr const char* kUsageLines[] = {
     "autocorreccion [OPCIÓN]...",
     "autocorreccion [-p] --tabla N [ARCHIVO]",
-    "autocorreccion [-p] --tabla N --corregir [--tolerancia P] [--resumen ARCHIVO] [ARCHIVO]",
-    "autocorreccion --cabecera N [--corregir] [--separador S]",
+    "autocorreccion --cabecera N [--separador S]",
+    "autocorreccion [-p] -c --tabla N [--tolerancia P] [--resumen R] [ARCHIVO]",
+    "autocorreccion -c --cabecera N [--separador S]",
 };
 
 void usage_error(CommandLine& command, std::string line) {

@@ -150,6 +150,46 @@ TEST(CommandLine, TheTableRequests) {
   EXPECT_EQ(parse({"--tabla", "12", "--version"}).action, CommandLine::Action::Version);
 }
 
+// --corregir with a table or a header, its tolerance in percent, the
+// class summary's file; each only where it means something.
+TEST(CommandLine, TheCorrectionOptions) {
+  const CommandLine table = parse({"--tabla", "36", "-c", "--tolerancia", "2,5", "--resumen", "clase.csv", "hojas.csv"});
+  EXPECT_EQ(table.action, CommandLine::Action::Table);
+  EXPECT_TRUE(table.options.correct);
+  EXPECT_DOUBLE_EQ(table.options.tolerance, 0.025);
+  EXPECT_EQ(table.summary_file, "clase.csv");
+  EXPECT_EQ(table.file, "hojas.csv");
+  EXPECT_EQ(parse({"--corregir", "--tabla", "9"}).options.tolerance, kDefaultTolerance);
+  EXPECT_DOUBLE_EQ(parse({"--corregir", "--tabla", "9", "--tolerancia=50"}).options.tolerance, 0.5);
+  EXPECT_TRUE(parse({"--cabecera", "9", "--corregir"}).options.correct);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"-c", "--tabla", "9", "--tolerancia", "0"},
+       "autocorreccion: la opción '--tolerancia' no admite '0' (es un porcentaje mayor que 0 y hasta 50)"},
+      {{"-c", "--tabla", "9", "--tolerancia", "51"},
+       "autocorreccion: la opción '--tolerancia' no admite '51' (es un porcentaje mayor que 0 y hasta 50)"},
+      {{"-c", "--tabla", "9", "--tolerancia", "1%"},
+       "autocorreccion: la opción '--tolerancia' no admite '1%' (es un porcentaje mayor que 0 y hasta 50)"},
+      {{"-c", "--tabla", "9", "--tolerancia", "-1"},
+       "autocorreccion: la opción '--tolerancia' no admite '-1' (es un porcentaje mayor que 0 y hasta 50)"},
+      {{"--tabla", "9", "--tolerancia", "2"}, "autocorreccion: la opción '--tolerancia' solo vale con '--corregir'"},
+      {{"--tabla", "9", "--resumen", "r.csv"},
+       "autocorreccion: la opción '--resumen' solo vale con '--tabla' y '--corregir'"},
+      {{"-c", "--cabecera", "9", "--resumen", "r.csv"},
+       "autocorreccion: la opción '--resumen' solo vale con '--tabla' y '--corregir'"},
+      {{"-c", "--tabla", "9", "--tolerancia"}, "autocorreccion: la opción '--tolerancia' necesita un argumento"},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = run(c.arguments);
+    EXPECT_EQ(got.status, 2) << c.line;
+    EXPECT_EQ(got.output, "") << c.line;
+    EXPECT_EQ(got.errors, std::string(c.line) + "\n" + kTryHelp);
+  }
+}
+
 // A program without the answer tables (the page's) reads the same options,
 // and says it has no tables where one is asked for.
 TEST(CommandLine, AProgramWithoutAnswerTables) {

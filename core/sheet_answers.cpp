@@ -261,7 +261,8 @@ AnswerReading read_answer(std::string_view text, const AnswerFigure& figure, std
   }
   const bool prefixed = ends_in_prefix(rest);
   if (is_letter(rest.back()) && !prefixed) {
-    reading.reason = foreign_unit(figure);
+    // A word that is no number at all needs no reason.
+    if (std::any_of(rest.begin(), rest.end(), is_digit)) reading.reason = foreign_unit(figure);
     return reading;
   }
   // A bare number is in its column's unit: the prefix from the first unit

@@ -57,6 +57,17 @@ EM_JS(int, node_open, (const char* path), {
   }
 });
 
+// The same for a file created or emptied for writing.
+EM_JS(int, node_create, (const char* path), {
+  const fs = require('fs');
+  const codes = ['ENOENT', 'EACCES', 'EISDIR', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'EMFILE'];
+  try {
+    return fs.openSync(UTF8ToString(path), 'w');
+  } catch (error) {
+    return -((codes.indexOf(error.code) + 1) || codes.length + 1);
+  }
+});
+
 EM_JS(void, node_close, (int fd), {
   try {
     require('fs').closeSync(fd);
@@ -98,6 +109,16 @@ std::unique_ptr<ByteSource> open_node_file(const char* path, int& error) {
     return nullptr;
   }
   return std::make_unique<OwnedSource<NodeSource, node_close>>(fd);
+}
+
+std::unique_ptr<ByteSink> create_node_file(const char* path, int& error) {
+  static const int numbers[] = {ENOENT, EACCES, EISDIR, ENOTDIR, ELOOP, ENAMETOOLONG, EMFILE};
+  const int fd = node_create(path);
+  if (fd < 0) {
+    error = -fd <= 7 ? numbers[-fd - 1] : EIO;
+    return nullptr;
+  }
+  return std::make_unique<OwnedSink<NodeSink, node_close>>(fd);
 }
 
 void NodeSink::write_all(std::string_view bytes) {

@@ -33,6 +33,8 @@ class NodeSink : public ByteSink {
 // A file opened for reading through fs.openSync, closed with its source (a
 // FileOpener).
 std::unique_ptr<ByteSource> open_node_file(const char* path, int& error);
+// A file created or emptied for writing, closed with its sink.
+std::unique_ptr<ByteSink> create_node_file(const char* path, int& error);
 
 // As for the native program: a terminal whose TERM is not "dumb" gets ANSI
 // clears, anything else form feeds.

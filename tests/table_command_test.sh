@@ -102,5 +102,19 @@ expect 0 "$prefixed" "" -- --tabla 12 --prefijos -
 expect 1 "$(printf '%s\n%s' "$header" 'ana,10,1k,1000,1k0,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,')" \
   "$(printf "autocorreccion: entrada, línea 2, columna R1: '1k' no es un número (con -p se lee 1000)\nautocorreccion: entrada, línea 2, columna R3: '1k0' no es un número (con -p se lee 1000)")" -- --tabla 12
 
+# --corregir: the students' figures marked after the input's columns, and
+# --resumen's file of the class's marks per figure.
+printf 'alumno,V,R1,R2,R3,VAB,IT (mA)\nana,10,1000,1000,1000,5,5\nbeto,10,1000,1000,1000,5,0.005\n' >"$work/input"
+figures=${row#ana,10,1000,1000,1000,}
+marks_header='alumno,V,R1,R2,R3,VAB,IT (mA) hoja,VAB nota,VAB motivo,IT nota,IT motivo,bien,arrastrado,mal,primer error'
+corrected=$(printf '%s\n%s\n%s' "$marks_header,${header#alumno,V,R1,R2,R3,}" "ana,10,1000,1000,1000,5,5,bien,,bien,,2,0,0,,$figures" \
+  "beto,10,1000,1000,1000,5,0.005,bien,,mal,\"escala: en A, no en mA\",1,0,1,IT,$figures")
+expect 0 "$corrected" "" -- --tabla 12 --corregir
+expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/resumen.csv" --tolerancia 2
+[ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común\nVAB,2,0,0,\nIT,1,0,1,"escala: en A, no en mA"')" ] ||
+  fail "--resumen: $(cat "$work/resumen.csv")"
+expect 2 "" "autocorreccion: no se puede escribir $work: es un directorio" -- -c --tabla 12 --resumen "$work"
+expect 0 "${bom}alumno;V (V);R1 (ohms);R2 (ohms);R3 (ohms);VAB (V);IT (A);PR1 (W);PR2 (W);RP (ohms);VAB2 (V);I1M (A);I2M (A);I3M (A);PR1M (W);PR2M (W);PR3M (W)" "" -- --cabecera 12 -c
+
 [ "$failed" -eq 0 ] && echo "table command line checked"
 exit "$failed"

@@ -7,7 +7,7 @@ namespace {
 // made.
 class NodeHost : public Host {
  public:
-  NodeHost() : Host(input_, output_, error_, open_node_file) {}
+  NodeHost() : Host(input_, output_, error_, open_node_file, create_node_file) {}
   ClearStyle clear_style() override { return node_clear_style(); }
   bool input_is_terminal() override { return node_input_is_terminal(); }
 
