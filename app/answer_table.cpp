@@ -412,9 +412,9 @@ void TableRun::write_marks(bool answered) {
   for (const StudentColumn& column : student_columns_) {
     const AnswerMark* mark = nullptr;
     if (marks != nullptr) {
-      for (const AnswerMark& candidate : *marks) {
-        if (candidate.figure == column.figure) mark = &candidate;
-      }
+      const auto found = std::find_if(marks->begin(), marks->end(),
+                                      [&](const AnswerMark& candidate) { return candidate.figure == column.figure; });
+      if (found != marks->end()) mark = &*found;
     }
     if (mark == nullptr || !mark->shown) {
       writer.cell({});
@@ -457,15 +457,14 @@ void TableRun::write_class_summary() {
   writer.end_record();
   for (const StudentColumn& column : student_columns_) {
     const FigureCount& count = counts_[column.figure];
-    const std::pair<std::string, int>* commonest = nullptr;
-    for (const auto& reason : count.reasons) {
-      if (commonest == nullptr || reason.second > commonest->second) commonest = &reason;
-    }
+    // The first of the reasons given most often.
+    const auto commonest = std::max_element(count.reasons.begin(), count.reasons.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
     writer.cell(answer_figures_[column.figure].name);
     writer.cell(std::to_string(count.bien));
     writer.cell(std::to_string(count.arrastrado));
     writer.cell(std::to_string(count.mal));
-    writer.cell(commonest == nullptr ? std::string() : commonest->first);
+    writer.cell(commonest == count.reasons.end() ? std::string() : commonest->first);
     writer.end_record();
   }
   writer.flush();

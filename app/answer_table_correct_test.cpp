@@ -110,8 +110,9 @@ std::vector<std::vector<std::string>> records_of(const std::string& csv) {
   std::vector<std::vector<std::string>> records;
   CsvRecord record;
   while (reader.next(record) == CsvReader::Result::Record) {
-    std::vector<std::string>& cells = records.emplace_back();
-    for (std::size_t i = 0; i < record.size; ++i) cells.emplace_back(record[i]);
+    std::vector<std::string> cells(record.size);
+    for (std::size_t i = 0; i < record.size; ++i) cells[i] = record[i];
+    records.push_back(std::move(cells));
   }
   return records;
 }
@@ -179,14 +180,21 @@ std::string circuit_name(const Circuit& circuit) {
   return name;
 }
 
+// A sheet of every figure of a pass, each rounded to `digits` figures.
+std::vector<std::pair<std::string, std::string>> answers_of(const ProgramPass& pass, int digits) {
+  std::vector<std::pair<std::string, std::string>> answers(pass.figures.size());
+  std::transform(pass.figures.begin(), pass.figures.end(), answers.begin(), [digits](const ProgramFigure& figure) {
+    return std::pair(name_of(figure), rounded(figure.value, digits));
+  });
+  return answers;
+}
+
 TEST(CorrectingSheets, EveryFigureRightToThreeAndToFourFiguresIsBien) {
   for (const Circuit& circuit : kCircuits) {
     const ProgramPass program = pass_of(circuit);
     ASSERT_FALSE(program.figures.empty());
     for (const int digits : {3, 4}) {
-      std::vector<std::pair<std::string, std::string>> answers;
-      for (const ProgramFigure& figure : program.figures) answers.emplace_back(name_of(figure), rounded(figure.value, digits));
-      const Corrected corrected = correct(circuit.formula, sheet_csv(circuit, answers));
+      const Corrected corrected = correct(circuit.formula, sheet_csv(circuit, answers_of(program, digits)));
       SCOPED_TRACE(circuit_name(circuit) + " to " + std::to_string(digits) + " figures");
       EXPECT_EQ(corrected.status, 0) << corrected.errors;
       ASSERT_EQ(corrected.rows.size(), 1u);
@@ -219,10 +227,10 @@ std::string reason_of(const Slip& slip, const AnswerFigure& figure) {
   const std::string kind = slip.kind;
   if (kind == "coma") return "coma: 10 veces";
   if (kind == "signo") return "signo: el opuesto";
-  for (const UnitScale& scale : figure.scales) {
-    if (scale.factor == 1000) return "escala: en " + std::string(scale.unit) + ", no en " + std::string(figure.scales[0].unit);
-  }
-  return "";
+  const auto milli = std::find_if(figure.scales.begin(), figure.scales.end(),
+                                  [](const UnitScale& scale) { return scale.factor == 1000; });
+  if (milli == figure.scales.end()) return "";
+  return "escala: en " + std::string(milli->unit) + ", no en " + std::string(figure.scales[0].unit);
 }
 
 // The first stored figure shown with a scale a thousand times its first,
@@ -264,9 +272,7 @@ TEST(CorrectingSheets, AnEarlySlipIsMalAndWhatIsWorkedFromItArrastrado) {
       const SheetValue sheet[] = {{early->stored_as, written}};
       const ProgramPass worked = pass_of(circuit, sheet);
       ASSERT_EQ(worked.figures.size(), program.figures.size());
-      std::vector<std::pair<std::string, std::string>> answers;
-      for (const ProgramFigure& figure : worked.figures) answers.emplace_back(name_of(figure), rounded(figure.value, 5));
-      const Corrected corrected = correct(circuit.formula, sheet_csv(circuit, answers));
+      const Corrected corrected = correct(circuit.formula, sheet_csv(circuit, answers_of(worked, 5)));
       ASSERT_EQ(corrected.rows.size(), 1u) << corrected.errors;
       const Row& row = corrected.rows[0];
       int carried = 0;

@@ -120,36 +120,36 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     if (!answers[i]) continue;
     const std::size_t first = answer_figures_[i].first;
     const Figure& program = figures_.figures()[first];
-    AnswerMark& mark = marks_.emplace_back();
-    mark.figure = i;
-    mark.student = *answers[i];
-    mark.shown = program.shown;
+    AnswerMark& marked = marks_.emplace_back();
+    marked.figure = i;
+    marked.student = *answers[i];
+    marked.shown = program.shown;
     if (!program.shown) continue;
-    mark.program = static_cast<float>(program.value);
+    marked.program = static_cast<float>(program.value);
     const Figure& sheet = sheet_figures_.figures()[first];
     entered_[i] = links[i].figure == kNoNode ? kNoNode : sheet_pass_.find_figure(program_pass_[links[i].figure].name);
     if (entered_[i] != kNoNode) {
-      mark.carried = static_cast<float>(links[i].shown(Extended(sheet_pass_[entered_[i]].computed)));
+      marked.carried = static_cast<float>(links[i].shown(Extended(sheet_pass_[entered_[i]].computed)));
     } else {
-      mark.carried = sheet.shown ? static_cast<float>(sheet.value) : mark.program;
+      marked.carried = sheet.shown ? static_cast<float>(sheet.value) : marked.program;
     }
-    FigureMark figure_mark = mark_in_scale(mark, answer_figures_[i].scales, written_in.empty() ? 0 : written_in[i], tolerance);
-    mark.mark = figure_mark.mark;
-    mark.reason = std::move(figure_mark.reason);
+    FigureMark figure_mark = mark_in_scale(marked, answer_figures_[i].scales, written_in.empty() ? 0 : written_in[i], tolerance);
+    marked.mark = figure_mark.mark;
+    marked.reason = std::move(figure_mark.reason);
     mark_of[i] = marks_.size() - 1;
   }
   // An arrastrado figure names the wrong figures it was computed from.
-  for (AnswerMark& mark : marks_) {
-    if (!mark.shown || mark.mark != Mark::arrastrado) continue;
-    const NodeId self = entered_[mark.figure];
-    const NodeId start = self != kNoNode ? sheet_pass_[self].left : sheet_figures_.figures()[answer_figures_[mark.figure].first].node;
+  for (AnswerMark& marked : marks_) {
+    if (!marked.shown || marked.mark != Mark::arrastrado) continue;
+    const NodeId self = entered_[marked.figure];
+    const NodeId start = self != kNoNode ? sheet_pass_[self].left : sheet_figures_.figures()[answer_figures_[marked.figure].first].node;
     std::vector<const AnswerMark*> upstream;
     for (NodeId id : figures_read(sheet_pass_, start)) {
       for (std::size_t i = 0; i < entered_.size(); ++i) {
-        if (entered_[i] == id && mark_of[i] < marks_.size() && i != mark.figure) upstream.push_back(&marks_[mark_of[i]]);
+        if (entered_[i] == id && mark_of[i] < marks_.size() && i != marked.figure) upstream.push_back(&marks_[mark_of[i]]);
       }
     }
-    mark.reason = carried_from(upstream, answer_figures_);
+    marked.reason = carried_from(upstream, answer_figures_);
   }
   return marks_;
 }
