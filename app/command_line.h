@@ -7,6 +7,7 @@
 // What the options ask of the dialogue.
 struct Options {
   bool prefixes = false;  // -p, --prefijos: values with SI prefixes
+  bool working = false;   // -d, --desarrollo: each figure's working after its screen
 };
 
 struct CommandLine {

@@ -3,6 +3,7 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -41,7 +42,10 @@ int run_dialogue(const Options& options, Host& host) {
   console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
-  const PassDisplay display = host.pass_display(printed);
+  std::optional<WorkingScreen> working;
+  if (options.working) working.emplace(printed);
+  PassDisplay display = host.pass_display(working ? static_cast<Screen&>(*working) : printed);
+  display.working = working ? &*working : nullptr;
   return run_session(console, display);
 }
 

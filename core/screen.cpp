@@ -12,10 +12,10 @@ constexpr std::size_t kMostScaled = 4;
 
 void screen_detail::show_in_scales(Screen& screen, const char* format, const signed char* decimals,
                                    std::span<const double> values, std::span<const Label> labels,
-                                   std::span<const double> factors) {
+                                   std::span<const double> factors, std::span<const NodeId> nodes) {
   std::array<PrintArg, kMostScaled> args{};
   for (std::size_t i = 0; i < values.size(); ++i) args[i] = PrintArg{false, values[i], 0};
-  screen.line(ScreenLine{format, args.data(), labels.data(), values.size(), decimals, factors.data()});
+  screen.line(ScreenLine{format, args.data(), labels.data(), values.size(), decimals, factors.data(), nodes.data()});
 }
 
 void show_verdict(Screen& screen, const Verdict& verdict, bool holds) {
@@ -24,5 +24,5 @@ void show_verdict(Screen& screen, const Verdict& verdict, bool holds) {
 
 void show_verdict(Screen& screen, const Verdict& verdict, bool holds, const Fig& shown) {
   const PrintArg args[] = {real(shown.value)};
-  screen.verdict(verdict, holds, ScreenLine{verdict.holds, args, &shown.label, 1});
+  screen.verdict(verdict, holds, ScreenLine{verdict.holds, args, &shown.label, 1, nullptr, nullptr, &shown.node});
 }

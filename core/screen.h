@@ -37,6 +37,9 @@ struct ScreenLine {
   // figure it copies (1 for the figure itself, 1000 for its mA), from
   // which its unit follows; nullptr on any other line.
   const double* factors = nullptr;
+  // Where each value's working starts in the pass's graph (kNoNode for a
+  // value that is not traced); nullptr where no value is.
+  const NodeId* nodes = nullptr;
 };
 
 // A verdict the screen states about the circuit: one line when it holds, and
@@ -69,13 +72,25 @@ Extended shown_value(const N& x) {
   }
 }
 
+// Where the working of a value a line prints starts: kNoNode for a number
+// that is not traced.
+template <class N>
+NodeId shown_node(const N& x) {
+  if constexpr (std::is_arithmetic_v<N> || std::is_same_v<N, Quantity> || std::is_same_v<N, Extended>) {
+    return kNoNode;
+  } else {
+    return working_node(x);
+  }
+}
+
 // A value a line prints as a figure of its own, formed once: a stored
 // value, or a value formed for printing (RB / 1000, DUTY * 100).
 struct Fig {
   template <class N>
-  Fig(const Label& label, const N& value) : label(label), value(shown_value(value)) {}
+  Fig(const Label& label, const N& value) : label(label), value(shown_value(value)), node(shown_node(value)) {}
   Label label;
   Extended value;
+  NodeId node;
 };
 // A value a line prints that is no figure of its own: a figure's copy in a
 // further unit, and that unit as the screen writes it ("mA").
@@ -93,6 +108,8 @@ inline PrintArg arg_of(const Fig& f) { return real(f.value); }
 inline PrintArg arg_of(const Copy& c) { return real(c.value); }
 inline Label label_of(const Fig& f) { return f.label; }
 inline Label label_of(const Copy& c) { return {{}, c.unit}; }
+inline NodeId node_of(const Fig& f) { return f.node; }
+inline NodeId node_of(const Copy& /*c*/) { return kNoNode; }
 template <class T>
 using Real = double;
 }  // namespace screen_detail
@@ -102,7 +119,8 @@ template <class... Args>
 void show_line(Screen& screen, FormatString<screen_detail::Real<Args>...> format, const Args&... args) {
   const PrintArg packed[] = {screen_detail::arg_of(args)...};
   const Label labels[] = {screen_detail::label_of(args)...};
-  screen.line(ScreenLine{format.text, packed, labels, sizeof...(Args), format.decimals});
+  const NodeId nodes[] = {screen_detail::node_of(args)...};
+  screen.line(ScreenLine{format.text, packed, labels, sizeof...(Args), format.decimals, nullptr, nodes});
 }
 
 namespace screen_detail {
@@ -110,7 +128,7 @@ namespace screen_detail {
 // its factor from the figure it is (1) or copies (1000 for its mA), from
 // which its unit follows.
 void show_in_scales(Screen& screen, const char* format, const signed char* decimals, std::span<const double> values,
-                    std::span<const Label> labels, std::span<const double> factors);
+                    std::span<const Label> labels, std::span<const double> factors, std::span<const NodeId> nodes);
 template <class N>
 double as_printed(const N& x) {
   return static_cast<double>(shown_value(x));
@@ -129,7 +147,8 @@ void show_three_scales(Screen& screen, FormatString<double, double, double> form
   const double values[] = {as_printed(x), as_printed(x * k1), as_printed(x * k2)};
   const Label labels[] = {label, {}, {}};
   const double factors[] = {1, k1, k2};
-  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+  const NodeId nodes[] = {shown_node(x), kNoNode, kNoNode};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors, nodes);
 }
 // x and x * 1000; two such pairs; or a pair and one further figure.
 template <class N>
@@ -139,7 +158,8 @@ void show_two_scales(Screen& screen, FormatString<double, double> format, const 
   const double values[] = {as_printed(x), as_printed(x * kMilli)};
   const Label labels[] = {label, {}};
   const double factors[] = {1, kMilli};
-  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+  const NodeId nodes[] = {shown_node(x), kNoNode};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors, nodes);
 }
 template <class N>
 void show_two_scales(Screen& screen, FormatString<double, double, double, double> format, const Label& x_label,
@@ -149,7 +169,8 @@ void show_two_scales(Screen& screen, FormatString<double, double, double, double
   const double values[] = {as_printed(x), as_printed(x * kMilli), as_printed(y), as_printed(y * kMilli)};
   const Label labels[] = {x_label, {}, y_label, {}};
   const double factors[] = {1, kMilli, 1, kMilli};
-  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+  const NodeId nodes[] = {shown_node(x), kNoNode, shown_node(y), kNoNode};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors, nodes);
 }
 template <class N>
 void show_two_scales(Screen& screen, FormatString<double, double, double> format, const Label& label, const N& x,
@@ -159,7 +180,8 @@ void show_two_scales(Screen& screen, FormatString<double, double, double> format
   const double values[] = {as_printed(x), as_printed(x * kMilli), static_cast<double>(then.value)};
   const Label labels[] = {label, {}, then.label};
   const double factors[] = {1, kMilli, 1};
-  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors);
+  const NodeId nodes[] = {shown_node(x), kNoNode, then.node};
+  screen_detail::show_in_scales(screen, format.text, format.decimals, values, labels, factors, nodes);
 }
 
 // A verdict whose lines show no figure.
