@@ -24,6 +24,8 @@ class WorkingScreen : public Screen {
   // The workings of what was shown since the last prompt, written now; a
   // prompt, or the end of the pass, follows.
   void screen_ends();
+  // What this pass has recorded so far.
+  const Recorder& recorder() const { return recorder_; }
 
   void clear() override;
   void text(std::string_view literal) override;
