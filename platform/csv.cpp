@@ -48,9 +48,11 @@ bool all_blank(const CsvRecord& record) {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A first line "sep=X" alone names the separator.
-bool is_separator_line(std::string_view text) {
-  return text.size() == 5 && lower(text[0]) == 's' && lower(text[1]) == 'e' && lower(text[2]) == 'p' && text[3] == '=';
+// A first line "sep=X" alone names the separator. A first cell that starts
+// so may make one with what follows it ("sep=" and an empty cell, written
+// with ';'), so the writer quotes any such cell.
+bool starts_like_separator_line(std::string_view text) {
+  return text.size() >= 4 && lower(text[0]) == 's' && lower(text[1]) == 'e' && lower(text[2]) == 'p' && text[3] == '=';
 }
 
 }  // namespace
@@ -316,9 +318,9 @@ void CsvWriter::separate() {
 
 void CsvWriter::cell(std::string_view text) {
   separate();
-  // At the very start a cell that begins like a byte-order mark, or is like
-  // a separator line, is quoted, or it would be read back as one.
-  const bool like_mark = at_start_ && (text.starts_with(kByteOrderMark) || is_separator_line(text));
+  // At the very start a cell that begins like a byte-order mark or a
+  // separator line is quoted, or it could be read back as one.
+  const bool like_mark = at_start_ && (text.starts_with(kByteOrderMark) || starts_like_separator_line(text));
   at_start_ = false;
   if (!like_mark && !needs_quotes(text, separator_)) {
     out_.append(text);

@@ -183,6 +183,9 @@ TEST(CsvWriter, NumbersWithTheirDecimalMark) {
 TEST(CsvWriter, AFirstCellLikeASeparatorLineReadsBack) {
   const Records records = {{"sep=;"}, {"a", "b"}};
   EXPECT_EQ(read_all(write(records, ',', "\n"), 3).records, records);
+  // "sep=" and an empty cell, written with ';', would make the line "sep=;".
+  const Records split = {{"SEP=", ""}, {"a", "b"}};
+  EXPECT_EQ(read_all(write(split, ';', "\r\n"), 3).records, split);
 }
 
 TEST(CsvWriter, WhatIsWrittenReadsBack) {
