@@ -47,6 +47,8 @@ constexpr int kSummaryKey = 260;
 constexpr OptionRow kOptions[] = {
     {"prefijos", 'p', no_argument, nullptr, "lee valores con prefijo del SI: 4k7, 100nF, 2M2",
      [](CommandLine& command, const char*) { command.options.prefixes = true; }},
+    {"desarrollo", 'd', no_argument, nullptr, "muestra el desarrollo de cada cifra: fórmula y valores",
+     [](CommandLine& command, const char*) { command.options.working = true; }},
     {"tabla", kTableKey, required_argument, "N", "resuelve con la fórmula N cada fila de una planilla CSV",
      [](CommandLine& command, const char* formula) {
        ask_table(command, CommandLine::Action::Table, "--tabla", formula);

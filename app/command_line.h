@@ -9,6 +9,7 @@
 // What the options ask of the dialogue.
 struct Options {
   bool prefixes = false;  // -p, --prefijos: values with SI prefixes
+  bool working = false;   // -d, --desarrollo: each figure's working after its screen
   bool correct = false;   // -c, --corregir: the student's own figures marked
   double tolerance = kDefaultTolerance;  // --tolerancia P: P / 100, relative
   bool tolerance_given = false;

@@ -92,7 +92,7 @@ TEST(CommandLine, UsageErrorsNameTheFaultOnStandardError) {
 }
 
 TEST(CommandLine, OptionsThatRunTheDialogue) {
-  const std::vector<std::vector<std::string>> runs = {{}, {"--"}, {"-p"}, {"--prefijos"}, {"--pre", "--"}};
+  const std::vector<std::vector<std::string>> runs = {{}, {"--"}, {"-p"}, {"--prefijos"}, {"--pre", "--"}, {"-d"}};
   for (const auto& arguments : runs) {
     const Outcome got = run(arguments);
     EXPECT_EQ(got.status, 0);
@@ -112,6 +112,12 @@ TEST(CommandLine, TheOptionsStruct) {
   EXPECT_TRUE(parse({"--prefijos"}).options.prefixes);
   EXPECT_TRUE(parse({"--pref", "-p"}).options.prefixes);
   EXPECT_EQ(parse({"-p"}).action, CommandLine::Action::Run);
+  EXPECT_FALSE(parse({"-p"}).options.working);
+  EXPECT_TRUE(parse({"-d"}).options.working);
+  EXPECT_TRUE(parse({"--desarrollo"}).options.working);
+  const CommandLine both = parse({"-pd"});
+  EXPECT_TRUE(both.options.working && both.options.prefixes);
+  EXPECT_EQ(both.action, CommandLine::Action::Run);
 }
 
 // --tabla N [ARCHIVO] and --cabecera N: the formula, the one file, -p.

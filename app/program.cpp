@@ -48,8 +48,13 @@ int run_dialogue(const Options& options, Host& host) {
   console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
-  const PassDisplay display = host.pass_display(printed);
-  return run_session(console, display);
+  if (kTracedPasses && options.working) {
+    WorkingScreen working(printed);
+    PassDisplay display = host.pass_display(working);
+    display.working = &working;
+    return run_session(console, display);
+  }
+  return run_session(console, host.pass_display(printed));
 }
 
 int without_tables(const CommandLine& command, Host& host) {

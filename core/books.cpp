@@ -9,8 +9,9 @@ TracedExtended TracingBook::named_constant(std::string_view name, Extended value
   return {value, &recorder_, recorder_.add(NodeKind::constant, width, value, kNoNode, kNoNode, name)};
 }
 
-Traced TracingBook::define(std::string_view name, NodeId definition, Extended value) {
-  const auto computed = static_cast<float>(value);
+Traced TracingBook::define(std::string_view name, trace_detail::OperandRef source) {
+  const NodeId definition = trace_detail::node_in(recorder_, source);
+  const auto computed = static_cast<float>(trace_detail::value_of(source));
   float stored = computed;
   bool given = false;
   for (const SheetValue& answer : sheet_) {

@@ -58,7 +58,8 @@ class TracingBook {
   template <class T>
     requires trace_detail::is_plain<T> || trace_detail::is_traced<T>
   Traced figure(std::string_view name, const T& definition) {
-    return define(name, trace_detail::node_of(recorder_, definition), trace_detail::value_of(definition));
+    const auto& widened = trace_detail::widened(definition);
+    return define(name, trace_detail::ref_of(widened));
   }
   // A comparison becomes the verdict of this name; its outcome is returned.
   bool verdict(std::string_view name, const TracedTest& test);
@@ -72,7 +73,7 @@ class TracingBook {
 
  private:
   TracedExtended named_constant(std::string_view name, Extended value, Width width);
-  Traced define(std::string_view name, NodeId definition, Extended value);
+  Traced define(std::string_view name, trace_detail::OperandRef definition);
 
   Recorder& recorder_;
   std::span<const SheetValue> sheet_;

@@ -20,8 +20,8 @@ class DialogueInputs final : public PassInputs {
  public:
   // The base keeps where the values are; nothing reads them before they are
   // made.
-  DialogueInputs(Console& console, std::span<const InputField> fields)
-      : PassInputs(values_), console_(console), fields_(fields), answer_(first_answer(fields)) {}
+  DialogueInputs(Console& console, std::span<const InputField> fields, WorkingScreen* working)
+      : PassInputs(values_), console_(console), fields_(fields), working_(working), answer_(first_answer(fields)) {}
 
   void ask_first() {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -33,6 +33,7 @@ class DialogueInputs final : public PassInputs {
     return values_[input];
   }
   int answer(std::size_t input) override {
+    end_screen();
     print_heading(input);
     console_.print(fields_[input].prompt);
     read_choice(console_, answer_);
@@ -44,13 +45,19 @@ class DialogueInputs final : public PassInputs {
   void print_heading(std::size_t input) {
     if (fields_[input].heading != nullptr) console_.print(fields_[input].heading);
   }
+  // The workings of what the pass has shown come before its next prompt.
+  void end_screen() {
+    if (kTracedPasses && working_ != nullptr) working_->screen_ends();
+  }
   void ask(std::size_t input) {
+    end_screen();
     print_heading(input);
     read_quantity(console_, fields_[input].prompt, values_[input]);
   }
 
   Console& console_;
   std::span<const InputField> fields_;
+  WorkingScreen* working_;
   Quantity values_[kMostInputs]{};
   int answer_;
 };
@@ -58,13 +65,18 @@ class DialogueInputs final : public PassInputs {
 }  // namespace
 
 void run_formula(Console& console, const Formula& formula, const PassDisplay& display) {
-  DialogueInputs inputs(console, formula.inputs);
+  DialogueInputs inputs(console, formula.inputs, display.working);
   int pass = 1;
   while (pass == 1) {
     console.clrscr();
     console.print(formula.text.heading);
     inputs.ask_first();
-    formula.pass(inputs, display.screen);
+    if (kTracedPasses && display.working != nullptr && formula.traced_pass != nullptr) {
+      formula.traced_pass(display.working->start_pass(), inputs, display.screen);
+      display.working->screen_ends();
+    } else {
+      formula.pass(inputs, display.screen);
+    }
     if (display.passes != nullptr) display.passes->pass_done(formula, inputs.given());
     ask_repeat(console, formula.text.separator, pass);
   }

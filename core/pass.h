@@ -6,6 +6,7 @@
 #include "core/formula.h"
 #include "core/inputs.h"
 #include "core/screen.h"
+#include "core/working_screen.h"
 #include "platform/console.h"
 
 // Told when each pass of the dialogue has shown everything, before its
@@ -24,6 +25,9 @@ class PassObserver {
 struct PassDisplay {
   Screen& screen;
   PassObserver* passes = nullptr;
+  // With each figure's working (-d): the screen below `screen` that writes
+  // them, whose book the passes run with; nullptr for none.
+  WorkingScreen* working = nullptr;
 };
 
 // Passes of `formula` until the repeat question is answered with anything

@@ -37,8 +37,8 @@ struct ScreenLine {
   // figure it copies (1 for the figure itself, 1000 for its mA), from
   // which its unit follows; nullptr on any other line.
   const double* factors = nullptr;
-  // In a pass over traced numbers, the node of each value (kNoNode for one
-  // not traced); nullptr where no value has one.
+  // Where each value's working starts in the pass's graph (kNoNode for a
+  // value that is not traced); nullptr where no value is.
   const NodeId* nodes = nullptr;
 };
 
@@ -72,10 +72,11 @@ Extended shown_value(const N& x) {
   }
 }
 
-// The node a line's value has in a traced pass; kNoNode for any other.
+// Where the working of a value a line prints starts: kNoNode for a number
+// that is not traced.
 template <class N>
 NodeId shown_node(const N& x) {
-  if constexpr (std::is_arithmetic_v<N>) {
+  if constexpr (std::is_arithmetic_v<N> || std::is_same_v<N, Quantity> || std::is_same_v<N, Extended>) {
     return kNoNode;
   } else {
     return working_node(x);

@@ -217,29 +217,78 @@ NodeId node_of(Recorder& recorder, const T& x) {
   return literal(recorder, value_of(x), width_of<T>());
 }
 
-inline NodeId operation(Recorder& recorder, NodeKind kind, Extended value, NodeId left, NodeId right) {
-  return recorder.add(kind, Width::extended, value, left, right);
-}
+// An operand as an operation records it, whatever its type: where it is,
+// and what it is. Integers are widened first (see `widened`).
+enum class OperandType : std::uint8_t { traced, traced_extended, signed_integer, unsigned_integer, single, double_precision, extended };
+struct OperandRef {
+  const void* address;
+  OperandType type;
+};
 
-template <class L, class R>
-TracedExtended binary(NodeKind kind, const L& a, const R& b, Extended value) {
-  Recorder* recorder = recorder_of(a) != nullptr ? recorder_of(a) : recorder_of(b);
-  if (recorder == nullptr) return {value, nullptr, kNoNode};
-  return {value, recorder, operation(*recorder, kind, value, node_of(*recorder, a), node_of(*recorder, b))};
-}
-
-template <class L, class R>
-TracedTest comparison(NodeKind kind, const L& a, const R& b, bool holds) {
-  Recorder* recorder = recorder_of(a) != nullptr ? recorder_of(a) : recorder_of(b);
-  if (recorder == nullptr) return {holds, nullptr, kNoNode};
-  return {holds, recorder, operation(*recorder, kind, holds ? 1 : 0, node_of(*recorder, a), node_of(*recorder, b))};
+// An integer constant as the 64-bit integer an operand refers to; anything
+// else as it is.
+template <class T>
+decltype(auto) widened(const T& x) {
+  if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    return static_cast<long long>(x);
+  } else if constexpr (std::is_integral_v<T>) {
+    return static_cast<unsigned long long>(x);
+  } else {
+    return (x);
+  }
 }
 
 template <class T>
-TracedExtended unary(NodeKind kind, const T& x, Extended value) {
-  Recorder* recorder = x.recorder();
-  if (recorder == nullptr) return {value, nullptr, kNoNode};
-  return {value, recorder, operation(*recorder, kind, value, node_of(*recorder, x), kNoNode)};
+OperandRef ref_of(const T& x) {
+  if constexpr (std::is_same_v<T, Traced>) {
+    return {&x, OperandType::traced};
+  } else if constexpr (std::is_same_v<T, TracedExtended>) {
+    return {&x, OperandType::traced_extended};
+  } else if constexpr (std::is_same_v<T, long long>) {
+    return {&x, OperandType::signed_integer};
+  } else if constexpr (std::is_same_v<T, unsigned long long>) {
+    return {&x, OperandType::unsigned_integer};
+  } else if constexpr (std::is_same_v<T, float>) {
+    return {&x, OperandType::single};
+  } else if constexpr (std::is_same_v<T, double>) {
+    return {&x, OperandType::double_precision};
+  } else {
+    return {&x, OperandType::extended};
+  }
+}
+
+// What an operand reads as, the recorder it belongs to (nullptr for a
+// constant), and its node in `recorder` (a constant becomes a literal).
+Extended value_of(const OperandRef& x);
+Recorder* recorder_of(const OperandRef& x);
+NodeId node_in(Recorder& recorder, const OperandRef& x);
+
+// Each operation computes and records out of line: a formula's operation
+// is then a call, so that the traced passes stay small (the page carries
+// them). The value is the same: the same Extended operation on the same
+// Extended operands.
+TracedExtended apply(NodeKind kind, OperandRef a, OperandRef b);
+TracedTest compare(NodeKind kind, OperandRef a, OperandRef b);
+// Negation, or the square root taken to double precision.
+TracedExtended apply_unary(NodeKind kind, OperandRef x);
+
+template <class L, class R>
+TracedExtended binary(NodeKind kind, const L& a, const R& b) {
+  const auto& wa = widened(a);
+  const auto& wb = widened(b);
+  return apply(kind, ref_of(wa), ref_of(wb));
+}
+
+template <class L, class R>
+TracedTest comparison(NodeKind kind, const L& a, const R& b) {
+  const auto& wa = widened(a);
+  const auto& wb = widened(b);
+  return compare(kind, ref_of(wa), ref_of(wb));
+}
+
+template <class T>
+TracedExtended unary(NodeKind kind, const T& x) {
+  return apply_unary(kind, ref_of(x));
 }
 
 }  // namespace trace_detail
@@ -247,57 +296,57 @@ TracedExtended unary(NodeKind kind, const T& x, Extended value) {
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedExtended operator+(const L& a, const R& b) {
-  return trace_detail::binary(NodeKind::add, a, b, trace_detail::value_of(a) + trace_detail::value_of(b));
+  return trace_detail::binary(NodeKind::add, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedExtended operator-(const L& a, const R& b) {
-  return trace_detail::binary(NodeKind::subtract, a, b, trace_detail::value_of(a) - trace_detail::value_of(b));
+  return trace_detail::binary(NodeKind::subtract, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedExtended operator*(const L& a, const R& b) {
-  return trace_detail::binary(NodeKind::multiply, a, b, trace_detail::value_of(a) * trace_detail::value_of(b));
+  return trace_detail::binary(NodeKind::multiply, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedExtended operator/(const L& a, const R& b) {
-  return trace_detail::binary(NodeKind::divide, a, b, trace_detail::value_of(a) / trace_detail::value_of(b));
+  return trace_detail::binary(NodeKind::divide, a, b);
 }
 template <trace_detail::Operand T>
 TracedExtended operator-(const T& x) {
-  return trace_detail::unary(NodeKind::negate, x, -trace_detail::value_of(x));
+  return trace_detail::unary(NodeKind::negate, x);
 }
 
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedTest operator<(const L& a, const R& b) {
-  return trace_detail::comparison(NodeKind::less, a, b, trace_detail::value_of(a) < trace_detail::value_of(b));
+  return trace_detail::comparison(NodeKind::less, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedTest operator<=(const L& a, const R& b) {
-  return trace_detail::comparison(NodeKind::less_equal, a, b, trace_detail::value_of(a) <= trace_detail::value_of(b));
+  return trace_detail::comparison(NodeKind::less_equal, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedTest operator>(const L& a, const R& b) {
-  return trace_detail::comparison(NodeKind::greater, a, b, trace_detail::value_of(a) > trace_detail::value_of(b));
+  return trace_detail::comparison(NodeKind::greater, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedTest operator>=(const L& a, const R& b) {
-  return trace_detail::comparison(NodeKind::greater_equal, a, b, trace_detail::value_of(a) >= trace_detail::value_of(b));
+  return trace_detail::comparison(NodeKind::greater_equal, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedTest operator==(const L& a, const R& b) {
-  return trace_detail::comparison(NodeKind::equal, a, b, trace_detail::value_of(a) == trace_detail::value_of(b));
+  return trace_detail::comparison(NodeKind::equal, a, b);
 }
 template <class L, class R>
   requires trace_detail::Operands<L, R>
 TracedTest operator!=(const L& a, const R& b) {
-  return trace_detail::comparison(NodeKind::not_equal, a, b, trace_detail::value_of(a) != trace_detail::value_of(b));
+  return trace_detail::comparison(NodeKind::not_equal, a, b);
 }
 
 // For a present step written over any number type: the value a screen line

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "core/dialogue.h"
+#include "core/working_screen.h"
 #include "tests/lib/string_host.h"
 #include "tests/lib/test_files.h"
 
@@ -146,10 +148,18 @@ std::string run_observed(const Transcript& t, EntryObserver& observer) {
   StringSink sink;
   Console console(source, sink, ClearStyle::FormFeed);
   console.set_entry_observer(&observer);
+  bool working = false;
   for (const std::string& argument : t.arguments) {
     if (argument == "-p" || argument == "--prefijos") console.set_value_syntax(ValueSyntax::Prefixed);
+    if (argument == "-d" || argument == "--desarrollo") working = true;
   }
-  run_session(console);
+  ConsoleScreen printed(console);
+  WorkingScreen workings(printed);
+  if (working) {
+    run_session(console, {workings, nullptr, &workings});
+  } else {
+    run_session(console);
+  }
   return sink.text;
 }
 

@@ -19,6 +19,7 @@
 #include "app/menu.h"
 #include "core/dialogue.h"
 #include "core/figures.h"
+#include "core/working_screen.h"
 #include "formulas/registry.h"
 #include "platform/csv.h"
 #include "tests/lib/string_host.h"
@@ -171,9 +172,15 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
     StringSource in(transcript.input, 512);
     StringSink out;
     Console console(in, out, ClearStyle::FormFeed);
-    if (options_of(transcript.arguments).prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
+    const Options options = options_of(transcript.arguments);
+    if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
     PassRecorder recorder(console, out);
-    run_session(console, {recorder, &recorder});
+    WorkingScreen workings(recorder);
+    if (options.working) {
+      run_session(console, {workings, &recorder, &workings});
+    } else {
+      run_session(console, {recorder, &recorder});
+    }
     ASSERT_EQ(out.text, transcript.output) << name;
 
     for (const Pass& pass : recorder.passes()) {

@@ -3,7 +3,8 @@
 // prints, and record a figure node for what each stored figure holds.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ std::string printed(const KeptPass& pass, Run run) {
   return out.text;
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 TEST(TracedPass, EveryTranscriptPassPrintsTheSameBytesWithEveryBook) {
   std::size_t passes = 0;

@@ -1,0 +1,49 @@
+// A screen that also shows the working of each figure it prints: a pass run
+// with its book records every value, and before the next prompt (or at the
+// end of the pass) the screen writes "Desarrollo" and, in screen order, the
+// working of each figure and verdict shown since.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/books.h"
+#include "core/screen.h"
+#include "core/trace.h"
+#include "core/working.h"
+
+class WorkingScreen : public Screen {
+ public:
+  // The workings are written to `shown`, after what it shows.
+  explicit WorkingScreen(Screen& shown);
+
+  // The book a pass records itself in; each pass starts afresh.
+  TracingBook& start_pass();
+  // The workings of what was shown since the last prompt, written now; a
+  // prompt, or the end of the pass, follows.
+  void screen_ends();
+  // What this pass has recorded so far.
+  const Recorder& recorder() const { return recorder_; }
+
+  void clear() override;
+  void text(std::string_view literal) override;
+  void line(const ScreenLine& line) override;
+  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
+
+  // The heading before a screen's workings.
+  static constexpr std::string_view kHeading = "\n\nDesarrollo\n";
+
+ private:
+  void add_figures(const ScreenLine& line);
+  NodeId comparison_named(std::string_view name) const;
+
+  Screen& shown_;
+  Recorder recorder_;
+  TracingBook book_{recorder_};
+  std::optional<WorkingWriter> writer_;
+  // The workings of this screen so far.
+  std::string pending_;
+  std::string screen_text_;
+};
