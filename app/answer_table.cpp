@@ -47,19 +47,6 @@ std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
   return cell < record.size ? record[cell] : std::string_view();
 }
 
-// Every figure and verdict any pass of the formula can show, in screen
-// order: one pass for each analysis an answer can choose.
-void declare_figures(const Formula& formula, FigureCollector& figures) {
-  const std::vector<Quantity> zeros(formula.inputs.size());
-  bool any_answer = false;
-  for (const InputField& field : formula.inputs) {
-    if (field.asked_when == 0) continue;
-    run_pass(formula, {zeros, field.asked_when}, figures);
-    any_answer = true;
-  }
-  if (!any_answer) run_pass(formula, {zeros, 0}, figures);
-}
-
 // One more of a reason in a figure's count of them, in the order first met.
 template <class Count>
 void count_reason(Count& count, const std::string& reason) {
@@ -149,12 +136,13 @@ bool TableRun::start() {
     report_.about_line(header_.quote_line, "comillas sin cerrar; se cierran al final de esa línea");
     status_ = kProblems;
   }
-  declare_figures(formula_, figures_);
+  std::vector<bool> worked;
+  declare_figures(formula_, figures_, options_.correct ? &worked : nullptr);
   figure_count_ = figures_.figures().size();
   std::vector<std::string> problems;
   columns_ = match_answer_table_header(formula_, header_, figures_, problems);
   if (options_.correct && problems.empty()) {
-    answer_figures_ = answer_figures(figures_, formula_.inputs);
+    answer_figures_ = answer_figures(figures_, formula_.inputs, worked);
     std::vector<std::string> warnings;
     student_columns_ = match_student_columns(header_, columns_, answer_figures_, problems, warnings);
     drop_marks_written_anew();
@@ -501,8 +489,9 @@ void write_header_template(const Formula& formula, ByteSink& out, char separator
   }
   if (figures) {
     FigureCollector collector(Scales::Every, FigureTexts::Left);
-    declare_figures(formula, collector);
-    for (const AnswerFigure& figure : answer_figures(collector, formula.inputs)) {
+    std::vector<bool> worked;
+    declare_figures(formula, collector, &worked);
+    for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked)) {
       writer.cell(FigureCollector::column_name(collector.figures()[figure.first]));
     }
   }

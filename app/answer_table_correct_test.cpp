@@ -85,8 +85,13 @@ ProgramPass pass_of(const Circuit& circuit, std::span<const SheetValue> sheet = 
   SheetBook book(recorder, sheet);
   GivenInputs inputs({values, circuit.answer});
   formula.traced_pass(book, inputs, collector);
+  std::vector<bool> worked;
+  for (const Figure& figure : collector.figures()) {
+    const NodeKind kind = figure.node == kNoNode ? NodeKind::literal : recorder[figure.node].kind;
+    worked.push_back(figure.shown && kind != NodeKind::input && kind != NodeKind::constant && kind != NodeKind::literal);
+  }
   ProgramPass pass;
-  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs)) {
+  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked)) {
     const Figure& shown = collector.figures()[figure.first];
     if (!shown.shown) continue;
     const bool stored = shown.node != kNoNode && recorder[shown.node].kind == NodeKind::figure;

@@ -3,6 +3,7 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -48,13 +49,18 @@ int run_dialogue(const Options& options, Host& host) {
   console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
-  if (kTracedPasses && options.working) {
-    WorkingScreen working(printed);
-    PassDisplay display = host.pass_display(working);
-    display.working = &working;
-    return run_session(console, display);
-  }
-  return run_session(console, host.pass_display(printed));
+  if (!kTracedPasses || (!options.working && !options.correct)) return run_session(console, host.pass_display(printed));
+  // Each figure's working (-d) below the student's sheet (-c): a screen's
+  // workings come before its questions.
+  std::optional<WorkingScreen> working;
+  if (options.working) working.emplace(printed);
+  Screen& below = working ? static_cast<Screen&>(*working) : printed;
+  std::optional<SheetScreen> sheet;
+  if (options.correct) sheet.emplace(below, console, options.tolerance);
+  PassDisplay display = host.pass_display(sheet ? static_cast<Screen&>(*sheet) : below);
+  display.working = working ? &*working : nullptr;
+  display.sheet = sheet ? &*sheet : nullptr;
+  return run_session(console, display);
 }
 
 int without_tables(const CommandLine& command, Host& host) {

@@ -20,8 +20,13 @@ class DialogueInputs final : public PassInputs {
  public:
   // The base keeps where the values are; nothing reads them before they are
   // made.
-  DialogueInputs(Console& console, std::span<const InputField> fields, WorkingScreen* working)
-      : PassInputs(values_), console_(console), fields_(fields), working_(working), answer_(first_answer(fields)) {}
+  DialogueInputs(Console& console, std::span<const InputField> fields, const PassDisplay& display)
+      : PassInputs(values_),
+        console_(console),
+        fields_(fields),
+        working_(display.working),
+        sheet_(display.sheet),
+        answer_(first_answer(fields)) {}
 
   void ask_first() {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -40,14 +45,16 @@ class DialogueInputs final : public PassInputs {
     return answer_;
   }
   GivenValues given() const { return {std::span(values_).first(fields_.size()), answer_}; }
+  // The workings of what the pass has shown, then the student's sheet of
+  // it, come before its next prompt.
+  void end_screen() {
+    if (kTracedPasses && working_ != nullptr) working_->screen_ends();
+    if (kTracedPasses && sheet_ != nullptr) sheet_->screen_ends(given());
+  }
 
  private:
   void print_heading(std::size_t input) {
     if (fields_[input].heading != nullptr) console_.print(fields_[input].heading);
-  }
-  // The workings of what the pass has shown come before its next prompt.
-  void end_screen() {
-    if (kTracedPasses && working_ != nullptr) working_->screen_ends();
   }
   void ask(std::size_t input) {
     end_screen();
@@ -58,6 +65,7 @@ class DialogueInputs final : public PassInputs {
   Console& console_;
   std::span<const InputField> fields_;
   WorkingScreen* working_;
+  SheetScreen* sheet_;
   Quantity values_[kMostInputs]{};
   int answer_;
 };
@@ -65,18 +73,19 @@ class DialogueInputs final : public PassInputs {
 }  // namespace
 
 void run_formula(Console& console, const Formula& formula, const PassDisplay& display) {
-  DialogueInputs inputs(console, formula.inputs, display.working);
+  DialogueInputs inputs(console, formula.inputs, display);
   int pass = 1;
   while (pass == 1) {
     console.clrscr();
     console.print(formula.text.heading);
     inputs.ask_first();
+    if (kTracedPasses && display.sheet != nullptr) display.sheet->start_pass(formula);
     if (kTracedPasses && display.working != nullptr && formula.traced_pass != nullptr) {
       formula.traced_pass(display.working->start_pass(), inputs, display.screen);
-      display.working->screen_ends();
     } else {
       formula.pass(inputs, display.screen);
     }
+    inputs.end_screen();
     if (display.passes != nullptr) display.passes->pass_done(formula, inputs.given());
     ask_repeat(console, formula.text.separator, pass);
   }

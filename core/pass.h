@@ -6,6 +6,7 @@
 #include "core/formula.h"
 #include "core/inputs.h"
 #include "core/screen.h"
+#include "core/sheet_screen.h"
 #include "core/working_screen.h"
 #include "platform/console.h"
 
@@ -28,6 +29,9 @@ struct PassDisplay {
   // With each figure's working (-d): the screen below `screen` that writes
   // them, whose book the passes run with; nullptr for none.
   WorkingScreen* working = nullptr;
+  // Correcting the student's sheet (-c): the screen below `screen` that
+  // asks for it at the end of each screen; nullptr for none.
+  SheetScreen* sheet = nullptr;
 };
 
 // Passes of `formula` until the repeat question is answered with anything

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "core/books.h"
 #include "platform/number_reading.h"
 
 namespace {
@@ -197,12 +198,54 @@ float in_first_unit(float base_value, const AnswerFigure& figure) {
 
 }  // namespace
 
-std::vector<AnswerFigure> answer_figures(const FigureCollector& figures, std::span<const InputField> inputs) {
+namespace {
+
+bool is_computed(const Recorder& pass, NodeId node) {
+  if (node == kNoNode) return false;
+  const NodeKind kind = pass[node].kind;
+  return kind != NodeKind::input && kind != NodeKind::constant && kind != NodeKind::literal;
+}
+
+// One pass on `given` into `figures`; with `worked`, traced, and each
+// figure it shows computed noted there.
+void declare_pass(const Formula& formula, const GivenValues& given, FigureCollector& figures, std::vector<bool>* worked) {
+  if (worked == nullptr || formula.traced_pass == nullptr) {
+    run_pass(formula, given, figures);
+    return;
+  }
+  Recorder pass;
+  TracingBook book(pass);
+  GivenInputs inputs(given);
+  figures.start_pass();
+  formula.traced_pass(book, inputs, figures);
+  // A figure no pass on these values shows is taken as computed.
+  worked->resize(figures.figures().size(), true);
+  for (std::size_t i = 0; i < figures.figures().size(); ++i) {
+    const Figure& figure = figures.figures()[i];
+    if (figure.shown && !is_computed(pass, figure.node)) (*worked)[i] = false;
+  }
+}
+
+}  // namespace
+
+void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked) {
+  const std::vector<Quantity> zeros(formula.inputs.size());
+  bool any_answer = false;
+  for (const InputField& field : formula.inputs) {
+    if (field.asked_when == 0) continue;
+    declare_pass(formula, {zeros, field.asked_when}, figures, worked);
+    any_answer = true;
+  }
+  if (!any_answer) declare_pass(formula, {zeros, 0}, figures, worked);
+}
+
+std::vector<AnswerFigure> answer_figures(const FigureCollector& figures, std::span<const InputField> inputs,
+                                         const std::vector<bool>& worked) {
   std::vector<AnswerFigure> answers;
   const std::vector<Figure>& all = figures.figures();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Figure& figure = all[i];
-    if (figure.is_verdict) continue;
+    if (figure.is_verdict || i >= worked.size() || !worked[i]) continue;
     const bool is_input = std::any_of(inputs.begin(), inputs.end(),
                                       [&](const InputField& field) { return figure.name == field.name; });
     if (is_input) continue;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/figures.h"
+#include "core/formula.h"
 #include "core/inputs.h"
 #include "core/marking.h"
 #include "platform/spreadsheet_numbers.h"
@@ -31,9 +32,17 @@ struct AnswerFigure {
   double base_factor = 1;
 };
 
+// Every figure and verdict any pass of the formula can show, in screen
+// order, declared in `figures`: one pass for each analysis an answer can
+// choose. With `worked`, the passes are traced, and it tells for each
+// figure whether it is computed: not a constant nor an input shown as it is.
+void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked = nullptr);
+
 // Every figure of `figures` (collected with every scale, declared for every
-// pass) that is not an input shown back nor a verdict, in screen order.
-std::vector<AnswerFigure> answer_figures(const FigureCollector& figures, std::span<const InputField> inputs);
+// pass) that is computed (`worked`, from declare_figures) and is not an
+// input shown back nor a verdict, in screen order.
+std::vector<AnswerFigure> answer_figures(const FigureCollector& figures, std::span<const InputField> inputs,
+                                         const std::vector<bool>& worked);
 
 // The scale of `figure` a header's unit names ("mA", "uA", "µA", "μA",
 // "ohms", "Ω", "%"), compared as headers are; -1 for none.

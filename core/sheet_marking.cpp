@@ -127,6 +127,7 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     if (!program.shown) continue;
     marked.program = static_cast<float>(program.value);
     const Figure& sheet = sheet_figures_.figures()[first];
+    marked.sheet_node = sheet.shown ? sheet.node : kNoNode;
     entered_[i] = links[i].figure == kNoNode ? kNoNode : sheet_pass_.find_figure(program_pass_[links[i].figure].name);
     if (entered_[i] != kNoNode) {
       marked.carried = static_cast<float>(links[i].shown(Extended(sheet_pass_[entered_[i]].computed)));

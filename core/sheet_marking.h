@@ -25,6 +25,9 @@ struct AnswerMark {
   float program = 0, carried = 0, student = 0;
   Mark mark = Mark::mal;
   std::string reason;
+  // In the sheet's pass: the value shown, whose working uses the student's
+  // figures.
+  NodeId sheet_node = kNoNode;
 };
 
 class SheetMarker {
@@ -41,8 +44,9 @@ class SheetMarker {
   // scale: "escala: en mA, no en uA" in a column of microamperes.
   const std::vector<AnswerMark>& mark(const GivenValues& given, std::span<const std::optional<float>> answers,
                                       double tolerance, std::span<const std::size_t> written_in = {});
-  // The marks the last call gave.
+  // The marks the last call gave, and the pass over the student's sheet.
   const std::vector<AnswerMark>& marks() const { return marks_; }
+  const Recorder& sheet_pass() const { return sheet_pass_; }
 
  private:
   struct Link;
