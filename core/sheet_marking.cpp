@@ -130,10 +130,11 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     marked.sheet_node = sheet.shown ? sheet.node : kNoNode;
     entered_[i] = links[i].figure == kNoNode ? kNoNode : sheet_pass_.find_figure(program_pass_[links[i].figure].name);
     if (entered_[i] != kNoNode) {
-      marked.carried = static_cast<float>(links[i].shown(Extended(sheet_pass_[entered_[i]].computed)));
+      marked.carried_shown = static_cast<double>(links[i].shown(Extended(sheet_pass_[entered_[i]].computed)));
     } else {
-      marked.carried = sheet.shown ? static_cast<float>(sheet.value) : marked.program;
+      marked.carried_shown = sheet.shown ? sheet.value : program.value;
     }
+    marked.carried = static_cast<float>(marked.carried_shown);
     FigureMark figure_mark = mark_in_scale(marked, answer_figures_[i].scales, written_in.empty() ? 0 : written_in[i], tolerance);
     marked.mark = figure_mark.mark;
     marked.reason = std::move(figure_mark.reason);

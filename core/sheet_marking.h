@@ -26,8 +26,9 @@ struct AnswerMark {
   Mark mark = Mark::mal;
   std::string reason;
   // In the sheet's pass: the value shown, whose working uses the student's
-  // figures.
+  // figures, and v' as the screen would print it (not rounded to a float).
   NodeId sheet_node = kNoNode;
+  double carried_shown = 0;
 };
 
 class SheetMarker {

@@ -160,7 +160,7 @@ void SheetScreen::write_marks() {
     if (mark->mark != Mark::mal || mark->sheet_node == kNoNode) continue;
     const AnswerFigure& figure = answer_figures_[mark->figure];
     std::string last;
-    append_fixed(last, mark->carried, figures_.figures()[figure.first].decimals);
+    append_fixed(last, mark->carried_shown, figures_.figures()[figure.first].decimals);
     if (!first_unit(figure).empty()) last.append(" ").append(first_unit(figure));
     writer.append_working(workings, figure.name, mark->sheet_node, last);
   }

@@ -12,6 +12,7 @@
 
 #include "app/menu.h"
 #include "core/dialogue.h"
+#include "core/sheet_screen.h"
 #include "core/working_screen.h"
 #include "tests/lib/string_host.h"
 #include "tests/lib/test_files.h"
@@ -149,14 +150,19 @@ std::string run_observed(const Transcript& t, EntryObserver& observer) {
   Console console(source, sink, ClearStyle::FormFeed);
   console.set_entry_observer(&observer);
   bool working = false;
+  bool sheet = false;
   for (const std::string& argument : t.arguments) {
     if (argument == "-p" || argument == "--prefijos") console.set_value_syntax(ValueSyntax::Prefixed);
     if (argument == "-d" || argument == "--desarrollo") working = true;
+    if (argument == "-c" || argument == "--corregir") sheet = true;
   }
   ConsoleScreen printed(console);
   WorkingScreen workings(printed);
+  SheetScreen sheets(printed, console, kDefaultTolerance);
   if (working) {
     run_session(console, {workings, nullptr, &workings});
+  } else if (sheet) {
+    run_session(console, {sheets, nullptr, nullptr, &sheets});
   } else {
     run_session(console);
   }

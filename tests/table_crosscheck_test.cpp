@@ -19,6 +19,7 @@
 #include "app/menu.h"
 #include "core/dialogue.h"
 #include "core/figures.h"
+#include "core/sheet_screen.h"
 #include "core/working_screen.h"
 #include "formulas/registry.h"
 #include "platform/csv.h"
@@ -176,8 +177,11 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
     if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
     PassRecorder recorder(console, out);
     WorkingScreen workings(recorder);
+    SheetScreen sheets(recorder, console, options.tolerance);
     if (options.working) {
       run_session(console, {workings, &recorder, &workings});
+    } else if (options.correct) {
+      run_session(console, {sheets, &recorder, nullptr, &sheets});
     } else {
       run_session(console, {recorder, &recorder});
     }
