@@ -88,12 +88,14 @@ sanitize:
 # libFuzzer over the whole dialogue, seeded with the transcripts' inputs,
 # then over the CSV reader and the table mode, seeded with the table
 # fixtures, then over the reader of prefixed values and the check of what a
-# prompt takes whole, seeded with the transcripts' inputs; FUZZ_SECONDS each. Any finding fails (and is saved as crash-* in
+# prompt takes whole, seeded with the transcripts' inputs, then over the
+# reader of a student's figures and the sheets corrected, seeded with the
+# sheets' transcripts; FUZZ_SECONDS each. Any finding fails (and is saved as crash-* in
 # the build folder, to become a transcript or a fixture).
 fuzz:
 	$(call need,clang++,clang libclang-rt-14-dev)
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer csv_fuzzer prefix_fuzzer
+	cmake --build build-fuzz -j $(JOBS) --target dialogue_fuzzer csv_fuzzer prefix_fuzzer sheet_fuzzer
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp tests/transcripts/*.in build-fuzz/corpus/
 	cd build-fuzz && ./dialogue_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 corpus
@@ -103,6 +105,9 @@ fuzz:
 	rm -rf build-fuzz/prefix_corpus && mkdir -p build-fuzz/prefix_corpus && cp tests/transcripts/*.in build-fuzz/prefix_corpus/
 	cd build-fuzz && ./prefix_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=4096 -print_final_stats=1 prefix_corpus
+	rm -rf build-fuzz/sheet_corpus && mkdir -p build-fuzz/sheet_corpus && cp tests/transcripts/sheet_*.in build-fuzz/sheet_corpus/
+	cd build-fuzz && ./sheet_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -max_len=4096 -print_final_stats=1 sheet_corpus
 
 # clang-tidy and cppcheck over the project's own code; both must be silent.
 # The web edition's own sources are checked as emscripten compiles them.
