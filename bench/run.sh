@@ -217,3 +217,6 @@ if command -v valgrind >/dev/null 2>&1; then
 else
   echo "Instructions per pass: valgrind is not installed"
 fi
+
+# Correcting the students' sheets (--tabla 49 --corregir).
+bash "$(dirname "$0")/sheets.sh" "$program"
