@@ -53,11 +53,11 @@ int run_dialogue(const Options& options, Host& host) {
   // Each figure's working (-d) below the student's sheet (-c): a screen's
   // workings come before its questions.
   std::optional<WorkingScreen> working;
-  if (options.working) working.emplace(printed);
-  Screen& below = working ? static_cast<Screen&>(*working) : printed;
+  Screen* shown = &printed;
+  if (options.working) shown = &working.emplace(printed);
   std::optional<SheetScreen> sheet;
-  if (options.correct) sheet.emplace(below, console, options.tolerance);
-  PassDisplay display = host.pass_display(sheet ? static_cast<Screen&>(*sheet) : below);
+  if (options.correct) shown = &sheet.emplace(*shown, console, options.tolerance);
+  PassDisplay display = host.pass_display(*shown);
   display.working = working ? &*working : nullptr;
   display.sheet = sheet ? &*sheet : nullptr;
   return run_session(console, display);

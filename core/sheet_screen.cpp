@@ -124,9 +124,9 @@ std::string SheetScreen::read_line() {
   if (trimmed(console_.line_rest()).empty()) {
     console_.take_line();
   }
-  const std::string text(trimmed(console_.line_rest()));
+  std::string entry(trimmed(console_.line_rest()));
   console_.take(console_.line_rest().size());
-  return text;
+  return entry;
 }
 
 // A line per figure of this screen the student gave: its name, the

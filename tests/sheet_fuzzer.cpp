@@ -6,6 +6,7 @@
 // a sheet corrected by an answer table, which must end with status 0, 1 or
 // 2 and keep every row; then the bytes as a dialogue correcting its sheets
 // (-c), which must end at the end of its input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -81,9 +82,7 @@ void check_table(const FormulaFigures& formula, std::string_view text) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string line(text.substr(start, end - start));
-    for (char& c : line) {
-      if (c == ';' || c == '"' || c == '\r') c = ' ';
-    }
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '"' || c == '\r'; }, ' ');
     sheet += "ana";
     for (const InputField& field : formula.formula->inputs) sheet += field.answer ? ";2" : ";1";
     for (std::size_t i = 0; i < formula.figures.size(); ++i) sheet.append(";").append(line);
@@ -97,9 +96,8 @@ void check_table(const FormulaFigures& formula, std::string_view text) {
   const int status = run_answer_table(*formula.formula, source, host, options);
   if (status < 0 || status > 2) fail("a corrected table's status", text);
   if (status != 2) {
-    std::size_t written = 0;
-    for (char c : host.output_text()) written += c == '\n' ? 1 : 0;
-    if (written != rows + 1) fail("a corrected table lost a row", text);
+    const auto written = std::count(host.output_text().begin(), host.output_text().end(), '\n');
+    if (static_cast<std::size_t>(written) != rows + 1) fail("a corrected table lost a row", text);
   }
 }
 
