@@ -73,7 +73,7 @@ class TracingBook {
 
  private:
   TracedExtended named_constant(std::string_view name, Extended value, Width width);
-  Traced define(std::string_view name, trace_detail::OperandRef definition);
+  Traced define(std::string_view name, trace_detail::OperandRef source);
 
   Recorder& recorder_;
   std::span<const SheetValue> sheet_;
