@@ -41,7 +41,7 @@ int run_dialogue(const Options& options, Host& host) {
   console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
-  if (kTracedPasses && options.working) {
+  if (options.working) {
     WorkingScreen working(printed);
     PassDisplay display = host.pass_display(working);
     display.working = &working;

@@ -47,7 +47,7 @@ class DialogueInputs final : public PassInputs {
   }
   // The workings of what the pass has shown come before its next prompt.
   void end_screen() {
-    if (kTracedPasses && working_ != nullptr) working_->screen_ends();
+    if (working_ != nullptr) working_->screen_ends();
   }
   void ask(std::size_t input) {
     end_screen();
@@ -71,7 +71,7 @@ void run_formula(Console& console, const Formula& formula, const PassDisplay& di
     console.clrscr();
     console.print(formula.text.heading);
     inputs.ask_first();
-    if (kTracedPasses && display.working != nullptr && formula.traced_pass != nullptr) {
+    if (display.working != nullptr) {
       formula.traced_pass(display.working->start_pass(), inputs, display.screen);
       display.working->screen_ends();
     } else {
