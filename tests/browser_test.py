@@ -927,12 +927,19 @@ def extreme_sessions():
 
 def working_block(native, lines):
     """The native program's workings of the one pass of a session, as -d
-    prints them after its screen: the lines after "Desarrollo" up to the
-    blank line that ends them."""
+    prints them after each of its screens: the lines after each
+    "Desarrollo" up to the blank line that ends them."""
     out = subprocess.run([native, '-d'], input=''.join(line + '\n' for line in lines).encode(),
                          capture_output=True, check=True).stdout.decode()
-    start = out.index('\n\nDesarrollo\n') + len('\n\nDesarrollo\n')
-    return out[start:out.index('\n\n', start) + 1]
+    heading = '\n\nDesarrollo\n'
+    blocks = []
+    at = out.find(heading)
+    while at >= 0:
+        start = at + len(heading)
+        end = out.index('\n\n', start) + 1
+        blocks.append(out[start:end])
+        at = out.find(heading, end)
+    return ''.join(blocks)
 
 
 def check_workings(page):
@@ -972,6 +979,14 @@ def check_workings(page):
         folder = tempfile.mkdtemp(prefix='autocorreccion-desarrollo-')
         _, text = printed(driver, folder, 'desarrollo')
         check('RP = 1 / (1 / R2 + 1 / R3)' in text, 'workings: printed when shown')
+    # Formula 36: the bias point, then the small-signal analysis and its
+    # loads, each screen's workings in screen order.
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts',
+                                     'f36_worked_example_small_signal.in'))
+    state, _, _ = page.open(encoded(lines), query='desarrollo')
+    shown = driver.execute_script(
+        "return Array.from(document.querySelectorAll('#desarrollo-cifras pre')).map((b) => b.textContent).join('');")
+    check_equal(shown, working_block(page.native, lines), 'workings: formula 36, every screen of the pass')
     state, _, _ = page.open(encoded(lines))
     check(driver.execute_script("return document.getElementById('desarrollo').hidden;"), 'workings: none without it')
     page.errors('workings')
