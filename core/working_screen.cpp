@@ -36,10 +36,9 @@ TracingBook& WorkingScreen::start_pass() {
 
 void WorkingScreen::screen_ends() {
   if (pending_.empty()) return;
-  std::string block(kHeading);
-  block += pending_;
+  shown_.text(kHeading);
+  shown_.text(pending_);
   pending_.clear();
-  shown_.text(block);
 }
 
 // A screen cleared with workings pending shows them first: no figure goes
