@@ -49,7 +49,7 @@ int run_dialogue(const Options& options, Host& host) {
   console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
-  if (!kTracedPasses || (!options.working && !options.correct)) return run_session(console, host.pass_display(printed));
+  if (!options.working && !options.correct) return run_session(console, host.pass_display(printed));
   // Each figure's working (-d) below the student's sheet (-c): a screen's
   // workings come before its questions.
   std::optional<WorkingScreen> working;

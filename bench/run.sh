@@ -81,6 +81,20 @@ printf '  program: median %.1f ms   floor: median %.1f ms\n' \
 printf '  time program/floor: median %.3fx, range %.3fx .. %.3fx (%d runs each, alternating)\n' \
   "$(median <"$ratios")" "$(sort -g "$ratios" | head -1)" "$(sort -g "$ratios" | tail -1)" "$RUNS"
 
+# The same session with each figure's working (-d), timed in turn with the
+# session without it: the cost of a pass with its workings against one
+# without.
+working_ratios=$work/working_ratios
+: >"$working_ratios"
+for ((run = 1; run <= RUNS; ++run)); do
+  w=$("$measure" "$input" "$program" -d | field 1)
+  p=$("$measure" "$input" "$program" | field 1)
+  awk -v w="$w" -v p="$p" 'BEGIN { printf "%.4f\n", w / p }' >>"$working_ratios"
+done
+printf '  with -d / without: median %.2fx, range %.2fx .. %.2fx (%d runs each, alternating; %d bytes written with -d)\n' \
+  "$(median <"$working_ratios")" "$(sort -g "$working_ratios" | head -1)" "$(sort -g "$working_ratios" | tail -1)" \
+  "$RUNS" "$("$program" -d <"$input" | wc -c)"
+
 # The answer table: the same circuits, a row each, timed in turn with the
 # dialogue's session so that both see the same machine; per row against
 # per pass.
@@ -206,6 +220,10 @@ if command -v valgrind >/dev/null 2>&1; then
     awk -v name="$name" -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
       printf "  %-8s %.0f per pass (startup and one pass: %.0f)\n", name ":", (many - one) / (n - 1), one }'
   done
+  many=$(instructions "$small_input" "$program" -d)
+  one=$(instructions "$one_input" "$program" -d)
+  awk -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {
+    printf "  %-8s %.0f per pass (startup and one pass: %.0f)\n", "-d:", (many - one) / (n - 1), one }'
   many=$(instructions "$small_table" "$program" --tabla 49)
   one=$(instructions "$one_table" "$program" --tabla 49)
   awk -v many="$many" -v one="$one" -v n="$CALLGRIND_PASSES" 'BEGIN {

@@ -48,9 +48,6 @@ function(add_small_library library)
 endfunction()
 add_small_library(platform)
 add_small_library(core platform_small)
-# The page shows no workings: its formulas carry no traced pass, which would
-# cost it some 57 KB.
-target_compile_definitions(core_small PUBLIC AUTOCORRECCION_TRACED_PASSES=0)
 add_small_library(formulas core_small)
 add_small_library(app formulas_small)
 add_small_library(page_screen core_small)

@@ -59,8 +59,7 @@ struct Formula {
   void (*pass)(PassInputs& inputs, Screen& screen);
   // The same pass with a book that records it (a TracingBook, or a
   // SheetBook over a student's sheet): the same screen, and every value's
-  // definition in the book's recorder; nullptr where the build carries no
-  // traced passes (kTracedPasses).
+  // definition in the book's recorder.
   void (*traced_pass)(TracingBook& book, PassInputs& inputs, Screen& screen);
   // Its picture step on the values a pass was given; nullptr where the
   // picture needs nothing the screen does not print.
@@ -74,13 +73,6 @@ inline void run_pass(const Formula& formula, const GivenValues& given, Screen& s
   GivenInputs inputs(given);
   formula.pass(inputs, screen);
 }
-
-// Whether the formulas carry their traced pass: every build but the page's,
-// which shows no workings and keeps its size down without them.
-#ifndef AUTOCORRECCION_TRACED_PASSES
-#define AUTOCORRECCION_TRACED_PASSES 1
-#endif
-inline constexpr bool kTracedPasses = AUTOCORRECCION_TRACED_PASSES != 0;
 
 // The most inputs a formula has; the dialogue keeps that many values.
 inline constexpr std::size_t kMostInputs = 32;
@@ -122,8 +114,8 @@ constexpr Formula describe(const FormulaText& text) {
   constexpr auto& list = Definition::inputs;
   static_assert(list.fields().size() <= kMostInputs, "the dialogue keeps at most kMostInputs values");
   static_assert(list.members_asked_first(), "an input a pass takes later has no member: the pass takes it itself");
-  Formula formula{text, list.fields(), formula_detail::plain_pass<Definition>, nullptr, nullptr};
-  if constexpr (kTracedPasses) formula.traced_pass = formula_detail::traced_pass<Definition>;
+  Formula formula{text, list.fields(), formula_detail::plain_pass<Definition>,
+                  formula_detail::traced_pass<Definition>, nullptr};
   if constexpr (requires { &Definition::picture; }) formula.picture = formula_detail::plain_picture<Definition>;
   return formula;
 }

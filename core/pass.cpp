@@ -48,8 +48,8 @@ class DialogueInputs final : public PassInputs {
   // The workings of what the pass has shown, then the student's sheet of
   // it, come before its next prompt.
   void end_screen() {
-    if (kTracedPasses && working_ != nullptr) working_->screen_ends();
-    if (kTracedPasses && sheet_ != nullptr) sheet_->screen_ends(given());
+    if (working_ != nullptr) working_->screen_ends();
+    if (sheet_ != nullptr) sheet_->screen_ends(given());
   }
 
  private:
@@ -79,8 +79,8 @@ void run_formula(Console& console, const Formula& formula, const PassDisplay& di
     console.clrscr();
     console.print(formula.text.heading);
     inputs.ask_first();
-    if (kTracedPasses && display.sheet != nullptr) display.sheet->start_pass(formula);
-    if (kTracedPasses && display.working != nullptr && formula.traced_pass != nullptr) {
+    if (display.sheet != nullptr) display.sheet->start_pass(formula);
+    if (display.working != nullptr && formula.traced_pass != nullptr) {
       formula.traced_pass(display.working->start_pass(), inputs, display.screen);
     } else {
       formula.pass(inputs, display.screen);

@@ -92,6 +92,12 @@ bool holds(NodeKind kind, Extended a, Extended b) {
   }
 }
 
+// Negation, or the square root in double precision.
+Extended unary_value(NodeKind kind, Extended operand) {
+  if (kind == NodeKind::negate) return -operand;
+  return sqrt_in_double(operand);
+}
+
 Recorder* recorder_of(const OperandRef& a, const OperandRef& b) {
   Recorder* recorder = recorder_of(a);
   return recorder != nullptr ? recorder : recorder_of(b);
@@ -122,7 +128,7 @@ TracedTest compare(NodeKind kind, OperandRef a, OperandRef b) {
 }
 
 TracedExtended apply_unary(NodeKind kind, OperandRef x) {
-  const Extended value = kind == NodeKind::negate ? -value_of(x) : Extended(sqrt_in_double(value_of(x)));
+  const Extended value = unary_value(kind, value_of(x));
   Recorder* recorder = recorder_of(x);
   if (recorder == nullptr) return {value, nullptr, kNoNode};
   return {value, recorder, recorder->add(kind, Width::extended, value, traced_node(x), kNoNode)};

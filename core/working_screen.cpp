@@ -24,21 +24,21 @@ int decimals_at(const char* format, std::size_t index) {
 
 }  // namespace
 
-WorkingScreen::WorkingScreen(Screen& shown) : shown_(shown) {}
+WorkingScreen::WorkingScreen(Screen& shown, std::vector<KeptWorking>* kept) : shown_(shown), kept_(kept) {}
 
 TracingBook& WorkingScreen::start_pass() {
   recorder_.clear();
   pending_.clear();
+  if (kept_ != nullptr) kept_->clear();
   writer_.emplace(recorder_);
   return book_;
 }
 
 void WorkingScreen::screen_ends() {
   if (pending_.empty()) return;
-  std::string block(kHeading);
-  block += pending_;
+  shown_.text(kHeading);
+  shown_.text(pending_);
   pending_.clear();
-  shown_.text(block);
 }
 
 // A screen cleared with workings pending shows them first: no figure goes
@@ -59,7 +59,14 @@ void WorkingScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine
   shown_.verdict(verdict, holds, when_holds);
   if (holds) add_figures(when_holds);
   const NodeId comparison = comparison_named(verdict.name);
-  if (comparison != kNoNode && writer_) writer_->append_verdict(pending_, comparison);
+  if (comparison == kNoNode || !writer_) return;
+  const std::size_t from = pending_.size();
+  writer_->append_verdict(pending_, comparison);
+  keep(verdict.name, from);
+}
+
+void WorkingScreen::keep(std::string_view name, std::size_t from) {
+  if (kept_ != nullptr && pending_.size() > from) kept_->push_back({name, pending_.substr(from)});
 }
 
 // Each figure of the line whose value is traced, with the line's own text
@@ -73,7 +80,9 @@ void WorkingScreen::add_figures(const ScreenLine& line) {
     const int decimals = line.decimals != nullptr ? line.decimals[i] : decimals_at(line.format, i);
     append_fixed(screen_text_, line.args[i].real, decimals);
     if (!label.unit.empty()) screen_text_.append(" ").append(label.unit);
+    const std::size_t from = pending_.size();
     writer_->append_working(pending_, label.name, line.nodes[i], screen_text_);
+    keep(label.name, from);
   }
 }
 

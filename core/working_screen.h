@@ -14,10 +14,18 @@
 #include "core/trace.h"
 #include "core/working.h"
 
+// One working as a front end keeps it: the name of the figure or verdict
+// (as its screen line labels it) and the working's lines.
+struct KeptWorking {
+  std::string_view name;
+  std::string text;
+};
+
 class WorkingScreen : public Screen {
  public:
-  // The workings are written to `shown`, after what it shows.
-  explicit WorkingScreen(Screen& shown);
+  // The workings are written to `shown`, after what it shows; with `kept`,
+  // each is also kept there, one a figure, for the whole pass.
+  explicit WorkingScreen(Screen& shown, std::vector<KeptWorking>* kept = nullptr);
 
   // The book a pass records itself in; each pass starts afresh.
   TracingBook& start_pass();
@@ -38,8 +46,10 @@ class WorkingScreen : public Screen {
  private:
   void add_figures(const ScreenLine& line);
   NodeId comparison_named(std::string_view name) const;
+  void keep(std::string_view name, std::size_t from);
 
   Screen& shown_;
+  std::vector<KeptWorking>* kept_;
   Recorder recorder_;
   TracingBook book_{recorder_};
   std::optional<WorkingWriter> writer_;

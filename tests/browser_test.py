@@ -118,7 +118,7 @@ def options_line(arguments):
     """The line that names the options in force, as the copy and the
     printout begin."""
     prefixes = 'sí' if any(PAGE_OPTIONS.get(argument) == 'prefijos' for argument in arguments) else 'no'
-    return f'Opciones: Prefijos del SI (4k7, 100n, 2M2): {prefixes}.'
+    return f'Opciones: Prefijos del SI (4k7, 100n, 2M2): {prefixes}; Ver el desarrollo: no.'
 
 
 def copied_text(shown, arguments=()):
@@ -719,7 +719,8 @@ def check_print(page):
         path, text = printed(driver, folder, 'formula-49-' + scheme)
         what = f'print ({scheme})'
         check_lines_printed([line for line in pass_screen.split('\n') if line.strip()], text, what)
-        check('Opciones: Prefijos del SI (4k7, 100n, 2M2): no.' in text, f'{what}: the options in force')
+        check('Opciones: Prefijos del SI (4k7, 100n, 2M2): no; Ver el desarrollo: no.' in text,
+              f'{what}: the options in force')
         for control in ('Fin de la entrada', 'Empezar de nuevo', 'Copiar la sesión', 'Deshacer la última', 'Ver el dibujo',
                         'El programa terminó'):
             check(control not in text, f'{what}: no {control!r} on paper')
@@ -924,6 +925,73 @@ def extreme_sessions():
     return sessions
 
 
+def working_block(native, lines):
+    """The native program's workings of the one pass of a session, as -d
+    prints them after each of its screens: the lines after each
+    "Desarrollo" up to the blank line that ends them."""
+    out = subprocess.run([native, '-d'], input=''.join(line + '\n' for line in lines).encode(),
+                         capture_output=True, check=True).stdout.decode()
+    heading = '\n\nDesarrollo\n'
+    blocks = []
+    at = out.find(heading)
+    while at >= 0:
+        start = at + len(heading)
+        end = out.index('\n\n', start) + 1
+        blocks.append(out[start:end])
+        at = out.find(heading, end)
+    return ''.join(blocks)
+
+
+def check_workings(page):
+    """«Ver el desarrollo»: the working of each figure of the last pass beside
+    the screen, the native program's own text; a figure's label in the
+    picture, clicked or focused, scrolls its working into view and marks it;
+    kept in the address; printed when shown; nothing without it."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f12_divider_example.in'))
+    state, _, screen = page.open(encoded(lines), query='desarrollo')
+    check(state == 'terminado', f'workings: the session has ended ({state})')
+    box = driver.find_element('css selector', '#opciones input[name="desarrollo"]')
+    check(box.is_selected(), 'workings: the control follows the address')
+    check('Desarrollo' not in screen, 'workings: the screen is the dialogue\'s, without them')
+    shown = driver.execute_script(
+        "return Array.from(document.querySelectorAll('#desarrollo-cifras pre')).map((b) => b.textContent).join('');")
+    check_equal(shown, working_block(page.native, lines), 'workings: the native program\'s text')
+    check(driver.execute_script("return !document.getElementById('desarrollo').hidden;"), 'workings: shown')
+    labels = driver.find_elements('css selector', '#dibujo text.con-desarrollo')
+    check(len(labels) >= 2, f'workings: figures\' labels lead to their workings ({len(labels)})')
+    marked = """
+      const name = arguments[0];
+      const block = Array.from(document.querySelectorAll('#desarrollo-cifras pre')).find((b) => b.dataset.cifra === name);
+      const list = document.getElementById('desarrollo-cifras').getBoundingClientRect();
+      const place = block.getBoundingClientRect();
+      return [block.classList.contains('marcado'), document.querySelectorAll('#desarrollo-cifras pre.marcado').length,
+              place.top >= list.top - 1 && place.bottom <= list.bottom + 1];"""
+    if len(labels) >= 2:
+        first, last = labels[0], labels[-1]
+        first.click()
+        result = driver.execute_script(marked, first.get_attribute('data-figura'))
+        check(result == [True, 1, True], f'workings: a click marks its working, in view ({result})')
+        driver.execute_script('arguments[0].focus();', last)
+        result = driver.execute_script(marked, last.get_attribute('data-figura'))
+        check(result == [True, 1, True], f'workings: focus marks its working, in view ({result})')
+    if shutil.which('pdftotext'):
+        folder = tempfile.mkdtemp(prefix='autocorreccion-desarrollo-')
+        _, text = printed(driver, folder, 'desarrollo')
+        check('RP = 1 / (1 / R2 + 1 / R3)' in text, 'workings: printed when shown')
+    # Formula 36: the bias point, then the small-signal analysis and its
+    # loads, each screen's workings in screen order.
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts',
+                                     'f36_worked_example_small_signal.in'))
+    state, _, _ = page.open(encoded(lines), query='desarrollo')
+    shown = driver.execute_script(
+        "return Array.from(document.querySelectorAll('#desarrollo-cifras pre')).map((b) => b.textContent).join('');")
+    check_equal(shown, working_block(page.native, lines), 'workings: formula 36, every screen of the pass')
+    state, _, _ = page.open(encoded(lines))
+    check(driver.execute_script("return document.getElementById('desarrollo').hidden;"), 'workings: none without it')
+    page.errors('workings')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -946,6 +1014,8 @@ def main():
             check_look(page)
         elif what == 'pictures':
             check_pictures(page)
+        elif what == 'workings':
+            check_workings(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the whole dialogue, from the start screen through
-// every formula, with values read plainly and with SI prefixes (-p), and
-// then as at a terminal that asks again for what a prompt cannot take
+// every formula, with values read plainly and with SI prefixes (-p), with
+// each figure's working (-d), and then as at a terminal that asks again for what a prompt cannot take
 // whole: it must return, and its output must stay proportional to its input
 // (no pass runs, and no prompt is asked again, without consuming input).
 #include <cstddef>
@@ -21,8 +21,12 @@ namespace {
 constexpr std::size_t kBytesPerInputByte = 200;
 constexpr std::size_t kFixedAllowance = 4096;
 
-void check_size(std::size_t written, std::size_t size) {
-  if (written > kBytesPerInputByte * size + kFixedAllowance) {
+// With each figure's working (-d), a pass of formula 12 typed in a few
+// bytes writes some 2 KB of workings.
+constexpr std::size_t kWorkingBytesPerInputByte = 1000;
+
+void check_size(std::size_t written, std::size_t size, std::size_t per_byte = kBytesPerInputByte) {
+  if (written > per_byte * size + kFixedAllowance) {
     std::fprintf(stderr, "%zu bytes of output for %zu bytes of input\n", written, size);
     std::abort();
   }
@@ -48,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringHost host(input, 64);
     if (run_with_arguments(host, arguments) != 0) std::abort();
     check_size(host.output_text().size(), size);
+  }
+  {
+    StringHost host(input, 64);
+    if (run_with_arguments(host, {"-d"}) != 0) std::abort();
+    check_size(host.output_text().size(), size, kWorkingBytesPerInputByte);
   }
   for (ValueSyntax syntax : {ValueSyntax::Plain, ValueSyntax::Prefixed}) run_asking_again(input, syntax);
   return 0;

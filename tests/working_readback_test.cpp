@@ -55,10 +55,15 @@ std::vector<KeptPass> passes_of(const Transcript& transcript) {
 class BlockKeeper : public Screen {
  public:
   void clear() override {}
+  // The heading, then the block of workings it heads.
   void text(std::string_view literal) override {
-    if (literal.starts_with(WorkingScreen::kHeading)) blocks.emplace_back(literal.substr(WorkingScreen::kHeading.size()));
+    if (after_heading_) blocks.emplace_back(literal);
+    after_heading_ = literal == WorkingScreen::kHeading;
   }
-  void line(const ScreenLine& line) override { count(line); }
+  void line(const ScreenLine& line) override {
+    after_heading_ = false;
+    count(line);
+  }
   void verdict(const Verdict& /*verdict*/, bool holds, const ScreenLine& when_holds) override {
     ++verdicts;
     if (holds) count(when_holds);
@@ -70,6 +75,7 @@ class BlockKeeper : public Screen {
   std::size_t verdicts = 0;
 
  private:
+  bool after_heading_ = false;
   void count(const ScreenLine& line) {
     if (line.nodes == nullptr) return;
     for (std::size_t i = 0; i < line.count; ++i) {

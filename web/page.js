@@ -31,12 +31,19 @@
   const showPicture = $('ver-dibujo');
   const saveButton = $('guardar-dibujo');
   const printOptions = $('impresion-opciones');
+  const workingsBox = $('desarrollo');
+  const workingsList = $('desarrollo-cifras');
   const printScreen = $('impresion-pantalla');
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
   // With prefijos, values are read as on a schematic (4k7, 100n, 2M2).
-  const OPTIONS = [{ name: 'prefijos', argument: '--prefijos', label: 'Prefijos del SI (4k7, 100n, 2M2)' }];
+  // With desarrollo, each pass's JSON carries the working of each figure,
+  // shown beside the screen.
+  const OPTIONS = [
+    { name: 'prefijos', argument: '--prefijos', label: 'Prefijos del SI (4k7, 100n, 2M2)' },
+    { name: 'desarrollo', argument: '--desarrollo', label: 'Ver el desarrollo' },
+  ];
 
   // Kept in the address's query when the picture is hidden.
   const HIDDEN_PICTURE = 'sin-dibujo';
@@ -323,8 +330,45 @@
   }
   const view = new ScreenView(screenElement);
 
+  // The working of each figure of the last pass, the program's own text
+  // (nothing is computed here); each figure's label in the picture that has
+  // one can be focused, and leads to it.
+  function showWorkings(pass) {
+    const workings = pass.workings ?? [];
+    workingsList.replaceChildren(...workings.map((working) => {
+      const block = document.createElement('pre');
+      block.tabIndex = -1;
+      block.dataset.cifra = working.name;
+      block.textContent = working.text;
+      return block;
+    }));
+    workingsBox.hidden = workings.length === 0;
+    const named = new Set(workings.map((working) => working.name));
+    for (const label of pictureBox.querySelectorAll('text[data-figura]')) {
+      if (!named.has(label.getAttribute('data-figura'))) continue;
+      label.setAttribute('tabindex', '0');
+      label.classList.add('con-desarrollo');
+    }
+  }
+  // A figure's label clicked or focused: its working scrolled into view and
+  // marked.
+  function markWorking(target) {
+    const label = target instanceof Element ? target.closest('text[data-figura]') : null;
+    if (!label) return;
+    const name = label.getAttribute('data-figura');
+    const working = Array.from(workingsList.children).find((block) => block.dataset.cifra === name);
+    if (!working) return;
+    for (const block of workingsList.querySelectorAll('.marcado')) block.classList.remove('marcado');
+    working.classList.add('marcado');
+    working.scrollIntoView({ block: 'nearest' });
+  }
+  pictureBox.addEventListener('click', (event) => markWorking(event.target));
+  pictureBox.addEventListener('focusin', (event) => markWorking(event.target));
+
   let pictureFormula = 0;  // the formula of the picture shown, 0 for none
   function clearPicture() {
+    workingsList.replaceChildren();
+    workingsBox.hidden = true;
     pictureBox.innerHTML = pictureHint;
     pictureFormula = 0;
     saveButton.disabled = true;
@@ -516,6 +560,7 @@
           saveButton.disabled = false;
           Pictures.fit(pictureBox.querySelector('svg'));
         }
+        showWorkings(JSON.parse(json));
       } catch (error) {
         console.error('autocorreccion: no se pudo dibujar la pasada:', error);
       }

@@ -6,8 +6,8 @@
 // take whole is read on as typed, so that a session kept in the page's
 // address replays as before, and the page is told, to show it in its own
 // words. The page runs the program without its answer tables: it has no
-// files, and no sheet on its input; of the options, it passes the check box
-// of --prefijos.
+// files, and no sheet on its input; of the options, it passes the check
+// boxes of --prefijos and --desarrollo.
 #include <emscripten.h>
 
 #include <optional>
@@ -88,10 +88,13 @@ class PageEntries : public EntryObserver {
 // streams are; nothing uses them before they are made.
 class PageHost : public Host {
  public:
-  PageHost() : Host(input_, output_, error_) {}
+  // With workings, the passes' JSON carries them, for the page to show
+  // beside its screen.
+  explicit PageHost(bool workings) : Host(input_, output_, error_), workings_(workings) {}
   EntryObserver* entry_observer() override { return &entries_; }
   PassDisplay pass_display(Screen& printed) override {
     screen_.emplace(printed, pictures_);
+    screen_->show_workings(workings_);
     return {*screen_, &screen_->passes()};
   }
 
@@ -101,14 +104,19 @@ class PageHost : public Host {
   ErrorSink error_;
   PageEntries entries_;
   PictureSink pictures_;
+  bool workings_;
   std::optional<PictureScreen> screen_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PageHost host;
-  const int status = run_program(parse_command_line(argc, argv), host, kNoAnswerTables);
+  // --desarrollo («Ver el desarrollo») puts the workings beside the screen,
+  // not in it: the dialogue runs as without it.
+  CommandLine command = parse_command_line(argc, argv);
+  PageHost host(command.options.working);
+  command.options.working = false;
+  const int status = run_program(command, host, kNoAnswerTables);
   page_end(status);
   return status;
 }

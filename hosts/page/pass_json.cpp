@@ -224,5 +224,21 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
   append_list(out, "figures", pass.figures, false, append_figure);
   append_list(out, "verdicts", pass.figures, true, append_verdict);
   append_list(out, "picture", pass.picture, false, append_figure);
+  if (!pass.workings.empty()) {
+    out += ',';
+    append_key(out, "workings");
+    out += '[';
+    for (std::size_t i = 0; i < pass.workings.size(); ++i) {
+      if (i > 0) out += ',';
+      out += '{';
+      append_key(out, "name");
+      append_escaped(out, pass.workings[i].name);
+      out += ',';
+      append_key(out, "text");
+      append_escaped(out, pass.workings[i].text);
+      out += '}';
+    }
+    out += ']';
+  }
   out += '}';
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/figures.h"
+#include "core/working_screen.h"
 
 // A value the student typed, as the dialogue's reader reads it back: the
 // shortest plain number (up to nine decimals) for 0 and for magnitudes from
@@ -37,10 +38,14 @@ struct PassRecord {
   std::span<const InputValue> inputs;
   std::span<const Figure> figures;  // only those shown are written
   std::span<const Figure> picture;  // the picture step's values
+  // Each figure's working, in screen order, when the page shows them; the
+  // key is left out without any.
+  std::span<const KeptWorking> workings = {};
 };
 
 // {"formula":12,"inputs":[{"name":"V","value":1e1,"text":"10","prefix":""},...],
 //  "figures":[{"name":"VAB","unit":"V","text":"8.000000","value":8},...],
 //  "verdicts":[{"name":"ZONA ACTIVA","holds":false,"text":""},...],
-//  "picture":[{"name":"ICsat","unit":"A","text":"0.004975","value":4.97512437e-3},...]}
+//  "picture":[{"name":"ICsat","unit":"A","text":"0.004975","value":4.97512437e-3},...],
+//  "workings":[{"name":"IB","text":"  IB = (VBB - VEE - VBE) / ...\n"},...]}
 void append_pass_json(std::string& out, const PassRecord& pass);

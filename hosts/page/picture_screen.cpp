@@ -3,6 +3,29 @@
 
 #include "hosts/page/pass_json.h"
 
+namespace {
+// Where the pass run again for its workings prints: nowhere, its screen is
+// the dialogue's.
+class Unshown : public Screen {
+ public:
+  void clear() override {}
+  void text(std::string_view /*literal*/) override {}
+  void line(const ScreenLine& /*line*/) override {}
+  void verdict(const Verdict& /*verdict*/, bool /*holds*/, const ScreenLine& /*when_holds*/) override {}
+};
+}  // namespace
+
+// The pass again on the values it was given, traced, for the working of
+// each figure: the same figures in the same order, and it never waits for
+// a line, as every value is there.
+void PictureScreen::work_out(const Formula& formula, const GivenValues& given) {
+  Unshown unshown;
+  WorkingScreen screen(unshown, &workings_);
+  GivenInputs inputs(given);
+  formula.traced_pass(screen.start_pass(), inputs, screen);
+  screen.screen_ends();
+}
+
 void PictureScreen::write_pass(const Formula& formula, const GivenValues& given) {
   std::vector<InputValue> inputs;
   for_each_given(formula.inputs, given, [&inputs](std::string_view name, double value) {
@@ -15,8 +38,10 @@ void PictureScreen::write_pass(const Formula& formula, const GivenValues& given)
     Figure& figure = picture_.emplace_back(Figure{value.label.name, value.label.unit, false, true, {}, value.value});
     append_fixed(figure.text, value.value, value.decimals);
   }
+  workings_.clear();
+  if (workings_shown_) work_out(formula, given);
   json_.clear();
-  append_pass_json(json_, {formula.number(), inputs, figures_.figures(), picture_});
+  append_pass_json(json_, {formula.number(), inputs, figures_.figures(), picture_, workings_});
   pictures_.write_all(json_);
   figures_.start_pass();
 }

@@ -9,6 +9,7 @@
 #include "core/figures.h"
 #include "core/formula.h"
 #include "core/pass.h"
+#include "core/working_screen.h"
 #include "platform/byte_stream.h"
 
 class PictureScreen : public Screen {
@@ -16,6 +17,9 @@ class PictureScreen : public Screen {
   // Prints through `printed`; each pass's JSON goes to `pictures` in one
   // write, when `passes()` is told that the pass has ended.
   PictureScreen(Screen& printed, ByteSink& pictures) : printed_(printed), pictures_(pictures) {}
+  // With workings (the page's «Ver el desarrollo»), each pass's JSON also
+  // holds the working of each figure its screen showed.
+  void show_workings(bool on) { workings_shown_ = on; }
   PictureScreen(const PictureScreen&) = delete;
   PictureScreen& operator=(const PictureScreen&) = delete;
 
@@ -41,6 +45,7 @@ class PictureScreen : public Screen {
     PictureScreen& screen_;
   };
   void write_pass(const Formula& formula, const GivenValues& given);
+  void work_out(const Formula& formula, const GivenValues& given);
 
   Screen& printed_;
   FigureCollector figures_;
@@ -48,5 +53,7 @@ class PictureScreen : public Screen {
   std::vector<Figure> picture_;
   std::string json_;
   ByteSink& pictures_;
+  bool workings_shown_ = false;
+  std::vector<KeptWorking> workings_;
   Passes passes_{*this};
 };

@@ -57,6 +57,44 @@ TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
   EXPECT_NE(pictures.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
 }
 
+// With workings shown, each pass's JSON ends with the working of each
+// figure and verdict its screens showed, in screen order, analyses
+// included; the screen is the dialogue's, without them.
+TEST(PictureScreen, WorkingsBesideTheScreen) {
+  const Transcript transcript = read_transcript("f36_worked_example_small_signal");
+  StringSource in(transcript.input);
+  StringSink out;
+  PassSink pictures;
+  Console console(in, out, ClearStyle::FormFeed);
+  ConsoleScreen printed(console);
+  PictureScreen screen(printed, pictures);
+  screen.show_workings(true);
+  run_session(console, {screen, &screen.passes()});
+  EXPECT_EQ(out.text, transcript.output);
+  ASSERT_EQ(pictures.passes.size(), 1u);
+  const std::string& json = pictures.passes[0];
+  const std::size_t workings = json.find(",\"workings\":[{\"name\":\"IB\",\"text\":\"  IB = (VBB - VEE - VBE)");
+  ASSERT_NE(workings, std::string::npos) << json;
+  EXPECT_NE(json.find("{\"name\":\"ZONA ACTIVA\",\"text\":\"  VCE < 0.7: 3.5606968 < 0.7, falso\\u000a\"}", workings),
+            std::string::npos)
+      << json;
+  const std::size_t last = json.find("{\"name\":\"Zout BASE COMUN\",\"text\":\"  Zout_BASE_COMUN = RC\\u000a");
+  EXPECT_GT(last, json.find("{\"name\":\"AV EMISOR COMUN SIN RE\""));
+  EXPECT_TRUE(json.ends_with("= 2000.000000 ohms\\u000a\"}]}")) << json;
+}
+
+TEST(PictureScreen, NoWorkingsUnlessShown) {
+  StringSource in("12\n12\n1000\n2000\n2000\n2\n2\n");
+  StringSink out;
+  PassSink pictures;
+  Console console(in, out, ClearStyle::FormFeed);
+  ConsoleScreen printed(console);
+  PictureScreen screen(printed, pictures);
+  run_session(console, {screen, &screen.passes()});
+  ASSERT_EQ(pictures.passes.size(), 1u);
+  EXPECT_EQ(pictures.passes[0].find("workings"), std::string::npos);
+}
+
 using Values = std::map<std::string, std::string>;
 
 // The picture step's values of a pass, as "name (unit)" and the text the
