@@ -1,11 +1,14 @@
 // The answer tables as modes of the program: --tabla N [ARCHIVO] and
-// --cabecera N.
+// --cabecera N; and the dialogue correcting the student's sheet, which the
+// page, without the tables, leaves out too.
 #include <memory>
 #include <string>
 
 #include "app/answer_table.h"
 #include "app/command_line.h"
 #include "app/program.h"
+#include "app/menu.h"
+#include "core/sheet_screen.h"
 #include "formulas/registry.h"
 
 namespace {
@@ -47,12 +50,22 @@ int answer_table_mode(const CommandLine& command, Host& host) {
   return run_answer_table(formula, *file, host, options);
 }
 
+// The sheet's questions at the end of each screen, below the workings if
+// any.
+int sheet_dialogue(const Options& options, Host& host, Console& console, Screen& shown, WorkingScreen* working) {
+  SheetScreen sheet(shown, console, options.tolerance);
+  PassDisplay display = host.pass_display(sheet);
+  display.working = working;
+  display.sheet = &sheet;
+  return run_session(console, display);
+}
+
 void header_mode(const CommandLine& command, Host& host) {
   write_header_template(*find_formula(command.formula), host.output(), command.separator, command.options.correct);
 }
 }  // namespace
 
 const AnswerTableModes& answer_tables() {
-  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode};
+  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode, sheet_dialogue};
   return kModes;
 }

@@ -42,7 +42,7 @@ constexpr int kUsageStatus = 2;
 // Where lines are edited at a terminal, an entry that a prompt cannot take
 // whole is asked for again; elsewhere the dialogue reads as typed, and the
 // host's observer, if any, is told.
-int run_dialogue(const Options& options, Host& host) {
+int run_dialogue(const Options& options, Host& host, const AnswerTableModes& tables) {
   LineEditor* const editor = host.line_editor();
   Console console(host.input(), host.output(), host.clear_style(), editor);
   AskAgain ask_again;
@@ -55,18 +55,18 @@ int run_dialogue(const Options& options, Host& host) {
   std::optional<WorkingScreen> working;
   Screen* shown = &printed;
   if (options.working) shown = &working.emplace(printed);
-  std::optional<SheetScreen> sheet;
-  if (options.correct) shown = &sheet.emplace(*shown, console, options.tolerance);
+  WorkingScreen* workings = working ? &*working : nullptr;
+  if (options.correct) return tables.sheet_dialogue(options, host, console, *shown, workings);
   PassDisplay display = host.pass_display(*shown);
-  display.working = working ? &*working : nullptr;
-  display.sheet = sheet ? &*sheet : nullptr;
+  display.working = workings;
   return run_session(console, display);
 }
 
 int without_tables(const CommandLine& command, Host& host) {
-  host.report_error(std::string("autocorreccion: la opción '") +
-                    (command.action == CommandLine::Action::Table ? "--tabla" : "--cabecera") +
-                    "' no se admite en esta edición");
+  const char* option = command.action == CommandLine::Action::Table    ? "--tabla"
+                       : command.action == CommandLine::Action::Header ? "--cabecera"
+                                                                       : "--corregir";
+  host.report_error(std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición");
   return kUsageStatus;
 }
 }  // namespace
@@ -94,7 +94,8 @@ int run_program(const CommandLine& command, Host& host, const AnswerTableModes& 
       case CommandLine::Action::Run:
         break;
     }
-    return run_dialogue(command.options, host);
+    if (command.options.correct && tables.sheet_dialogue == nullptr) return without_tables(command, host);
+    return run_dialogue(command.options, host, tables);
   } catch (const OutputFailed& failure) {
     host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + error_text(failure.error));
     return 1;

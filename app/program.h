@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "core/pass.h"
 #include "core/screen.h"
+#include "core/working_screen.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 
@@ -71,11 +72,14 @@ class Host {
 struct AnswerTableModes {
   int (*answer)(const CommandLine& command, Host& host);   // --tabla N [ARCHIVO]; the exit status
   void (*header)(const CommandLine& command, Host& host);  // --cabecera N
+  // The dialogue correcting the student's sheet (-c), its screens shown on
+  // `shown` (and workings, when -d asks for them, by `working`).
+  int (*sheet_dialogue)(const Options& options, Host& host, Console& console, Screen& shown, WorkingScreen* working);
 };
 // The answer tables (app/answer_table_mode.cpp).
 const AnswerTableModes& answer_tables();
 // None: asking for one is a usage error that says so.
-inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr};
+inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr};
 
 // Runs the program on its command line, as parse_command_line reads main's
 // arguments; returns the exit status.

@@ -74,7 +74,7 @@ set(PAGE_WAITS
     "main"
     "dynCall_iiii"
     "run_program(CommandLine const&, Host&, AnswerTableModes const&)"
-    "(anonymous namespace)::run_dialogue(Options const&, Host&)"
+    "(anonymous namespace)::run_dialogue(Options const&, Host&, AnswerTableModes const&)"
     "run_session(Console&, PassDisplay const&)"
     "run_menu(Console&, PassDisplay const&)"
     "dynCall_iii"

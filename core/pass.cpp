@@ -65,7 +65,7 @@ class DialogueInputs final : public PassInputs {
   Console& console_;
   std::span<const InputField> fields_;
   WorkingScreen* working_;
-  SheetScreen* sheet_;
+  ScreenEndListener* sheet_;
   Quantity values_[kMostInputs]{};
   int answer_;
 };
@@ -79,7 +79,7 @@ void run_formula(Console& console, const Formula& formula, const PassDisplay& di
     console.clrscr();
     console.print(formula.text.heading);
     inputs.ask_first();
-    if (display.sheet != nullptr) display.sheet->start_pass(formula);
+    if (display.sheet != nullptr) display.sheet->pass_starts(formula);
     if (display.working != nullptr && formula.traced_pass != nullptr) {
       formula.traced_pass(display.working->start_pass(), inputs, display.screen);
     } else {

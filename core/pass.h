@@ -6,7 +6,6 @@
 #include "core/formula.h"
 #include "core/inputs.h"
 #include "core/screen.h"
-#include "core/sheet_screen.h"
 #include "core/working_screen.h"
 #include "platform/console.h"
 
@@ -21,6 +20,18 @@ class PassObserver {
   ~PassObserver() = default;
 };
 
+// Told when a pass starts, and when each screen of it has shown its figures,
+// before the next prompt, with the values the pass has been given so far
+// (the student's sheet, -c, asks for it there).
+class ScreenEndListener {
+ public:
+  virtual void pass_starts(const Formula& formula) = 0;
+  virtual void screen_ends(const GivenValues& given) = 0;
+
+ protected:
+  ~ScreenEndListener() = default;
+};
+
 // What shows a dialogue's passes: the screen, which prints them on the
 // console (and may do more), and who is told when each ends, if anyone.
 struct PassDisplay {
@@ -31,7 +42,7 @@ struct PassDisplay {
   WorkingScreen* working = nullptr;
   // Correcting the student's sheet (-c): the screen below `screen` that
   // asks for it at the end of each screen; nullptr for none.
-  SheetScreen* sheet = nullptr;
+  ScreenEndListener* sheet = nullptr;
 };
 
 // Passes of `formula` until the repeat question is answered with anything

@@ -42,7 +42,7 @@ SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
 
 SheetScreen::~SheetScreen() = default;
 
-void SheetScreen::start_pass(const Formula& formula) {
+void SheetScreen::pass_starts(const Formula& formula) {
   if (formula_ != &formula) {
     formula_ = &formula;
     figures_ = FigureCollector(Scales::Every, FigureTexts::Left);

@@ -16,12 +16,13 @@
 #include "core/figures.h"
 #include "core/formula.h"
 #include "core/inputs.h"
+#include "core/pass.h"
 #include "core/screen.h"
 #include "core/sheet_answers.h"
 #include "core/sheet_marking.h"
 #include "platform/console.h"
 
-class SheetScreen : public Screen {
+class SheetScreen final : public Screen, public ScreenEndListener {
  public:
   // Shows every line on `shown`, and asks and answers on `console`.
   SheetScreen(Screen& shown, Console& console, double tolerance);
@@ -30,10 +31,10 @@ class SheetScreen : public Screen {
   SheetScreen& operator=(const SheetScreen&) = delete;
 
   // A pass of `formula` starts: no figure of the sheet given yet.
-  void start_pass(const Formula& formula);
+  void pass_starts(const Formula& formula) override;
   // The screen's figures are all shown: the sheet's questions and marks,
   // on the values the pass has been given so far.
-  void screen_ends(const GivenValues& given);
+  void screen_ends(const GivenValues& given) override;
 
   // The question before the prompts of a screen's figures.
   static constexpr std::string_view kQuestion = "\n\nSu hoja (Intro deja una cifra sin corregir):";
