@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "core/sheet_text.h"
 #include "core/working.h"
-#include "platform/number_text.h"
 
 namespace {
 
@@ -16,23 +16,6 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// A typed figure's decimal mark: a comma where it has one and no point.
-DecimalMark typed_mark(std::string_view text) {
-  return text.find(',') != std::string_view::npos && text.find('.') == std::string_view::npos ? DecimalMark::Comma
-                                                                                               : DecimalMark::Point;
-}
-
-std::string_view first_unit(const AnswerFigure& figure) {
-  return figure.scales.empty() ? std::string_view() : figure.scales[0].unit;
-}
-
-// "IB (A)", "AV": the figure as its prompt names it.
-std::string labelled(const AnswerFigure& figure) {
-  std::string label(figure.name);
-  if (!first_unit(figure).empty()) label.append(" (").append(first_unit(figure)).append(")");
-  return label;
 }
 
 }  // namespace
@@ -104,17 +87,16 @@ void SheetScreen::screen_ends(const GivenValues& given) {
 void SheetScreen::ask(std::size_t figure) {
   const AnswerFigure& asked = answer_figures_[figure];
   std::string prompt = "\n";
-  prompt.append(labelled(asked)).append(" =");
+  prompt.append(answer_label(asked)).append(" =");
   console_.print(prompt);
   const std::string typed = read_line();
-  const AnswerReading reading = read_answer(typed, asked, 0, typed_mark(typed));
+  const AnswerReading reading = read_typed_answer(typed, asked);
   answers_[figure] = std::nullopt;
   typed_[figure] = typed;
   if (reading.state == AnswerReading::State::Read) answers_[figure] = reading.value;
   if (reading.state != AnswerReading::State::Unread) return;
-  std::string notice = "\n'";
-  notice.append(typed).append("' no es un número");
-  if (!reading.reason.empty()) notice.append(" (").append(reading.reason).append(")");
+  std::string notice = "\n";
+  notice.append(unread_notice(typed, reading));
   console_.print(notice);
 }
 
@@ -146,8 +128,7 @@ void SheetScreen::write_marks() {
     const AnswerFigure& figure = answer_figures_[mark->figure];
     const Figure& program = figures_.figures()[figure.first];
     out_.append("\n").append(figure.name).append(" = ").append(typed_[mark->figure]).append("; programa ");
-    append_fixed(out_, program.value, program.decimals);
-    if (!first_unit(figure).empty()) out_.append(" ").append(first_unit(figure));
+    append_program_figure(out_, program, figure);
     out_.append("; ").append(mark_word(mark->mark));
     if (!mark->reason.empty()) out_.append("; ").append(mark->reason);
     if (mark->mark == Mark::bien) ++summary.bien;
@@ -157,12 +138,9 @@ void SheetScreen::write_marks() {
   std::string workings;
   WorkingWriter writer(marker_->sheet_pass());
   for (const AnswerMark* mark : shown) {
-    if (mark->mark != Mark::mal || mark->sheet_node == kNoNode) continue;
+    if (mark->mark != Mark::mal) continue;
     const AnswerFigure& figure = answer_figures_[mark->figure];
-    std::string last;
-    append_fixed(last, mark->carried_shown, figures_.figures()[figure.first].decimals);
-    if (!first_unit(figure).empty()) last.append(" ").append(first_unit(figure));
-    writer.append_working(workings, figure.name, mark->sheet_node, last);
+    append_student_working(workings, writer, figure, *mark, figures_.figures()[figure.first]);
   }
   if (!workings.empty()) out_.append("\n\nCon sus cifras:\n").append(workings);
   out_.append(workings.empty() ? "\n" : "").append("\nbien ").append(std::to_string(summary.bien));
