@@ -69,7 +69,29 @@ int without_tables(const CommandLine& command, Host& host) {
   host.report_error(std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición");
   return kUsageStatus;
 }
+
+// An output or input that fails ends the program with one line that says
+// why, and status 1.
+int output_failed(Host& host, const OutputFailed& failure) {
+  host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + error_text(failure.error));
+  return 1;
+}
+int input_failed(Host& host, const InputFailed& failure) {
+  host.report_error(std::string("autocorreccion: no se puede leer la entrada: ") + error_text(failure.error));
+  return 1;
+}
 }  // namespace
+
+int run_dialogue_program(const Options& options, Host& host, const AnswerTableModes& tables) {
+  try {
+    if (options.correct && tables.sheet_dialogue == nullptr) return without_tables(CommandLine{}, host);
+    return run_dialogue(options, host, tables);
+  } catch (const OutputFailed& failure) {
+    return output_failed(host, failure);
+  } catch (const InputFailed& failure) {
+    return input_failed(host, failure);
+  }
+}
 
 int run_program(const CommandLine& command, Host& host, const AnswerTableModes& tables) {
   try {
@@ -94,13 +116,10 @@ int run_program(const CommandLine& command, Host& host, const AnswerTableModes& 
       case CommandLine::Action::Run:
         break;
     }
-    if (command.options.correct && tables.sheet_dialogue == nullptr) return without_tables(command, host);
-    return run_dialogue(command.options, host, tables);
   } catch (const OutputFailed& failure) {
-    host.report_error(std::string("autocorreccion: no se puede escribir la salida: ") + error_text(failure.error));
-    return 1;
+    return output_failed(host, failure);
   } catch (const InputFailed& failure) {
-    host.report_error(std::string("autocorreccion: no se puede leer la entrada: ") + error_text(failure.error));
-    return 1;
+    return input_failed(host, failure);
   }
+  return run_dialogue_program(command.options, host, tables);
 }

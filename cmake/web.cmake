@@ -42,7 +42,7 @@ function(add_small_library library)
   get_target_property(includes ${library} INCLUDE_DIRECTORIES)
   add_library(${library}_small STATIC ${sources})
   target_include_directories(${library}_small PUBLIC ${includes})
-  target_compile_options(${library}_small PUBLIC -fexceptions PRIVATE -Os)
+  target_compile_options(${library}_small PUBLIC -fexceptions PRIVATE -Oz)
   target_link_options(${library}_small INTERFACE -fexceptions)
   target_link_libraries(${library}_small PUBLIC ${ARGN})
 endfunction()
@@ -52,7 +52,7 @@ add_small_library(formulas core_small)
 add_small_library(app formulas_small)
 add_small_library(page_screen core_small)
 add_executable(autocorreccion_page hosts/page/main.cpp)
-target_compile_options(autocorreccion_page PRIVATE -Os)
+target_compile_options(autocorreccion_page PRIVATE -Oz)
 target_link_libraries(autocorreccion_page PRIVATE app_small page_screen_small)
 
 # Asyncify instruments only the functions that may be on the stack while the
@@ -73,7 +73,7 @@ target_link_libraries(autocorreccion_page PRIVATE app_small page_screen_small)
 set(PAGE_WAITS
     "main"
     "dynCall_iiii"
-    "run_program(CommandLine const&, Host&, AnswerTableModes const&)"
+    "run_dialogue_program(Options const&, Host&, AnswerTableModes const&)"
     "(anonymous namespace)::run_dialogue(Options const&, Host&, AnswerTableModes const&)"
     "run_session(Console&, PassDisplay const&)"
     "run_menu(Console&, PassDisplay const&)"
@@ -94,7 +94,7 @@ list(JOIN PAGE_WAITS "\n" page_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/page_waits.new "${page_waits}\n")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/page_waits.new ${CMAKE_BINARY_DIR}/page_waits.txt ONLY_IF_DIFFERENT)
 set(PAGE_ASYNCIFY -sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/page_waits.txt)
-target_link_options(autocorreccion_page PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=web ${PAGE_ASYNCIFY}
+target_link_options(autocorreccion_page PRIVATE -Oz ${WEB_LINK_OPTIONS} -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0 -sINCOMING_MODULE_JS_API=arguments,instantiateWasm -sENVIRONMENT=web ${PAGE_ASYNCIFY}
                     -sMODULARIZE=1 -sEXPORT_NAME=createProgram)
 set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_waits.txt)
 
@@ -102,9 +102,9 @@ set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BIN
 # with the names section kept and asyncify's checks, which trap when a read
 # unwinds through a function that was not instrumented.
 add_executable(page_check hosts/page/main.cpp)
-target_compile_options(page_check PRIVATE -Os)
+target_compile_options(page_check PRIVATE -Oz)
 target_link_libraries(page_check PRIVATE app_small page_screen_small)
-target_link_options(page_check PRIVATE -Os ${WEB_LINK_OPTIONS} -sENVIRONMENT=node ${PAGE_ASYNCIFY} -sASSERTIONS=1
+target_link_options(page_check PRIVATE -Oz ${WEB_LINK_OPTIONS} -sENVIRONMENT=node ${PAGE_ASYNCIFY} -sASSERTIONS=1
                     --profiling-funcs -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0 -sMODULARIZE=1
                     -sEXPORT_NAME=createProgram)
 set_property(TARGET page_check APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_waits.txt)

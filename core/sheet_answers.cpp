@@ -118,12 +118,17 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 std::vector<std::string_view> unit_endings(std::string_view base) {
   std::vector<std::string_view> endings;
   if (base.empty()) return endings;
-  endings.push_back(base);
+  // The longest first: "ohms" before "ohm". Of the same length, at most
+  // one can end a text, so their order does not matter.
+  const auto add = [&endings](std::string_view ending) {
+    const auto shorter = std::find_if(endings.begin(), endings.end(),
+                                      [ending](std::string_view e) { return e.size() < ending.size(); });
+    endings.insert(shorter, ending);
+  };
+  add(base);
   for (const Spelling& spelling : kSpellings) {
-    if (spelling.unit == base) endings.push_back(spelling.spelling);
+    if (spelling.unit == base) add(spelling.spelling);
   }
-  // The longest first: "ohms" before "ohm".
-  std::sort(endings.begin(), endings.end(), [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
   return endings;
 }
 

@@ -2,11 +2,14 @@
 """Writes the page as one file: web/index.html with the tags that name its
 style sheet, the program's WebAssembly and its scripts replaced by their
 contents (the WebAssembly as base64 in a data block, which the page decodes
-and compiles itself), so that the page needs no other file. Fails when the
-page would pass 400 KB.
+and compiles itself), so that the page needs no other file. The scripts and
+the style sheet go in without their comment lines, blank lines and
+indentation, which only their readers need. Fails when the page would pass
+400 KiB.
 Usage: inline_page.py WEB_DIR PROGRAM_JS PROGRAM_WASM OUTPUT"""
 
 import base64
+import re
 import sys
 
 LIMIT = 409600
@@ -20,6 +23,27 @@ def inline(page, tag, opening, content, closing):
     return page.replace(tag, opening + content + closing, 1)
 
 
+def compact_script(name, text):
+    """The script without its comment lines, blank lines and indentation:
+    each line of code stays a line, so that its statements end as before.
+    A template literal across lines would lose its text's indentation."""
+    lines = []
+    for line in text.split('\n'):
+        code = line.strip()
+        if not code or code.startswith('//'):
+            continue
+        if code.count('`') % 2:
+            sys.exit(f'inline_page: {name} has a template literal across lines, which compacting would change')
+        lines.append(code)
+    return '\n'.join(lines) + '\n'
+
+
+def compact_style(text):
+    """The style sheet without its comments, blank lines and indentation."""
+    text = re.sub(r'/\*.*?\*/', '', text, flags=re.DOTALL)
+    return '\n'.join(line.strip() for line in text.split('\n') if line.strip()) + '\n'
+
+
 def main():
     web, program_js, program_wasm, output = sys.argv[1:5]
 
@@ -30,12 +54,12 @@ def main():
     with open(program_wasm, 'rb') as source:
         wasm = base64.b64encode(source.read()).decode('ascii')
     page = read(f'{web}/index.html')
-    page = inline(page, '<link rel="stylesheet" href="style.css">', '<style>\n', read(f'{web}/style.css'), '</style>')
+    page = inline(page, '<link rel="stylesheet" href="style.css">', '<style>\n', compact_style(read(f'{web}/style.css')), '</style>')
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
     page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
     for script in ('pictures.js', 'page.js'):
-        page = inline(page, f'<script src="{script}"></script>', '<script>\n', read(f'{web}/{script}'), '</script>')
+        page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')
     data = page.encode('utf-8')
     if len(data) > LIMIT:
         sys.exit(f'inline_page: the page would have {len(data)} bytes, more than {LIMIT}')

@@ -7,12 +7,20 @@
 // address replays as before, and the page is told, to show it in its own
 // words. The page runs the program without its answer tables: it has no
 // files, and no sheet on its input; of the options, it passes the check
-// boxes of --prefijos and --desarrollo.
+// boxes of --prefijos, --desarrollo and --corregir. With the last, the
+// student's sheet of the last pass is marked by a second entry
+// (page_mark_sheet), which the page calls while the dialogue waits for a
+// line: it never waits itself.
 #include <emscripten.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/program.h"
+#include "core/pass_sheet.h"
+#include "hosts/page/pass_json.h"
 #include "hosts/page/picture_screen.h"
 
 // The page's side, called from here: the next bytes of input (at most one
@@ -36,6 +44,10 @@ EM_JS(void, page_entry, (const char* entry, int entry_count, const char* prefixe
                          int answer), {
   Module['pageEntry']({entry : HEAPU8.slice(entry, entry + entry_count),
                        prefixed : HEAPU8.slice(prefixed, prefixed + prefixed_count), fault, answer : answer != 0});
+});
+
+EM_JS(void, page_sheet, (const char* bytes, int count), {
+  Module['pageSheet'](HEAPU8.slice(bytes, bytes + count));
 });
 
 EM_JS(void, page_error, (const char* bytes, int count), {
@@ -83,6 +95,18 @@ class PageEntries : public EntryObserver {
   }
 };
 
+// The student's sheet of the last pass, the texts the page last sent for
+// it, and the marks' JSON.
+struct SheetState {
+  PassSheet sheet;
+  std::string typed;
+  std::string json;
+};
+SheetState& sheet_state() {
+  static SheetState state;
+  return state;
+}
+
 // The page reads a form feed as a clear (the host's clear by default) and
 // never shows an escape sequence; it has no files. The base keeps where the
 // streams are; nothing uses them before they are made.
@@ -90,11 +114,12 @@ class PageHost : public Host {
  public:
   // With workings, the passes' JSON carries them, for the page to show
   // beside its screen.
-  explicit PageHost(bool workings) : Host(input_, output_, error_), workings_(workings) {}
+  PageHost(bool workings, bool sheet) : Host(input_, output_, error_), workings_(workings), sheet_(sheet) {}
   EntryObserver* entry_observer() override { return &entries_; }
   PassDisplay pass_display(Screen& printed) override {
     screen_.emplace(printed, pictures_);
     screen_->show_workings(workings_);
+    screen_->correct_sheet(sheet_ ? &sheet_state().sheet : nullptr);
     return {*screen_, &screen_->passes()};
   }
 
@@ -105,18 +130,56 @@ class PageHost : public Host {
   PageEntries entries_;
   PictureSink pictures_;
   bool workings_;
+  bool sheet_;
   std::optional<PictureScreen> screen_;
 };
 
 }  // namespace
 
+// Where the page writes the texts of the sheet's fields, `size` bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE char* page_sheet_text(int size) {
+  std::string& typed = sheet_state().typed;
+  typed.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  return typed.data();
+}
+
+// The sheet's texts, one field's a line in the order of the pass's fields,
+// marked against the last pass; the page is handed the marks' JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_mark_sheet() {
+  SheetState& state = sheet_state();
+  std::vector<std::string_view> fields;
+  std::string_view rest = state.typed;
+  while (true) {
+    const std::size_t end = rest.find('\n');
+    fields.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  const std::vector<PassSheet::FieldMark>& marks = state.sheet.mark(fields);
+  state.json.clear();
+  append_sheet_json(state.json, state.sheet, marks);
+  page_sheet(state.json.data(), static_cast<int>(state.json.size()));
+}
+
+namespace {
+// Whether the page passed this option: its arguments are only the long
+// options its check boxes stand for.
+bool has_option(int argc, char** argv, std::string_view option) {
+  for (int i = 1; i < argc; ++i) {
+    if (option == argv[i]) return true;
+  }
+  return false;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  Options options;
+  options.prefixes = has_option(argc, argv, "--prefijos");
   // --desarrollo («Ver el desarrollo») puts the workings beside the screen,
-  // not in it: the dialogue runs as without it.
-  CommandLine command = parse_command_line(argc, argv);
-  PageHost host(command.options.working);
-  command.options.working = false;
-  const int status = run_program(command, host, kNoAnswerTables);
+  // not in it, and --corregir («Corregir mi hoja») the student's sheet: the
+  // dialogue runs as without them.
+  PageHost host(has_option(argc, argv, "--desarrollo"), has_option(argc, argv, "--corregir"));
+  const int status = run_dialogue_program(options, host, kNoAnswerTables);
   page_end(status);
   return status;
 }

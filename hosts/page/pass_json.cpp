@@ -209,6 +209,49 @@ void append_json_number(std::string& out, double value) {
   }
 }
 
+namespace {
+
+void append_text_member(std::string& out, std::string_view key, std::string_view text) {
+  out += ',';
+  append_key(out, key);
+  append_escaped(out, text);
+}
+
+void append_count(std::string& out, std::string_view key, int count) {
+  out += ',';
+  append_key(out, key);
+  append_int(out, count);
+}
+
+}  // namespace
+
+void append_sheet_json(std::string& out, const PassSheet& sheet, std::span<const PassSheet::FieldMark> marks) {
+  out += '{';
+  append_key(out, "fields");
+  out += '[';
+  for (std::size_t i = 0; i < marks.size() && i < sheet.fields().size(); ++i) {
+    const PassSheet::FieldMark& marked = marks[i];
+    if (i > 0) out += ',';
+    out += '{';
+    append_key(out, "name");
+    append_escaped(out, sheet.fields()[i].name);
+    const bool read = marked.state == AnswerReading::State::Read;
+    append_text_member(out, "mark", read ? mark_word(marked.mark) : std::string_view());
+    append_text_member(out, "reason", marked.reason);
+    append_text_member(out, "program", marked.program);
+    append_text_member(out, "notice", marked.notice);
+    append_text_member(out, "working", marked.working);
+    out += '}';
+  }
+  out += ']';
+  const SheetSummary& summary = sheet.summary();
+  append_count(out, "bien", summary.bien);
+  append_count(out, "arrastrado", summary.arrastrado);
+  append_count(out, "mal", summary.mal);
+  append_text_member(out, "first_error", summary.first_error);
+  out += '}';
+}
+
 void append_pass_json(std::string& out, const PassRecord& pass) {
   out += '{';
   append_key(out, "formula");
@@ -236,6 +279,20 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
       out += ',';
       append_key(out, "text");
       append_escaped(out, pass.workings[i].text);
+      out += '}';
+    }
+    out += ']';
+  }
+  if (!pass.sheet.empty()) {
+    out += ',';
+    append_key(out, "sheet");
+    out += '[';
+    for (std::size_t i = 0; i < pass.sheet.size(); ++i) {
+      if (i > 0) out += ',';
+      out += '{';
+      append_key(out, "name");
+      append_escaped(out, pass.sheet[i].name);
+      append_text_member(out, "label", pass.sheet[i].label);
       out += '}';
     }
     out += ']';

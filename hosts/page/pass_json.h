@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/figures.h"
+#include "core/pass_sheet.h"
 #include "core/working_screen.h"
 
 // A value the student typed, as the dialogue's reader reads it back: the
@@ -41,11 +42,23 @@ struct PassRecord {
   // Each figure's working, in screen order, when the page shows them; the
   // key is left out without any.
   std::span<const KeptWorking> workings = {};
+  // The fields of the student's sheet of this pass, when the page corrects
+  // it; the key is left out without any.
+  std::span<const PassSheet::Field> sheet = {};
 };
 
 // {"formula":12,"inputs":[{"name":"V","value":1e1,"text":"10","prefix":""},...],
 //  "figures":[{"name":"VAB","unit":"V","text":"8.000000","value":8},...],
 //  "verdicts":[{"name":"ZONA ACTIVA","holds":false,"text":""},...],
 //  "picture":[{"name":"ICsat","unit":"A","text":"0.004975","value":4.97512437e-3},...],
-//  "workings":[{"name":"IB","text":"  IB = (VBB - VEE - VBE) / ...\n"},...]}
+//  "workings":[{"name":"IB","text":"  IB = (VBB - VEE - VBE) / ...\n"},...],
+//  "sheet":[{"name":"IB","label":"IB (A)"},...]}
 void append_pass_json(std::string& out, const PassRecord& pass);
+
+// A sheet's marks, a field each in the order of the pass's "sheet": the
+// mark ("" for no answer and for a figure not read, which has its notice),
+// its reason, the program's figure, and the working of a mal one; then the
+// counts and the first mal field.
+// {"fields":[{"name":"TH","mark":"mal","reason":"escala: en ms, no en s","program":"0.001386 s",
+//   "notice":"","working":"  TH = ..."},...],"bien":2,"arrastrado":1,"mal":3,"first_error":"TH"}
+void append_sheet_json(std::string& out, const PassSheet& sheet, std::span<const PassSheet::FieldMark> marks);

@@ -40,8 +40,13 @@ void PictureScreen::write_pass(const Formula& formula, const GivenValues& given)
   }
   workings_.clear();
   if (workings_shown_) work_out(formula, given);
+  std::span<const PassSheet::Field> sheet;
+  if (sheet_ != nullptr) {
+    sheet_->pass_ended(formula, given);
+    sheet = sheet_->fields();
+  }
   json_.clear();
-  append_pass_json(json_, {formula.number(), inputs, figures_.figures(), picture_, workings_});
+  append_pass_json(json_, {formula.number(), inputs, figures_.figures(), picture_, workings_, sheet});
   pictures_.write_all(json_);
   figures_.start_pass();
 }

@@ -9,6 +9,7 @@
 #include "core/figures.h"
 #include "core/formula.h"
 #include "core/pass.h"
+#include "core/pass_sheet.h"
 #include "core/working_screen.h"
 #include "platform/byte_stream.h"
 
@@ -20,6 +21,9 @@ class PictureScreen : public Screen {
   // With workings (the page's «Ver el desarrollo»), each pass's JSON also
   // holds the working of each figure its screen showed.
   void show_workings(bool on) { workings_shown_ = on; }
+  // With a sheet (the page's «Corregir mi hoja»), each pass ended is the
+  // one it answers, and the pass's JSON names its fields.
+  void correct_sheet(PassSheet* sheet) { sheet_ = sheet; }
   PictureScreen(const PictureScreen&) = delete;
   PictureScreen& operator=(const PictureScreen&) = delete;
 
@@ -55,5 +59,6 @@ class PictureScreen : public Screen {
   ByteSink& pictures_;
   bool workings_shown_ = false;
   std::vector<KeptWorking> workings_;
+  PassSheet* sheet_ = nullptr;
   Passes passes_{*this};
 };
