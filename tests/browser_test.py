@@ -118,7 +118,7 @@ def options_line(arguments):
     """The line that names the options in force, as the copy and the
     printout begin."""
     prefixes = 'sí' if any(PAGE_OPTIONS.get(argument) == 'prefijos' for argument in arguments) else 'no'
-    return f'Opciones: Prefijos del SI (4k7, 100n, 2M2): {prefixes}; Ver el desarrollo: no.'
+    return f'Opciones: Prefijos del SI (4k7, 100n, 2M2): {prefixes}; Ver el desarrollo: no; Corregir mi hoja: no.'
 
 
 def copied_text(shown, arguments=()):
@@ -719,7 +719,7 @@ def check_print(page):
         path, text = printed(driver, folder, 'formula-49-' + scheme)
         what = f'print ({scheme})'
         check_lines_printed([line for line in pass_screen.split('\n') if line.strip()], text, what)
-        check('Opciones: Prefijos del SI (4k7, 100n, 2M2): no; Ver el desarrollo: no.' in text,
+        check('Opciones: Prefijos del SI (4k7, 100n, 2M2): no; Ver el desarrollo: no; Corregir mi hoja: no.' in text,
               f'{what}: the options in force')
         for control in ('Fin de la entrada', 'Empezar de nuevo', 'Copiar la sesión', 'Deshacer la última', 'Ver el dibujo',
                         'El programa terminó'):
@@ -992,6 +992,113 @@ def check_workings(page):
     page.errors('workings')
 
 
+def native_sheet(native, lines):
+    """The native program's -c on a session of one pass and its sheet: the
+    labels it asks for, each given figure's line (name, typed, program,
+    mark, reason), the working of the mal ones and the counts."""
+    out = subprocess.run([native, '-c'], input=''.join(line + '\n' for line in lines).encode(),
+                         capture_output=True, check=True).stdout.decode()
+    asked = out[out.index('Su hoja (Intro deja una cifra sin corregir):'):]
+    labels = re.findall(r'\n([^\n=]+) =', asked[:asked.index('\n\n')])
+    marks = {}
+    for line in re.findall(r'\n([^\n]+; programa [^\n]+)', asked):
+        name, rest = line.split(' = ', 1)
+        parts = rest.split('; ')
+        marks[name] = {'program': parts[1][len('programa '):], 'mark': parts[2], 'reason': '; '.join(parts[3:])}
+    workings = asked[asked.index('Con sus cifras:\n') + len('Con sus cifras:\n'):] if 'Con sus cifras:' in asked else ''
+    workings = workings[:workings.index('\n\n') + 1] if workings else ''
+    summary = re.search(r'\n(bien \d+, arrastrado \d+, mal \d+[^\n]*)', asked).group(1)
+    return labels, marks, workings, summary
+
+
+SHEET_STATE = """
+return Array.from(document.querySelectorAll('#hoja-cifras .cifra')).map((row) => ({
+  name: row.dataset.cifra, label: row.querySelector('label').textContent, value: row.querySelector('input').value,
+  note: row.dataset.nota || '', mark: row.querySelector('.nota').textContent,
+  working: row.querySelector('pre').hidden ? '' : row.querySelector('pre').textContent}));"""
+
+# A field changed as typing changes it, and its mark read in the same task:
+# the marks are there before the next frame.
+TYPE_IN_FIELD = """
+const input = document.querySelectorAll('#hoja-cifras input')[arguments[0]];
+input.focus();
+input.value = arguments[1];
+input.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertText', data: arguments[1]}));
+return input.parentElement.querySelector('.nota').textContent;"""
+
+
+def check_sheet(page):
+    """«Corregir mi hoja»: after a pass, a field for each figure, labelled as
+    -c asks for it; typed as a student types, each marked at once by the
+    program as -c marks the same sheet, with its reason, the working of a
+    wrong one and the counts; the picture's labels take the marks; the
+    address keeps the sheet, and opening it again shows the same; the
+    dialogue goes on as before."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    typed = ['1,1 ms', '1,386', '0.0693m', '1,3861', '0,48 KHz', '', '-66,67']
+    labels, marks, workings, summary = native_sheet(page.native, session + typed + ['2', '2'])
+    state, lines, screen = page.open(encoded(session), query='corregir')
+    check(state == 'esperando' and lines == len(session), f'sheet: the pass waits for its repeat answer ({state}, {lines})')
+    check('Su hoja' not in screen, 'sheet: the screen is the dialogue\'s, without the questions of -c')
+    check(driver.execute_script("return !document.getElementById('hoja').hidden;"), 'sheet: shown')
+    fields = driver.execute_script(SHEET_STATE)
+    check_equal([field['label'] for field in fields], labels, 'sheet: the fields, labelled as -c asks for them')
+    # One field typed key by key, the others as typing changes them.
+    inputs = driver.find_elements('css selector', '#hoja-cifras input')
+    if check(len(inputs) == len(typed), f'sheet: a field for each figure ({len(inputs)})'):
+        inputs[1].click()
+        driver.execute_cdp_cmd('Input.insertText', {'text': typed[1]})
+        for i, text in enumerate(typed):
+            if i != 1 and text:
+                mark = driver.execute_script(TYPE_IN_FIELD, i, text)
+                check(mark.startswith(marks[labels[i].rsplit(' (', 1)[0]]['mark']),
+                      f'sheet: {labels[i]} marked as it is typed ({mark!r})')
+    fields = driver.execute_script(SHEET_STATE)
+
+    def page_marks(fields):
+        shown = {}
+        for field in fields:
+            if not field['note']:
+                continue
+            parts = field['mark'].split('; ')
+            shown[field['name']] = {'program': parts[-1][len('programa '):], 'mark': parts[0], 'reason': '; '.join(parts[1:-1])}
+        return shown
+    check_equal(repr(sorted(page_marks(fields).items())), repr(sorted(marks.items())), 'sheet: the marks of -c for the same sheet')
+    check_equal(''.join(field['working'] for field in fields), workings, 'sheet: the working of each mal one, as -c writes it')
+    shown_summary = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+    check_equal(shown_summary, summary, 'sheet: the counts and the first error')
+    notes = driver.execute_script("""return Object.fromEntries(Array.from(document.querySelectorAll('#dibujo text[data-figura]'))
+        .map((t) => [t.getAttribute('data-figura'), t.getAttribute('data-nota') || '']));""")
+    for name, mark in marks.items():
+        if name in notes:
+            check(notes[name] == mark['mark'], f'sheet: the picture marks {name} {mark["mark"]} ({notes[name]!r})')
+    check(sum(1 for name in marks if name in notes) >= 3, f'sheet: the picture marks its figures ({notes})')
+    # A figure that cannot be read is said so, and marks nothing.
+    unread = driver.execute_script(TYPE_IN_FIELD, 0, '1,1 mV')
+    check(unread == "'1,1 mV' no es un número (no es una unidad de TMON (s))", f'sheet: a figure not read is said ({unread!r})')
+    driver.execute_script(TYPE_IN_FIELD, 0, typed[0])
+    # The address keeps the sheet: opened again, the same fields and marks.
+    browser.wait_for_rest(driver, len(session))
+    address = driver.current_url
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(address).query, keep_blank_values=True)
+    check('hoja' in query and 'TH=1,386' in query['hoja'][0].split('\n'), f'sheet: kept in the address ({address})')
+    driver.get('about:blank')
+    driver.get(address)
+    browser.wait_for_rest(driver, len(session))
+    check_equal(repr(driver.execute_script(SHEET_STATE)), repr(fields), 'sheet: the same marked sheet from the address')
+    # The dialogue goes on as without the sheet, and a new pass has a sheet
+    # of its own.
+    _, _, screen = page.type_line('1', len(session) + 1)
+    for i, value in enumerate(session[1:]):
+        _, _, screen = page.type_line(value, len(session) + 2 + i)
+    check(screen.rstrip().endswith('1)Repetir formula 2)Salir. >>'), 'sheet: the dialogue goes on')
+    fields = driver.execute_script(SHEET_STATE)
+    check(all(field['value'] == '' and not field['note'] for field in fields), 'sheet: a new pass, an empty sheet')
+    check(driver.execute_script("return document.getElementById('hoja-resumen').textContent;") == '', 'sheet: no counts yet')
+    page.errors('sheet')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1016,6 +1123,8 @@ def main():
             check_pictures(page)
         elif what == 'workings':
             check_workings(page)
+        elif what == 'sheet':
+            check_sheet(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

@@ -34,16 +34,27 @@
   const workingsBox = $('desarrollo');
   const workingsList = $('desarrollo-cifras');
   const printScreen = $('impresion-pantalla');
+  const sheetBox = $('hoja');
+  const sheetList = $('hoja-cifras');
+  const sheetSummary = $('hoja-resumen');
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
   // With prefijos, values are read as on a schematic (4k7, 100n, 2M2).
   // With desarrollo, each pass's JSON carries the working of each figure,
-  // shown beside the screen.
+  // shown beside the screen. With corregir, it names the figures of the
+  // student's sheet, which the program marks as they are typed.
   const OPTIONS = [
     { name: 'prefijos', argument: '--prefijos', label: 'Prefijos del SI (4k7, 100n, 2M2)' },
     { name: 'desarrollo', argument: '--desarrollo', label: 'Ver el desarrollo' },
+    { name: 'corregir', argument: '--corregir', label: 'Corregir mi hoja' },
   ];
+
+  // The student's sheet of the last pass, kept in the address's query under
+  // this name: the number of the pass it answers (the same pass whenever
+  // the session's lines are replayed), then a line "NAME=text" for each
+  // field typed.
+  const SHEET = 'hoja';
 
   // Kept in the address's query when the picture is hidden.
   const HIDDEN_PICTURE = 'sin-dibujo';
@@ -162,9 +173,9 @@
   // ---- The address: "?prefijos&sin-dibujo#12%0A10%0A": the options and
   // flags in its query, the lines read and any text not yet sent in its
   // fragment.
-  function queryWith(name, on) {
+  function queryWith(name, on, value = '') {
     const query = new URLSearchParams(location.search);
-    if (on) query.set(name, ''); else query.delete(name);
+    if (on) query.set(name, value); else query.delete(name);
     const text = query.toString().replace(/=(&|$)/g, '$1');
     return text ? '?' + text : '';
   }
@@ -365,8 +376,127 @@
   pictureBox.addEventListener('click', (event) => markWorking(event.target));
   pictureBox.addEventListener('focusin', (event) => markWorking(event.target));
 
+  // ---- The student's sheet of the last pass: a field for each figure the
+  // program names in the pass's JSON, labelled as its prompt at the terminal
+  // (-c). Every change sends all the fields' texts to the program, which
+  // reads and marks them as -c does (nothing is marked here), and the marks
+  // are shown at once, in the same frame: each with its reason, the working
+  // of a wrong one, the counts; the picture's label of each figure takes
+  // its mark too.
+  let sheet = null;  // { session, key, pass, fields: [{ name, row, input, mark, working }] }
+
+  // The texts the address keeps for the pass with this key, by name.
+  function addressSheet(key) {
+    const kept = new URLSearchParams(location.search).get(SHEET);
+    const texts = new Map();
+    if (kept === null) return texts;
+    const [first, ...lines] = kept.split('\n');
+    if (first !== key) return texts;
+    for (const line of lines) {
+      const at = line.indexOf('=');
+      if (at > 0) texts.set(line.slice(0, at), line.slice(at + 1));
+    }
+    return texts;
+  }
+
+  function sheetValue() {
+    const typed = sheet.fields.filter((field) => field.input.value !== '');
+    return typed.length ? [sheet.key, ...typed.map((field) => `${field.name}=${field.input.value}`)].join('\n') : null;
+  }
+
+  // The sheet in the address. A sheet of another pass kept there is left
+  // in a history entry of its own, which Back returns to.
+  function writeSheet() {
+    const value = sheetValue();
+    const kept = new URLSearchParams(location.search).get(SHEET);
+    if (value === kept) return;
+    const query = queryWith(SHEET, value !== null, value ?? '');
+    if (kept !== null && !kept.startsWith(sheet.key + '\n')) {
+      pushAddress(query, fragmentWritten ?? '');
+    } else {
+      replaceAddress(query, fragmentWritten ?? '');
+    }
+  }
+
+  function showSheet(pass, session) {
+    sheet = null;
+    sheetList.replaceChildren();
+    sheetSummary.textContent = '';
+    const fields = pass.sheet ?? [];
+    sheetBox.hidden = fields.length === 0;
+    if (fields.length === 0) return;
+    const key = String(session.passes);
+    const texts = addressSheet(key);
+    sheet = { session, key, pass: session.passes, fields: fields.map(({ name, label }, i) => {
+      const row = document.createElement('div');
+      row.className = 'cifra';
+      row.dataset.cifra = name;
+      const title = document.createElement('label');
+      title.htmlFor = `hoja-${i}`;
+      title.textContent = label;
+      const input = document.createElement('input');
+      input.id = `hoja-${i}`;
+      input.type = 'text';
+      input.autocomplete = 'off';
+      input.spellcheck = false;
+      input.setAttribute('autocapitalize', 'off');
+      input.value = texts.get(name) ?? '';
+      input.addEventListener('input', () => {
+        markSheet();
+        writeSheet();
+      });
+      const mark = document.createElement('output');
+      mark.className = 'nota';
+      mark.htmlFor = input.id;
+      const working = document.createElement('pre');
+      working.hidden = true;
+      row.append(title, input, mark, working);
+      sheetList.append(row);
+      return { name, row, input, mark, working };
+    }) };
+    markSheet();
+  }
+
+  // The fields' texts to the program, which hands back their marks
+  // (sheetMarked) before this returns.
+  function markSheet() {
+    // Only against the pass drawn: one ended since is the program's now.
+    if (!sheet || sheet.session !== current || sheet.session.passes !== sheet.pass) return;
+    const module = sheet.session.module;
+    const bytes = encoder.encode(sheet.fields.map((field) => field.input.value.replace(/\n/g, ' ')).join('\n'));
+    const at = module._page_sheet_text(bytes.length);
+    module.HEAPU8.set(bytes, at);
+    module._page_mark_sheet();
+  }
+
+  // The program's marks, a field each in order.
+  function sheetMarked(session, marks) {
+    if (!sheet || sheet.session !== session) return;
+    const labels = Array.from(pictureBox.querySelectorAll('text[data-figura]'));
+    sheet.fields.forEach((field, i) => {
+      const marked = marks.fields[i] ?? {};
+      const note = marked.mark || (marked.notice ? 'ilegible' : '');
+      field.mark.textContent = marked.mark ? [marked.mark, marked.reason, `programa ${marked.program}`].filter(Boolean).join('; ') :
+        marked.notice ?? '';
+      field.working.textContent = marked.working ?? '';
+      field.working.hidden = !marked.working;
+      if (note) field.row.dataset.nota = note; else delete field.row.dataset.nota;
+      for (const label of labels) {
+        if (label.getAttribute('data-figura') !== field.name) continue;
+        if (marked.mark) label.setAttribute('data-nota', marked.mark); else label.removeAttribute('data-nota');
+      }
+    });
+    const answered = marks.bien + marks.arrastrado + marks.mal;
+    sheetSummary.textContent = answered === 0 ? '' : `bien ${marks.bien}, arrastrado ${marks.arrastrado}, mal ${marks.mal}` +
+      (marks.first_error ? `; primer error: ${marks.first_error}` : '');
+  }
+
   let pictureFormula = 0;  // the formula of the picture shown, 0 for none
   function clearPicture() {
+    sheet = null;
+    sheetList.replaceChildren();
+    sheetSummary.textContent = '';
+    sheetBox.hidden = true;
     workingsList.replaceChildren();
     workingsBox.hidden = true;
     pictureBox.innerHTML = pictureHint;
@@ -407,6 +537,7 @@
       this.submittedAt = null;  // when the line being answered was submitted
       this.args = options.map((option) => option.argument);
       this.passJson = null;  // the last pass's JSON, not yet drawn
+      this.module = null;  // the program's module
       this.passes = 0;
       this.passEnded = false;  // a pass ended since the program last read
       this.passScreen = null;  // the screen of the last pass, for the printout
@@ -420,7 +551,9 @@
       view.clear();
       document.body.dataset.estado = 'calculando';
       document.body.dataset.lineas = '0';
-      createProgram({
+      // The module: its second entry marks the sheet while the program
+      // waits for a line.
+      this.module = {
         arguments: this.args,
         instantiateWasm: instantiate,
         pageRead: (capacity) => this.read(capacity),
@@ -428,7 +561,9 @@
         pageEnd: () => this.finish(),
         pagePicture: (bytes) => this.passDone(bytes),
         pageEntry: (entry) => this.entryNotTaken(entry),
-      });
+        pageSheet: (bytes) => sheetMarked(this, JSON.parse(new TextDecoder().decode(bytes))),
+      };
+      createProgram(this.module);
     }
 
     // The program's read: at most one line, or a piece of a long one;
@@ -560,7 +695,9 @@
           saveButton.disabled = false;
           Pictures.fit(pictureBox.querySelector('svg'));
         }
-        showWorkings(JSON.parse(json));
+        const pass = JSON.parse(json);
+        showWorkings(pass);
+        showSheet(pass, this);
       } catch (error) {
         console.error('autocorreccion: no se pudo dibujar la pasada:', error);
       }
@@ -796,7 +933,7 @@
   }
 
   function restart() {
-    pushAddress(location.search, '');
+    pushAddress(queryWith(SHEET, false), '');
     input.value = '';
     restoredLine = null;
     begin([], addressOptions());
