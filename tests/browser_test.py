@@ -520,7 +520,8 @@ def check_notebook(page):
     # the two that end or restart it; Tab, Enter, Enter loses nothing.
     page.entrada().click()
     order = []
-    for _ in range(6):
+    # Copy, undo, the three option boxes, end and restart.
+    for _ in range(7):
         press(driver, 'Tab', 'Tab', 9)
         order.append(focused(driver))
     check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and {'fin', 'reiniciar'} <= set(order[3:]),

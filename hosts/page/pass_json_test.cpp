@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formulas/registry.h"
 #include "platform/number_reading.h"
 
 namespace {
@@ -124,3 +125,26 @@ TEST(PassJson, ControlCharactersAreEscaped) {
 }
 
 }  // namespace
+
+// A sheet's fields in the pass's JSON, and its marks: the mark, the reason,
+// the program's figure, the notice of a figure not read and the working of
+// a mal one, then the counts.
+TEST(PassJson, TheSheetsFieldsAndMarks) {
+  const Formula& formula = *find_formula(9);
+  const std::vector<Quantity> values = {Quantity(1000.0f), Quantity(1000.0f), Quantity(1e-6f)};
+  PassSheet sheet;
+  sheet.pass_ended(formula, {values, 0});
+  std::string out;
+  append_pass_json(out, {9, {}, {}, {}, {}, sheet.fields()});
+  EXPECT_EQ(out.substr(0, out.find("},{")),
+            R"j({"formula":9,"inputs":[],"figures":[],"verdicts":[],"picture":[],"sheet":[{"name":"TMON","label":"TMON (s)")j");
+  const std::vector<std::string_view> typed = {"1,1 ms", "1,386", "abc"};
+  out.clear();
+  append_sheet_json(out, sheet, sheet.mark(typed));
+  EXPECT_EQ(out.substr(0, out.find(R"j({"name":"TT")j")),
+            R"j({"fields":[{"name":"TMON","mark":"bien","reason":"","program":"0.001100 s","notice":"","working":""},)j"
+            R"j({"name":"TH","mark":"mal","reason":"escala: en ms, no en s","program":"0.001386 s","notice":"",)j"
+            R"j("working":"  TH = (RA + RB) * 0.693 * C\u000a     = (1000 + 1000) * 0.693 * 0.000001\u000a     = 0.001386 s\u000a"},)j"
+            R"j({"name":"TL","mark":"","reason":"","program":"","notice":"'abc' no es un número","working":""},)j");
+  EXPECT_TRUE(out.ends_with(R"j(],"bien":1,"arrastrado":0,"mal":1,"first_error":"TH"})j")) << out;
+}
