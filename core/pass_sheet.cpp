@@ -44,7 +44,8 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
     if (reading.state == AnswerReading::State::Read) answers_[shown_[field]] = reading.value;
     if (reading.state == AnswerReading::State::Unread) marks_[field].notice = unread_notice(typed[field], reading);
   }
-  const std::vector<AnswerMark>& marks = marker_->mark({values_, answer_}, answers_, tolerance_);
+  marker_->mark({values_, answer_}, answers_, tolerance_);
+  const std::vector<AnswerMark>& marks = marker_->marks();
   WorkingWriter writer(marker_->sheet_pass());
   for (std::size_t field = 0; field < shown_.size(); ++field) {
     const std::size_t figure = shown_[field];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ constexpr auto kUnread = AnswerReading::State::Unread;
 
 void check_sheet(PassSheet& sheet, const std::vector<Expected>& expected) {
   ASSERT_EQ(sheet.fields().size(), expected.size());
-  std::vector<std::string_view> typed;
-  for (const Expected& field : expected) typed.emplace_back(field.typed);
+  std::vector<std::string_view> typed(expected.size());
+  std::transform(expected.begin(), expected.end(), typed.begin(), [](const Expected& field) { return field.typed; });
   const std::vector<PassSheet::FieldMark>& marks = sheet.mark(typed);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].label);
