@@ -25,17 +25,17 @@ std::vector<AnswerFigure> figures_of(int number) {
 }
 
 const AnswerFigure& named(const std::vector<AnswerFigure>& figures, std::string_view name) {
-  for (const AnswerFigure& figure : figures) {
-    if (figure.name == name) return figure;
-  }
+  const auto found =
+      std::find_if(figures.begin(), figures.end(), [name](const AnswerFigure& figure) { return figure.name == name; });
+  if (found != figures.end()) return *found;
   ADD_FAILURE() << "no figure " << name;
   return figures.front();
 }
 
 TEST(SheetAnswers, TheFiguresAStudentWorksOut) {
   const std::vector<AnswerFigure> f36 = figures_of(36);
-  std::vector<std::string> names;
-  for (const AnswerFigure& figure : f36) names.emplace_back(figure.name);
+  std::vector<std::string> names(f36.size());
+  std::transform(f36.begin(), f36.end(), names.begin(), [](const AnswerFigure& figure) { return std::string(figure.name); });
   // No constant (VBE), no input shown back (VBB, RB in K, HFE), no verdict.
   EXPECT_EQ(names, (std::vector<std::string>{"IB", "IC", "IE", "VCE", "PRC", "PRE", "PRB", "PT", "IBS", "ICS", "IES",
                                              "PRCS", "gm", "rpi", "ro", "rd", "ru", "AV EMISOR COMUN SIN RE",
