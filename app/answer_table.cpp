@@ -108,11 +108,14 @@ bool TableRun::start() {
   declare_figures(formula_, figures_, options_.correct ? &worked : nullptr);
   figure_count_ = figures_.figures().size();
   std::vector<std::string> problems;
-  columns_ = match_answer_table_header(formula_, header_, figures_, problems);
+  // A sheet of students' figures may name every figure column; a table
+  // corrected before has its figure columns written anew.
+  const bool figures_are_answers = options_.correct && !is_corrected_header(header_);
+  columns_ = match_answer_table_header(formula_, header_, figures_, problems, figures_are_answers);
   if (options_.correct && problems.empty()) {
     sheets_.emplace(formula_, figures_, worked, options_.tolerance);
     std::vector<std::string> warnings;
-    sheets_->match(header_, columns_, problems, warnings);
+    sheets_->match(header_, columns_, warnings);
     for (const std::string& warning : warnings) report_.about_input(warning);
     if (!warnings.empty()) status_ = kProblems;
   }

@@ -44,11 +44,16 @@ TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const
   counts_.assign(answer_figures_.size(), {});
 }
 
-void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& problems,
-                        std::vector<std::string>& warnings) {
-  columns_ = match_student_columns(header, columns, answer_figures_, problems, warnings);
-  for (const StudentColumn& column : columns_) written_in_[column.figure] = column.scale;
+void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings) {
+  columns_ = match_student_columns(header, columns, answer_figures_, warnings);
   drop_marks_written_anew(header, columns);
+}
+
+template <class Each>
+void TableSheets::each_figure(Each each) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (i == 0 || columns_[i].figure != columns_[i - 1].figure) each(columns_[i].figure);
+  }
 }
 
 bool TableSheets::is_student_cell(std::size_t cell) const {
@@ -59,10 +64,10 @@ bool TableSheets::is_student_cell(std::size_t cell) const {
 // written anew, as an answer table's figures are.
 void TableSheets::drop_marks_written_anew(const CsvRecord& header, AnswerTableColumns& columns) const {
   std::vector<std::string> written(std::begin(kCounts), std::end(kCounts));
-  for (const StudentColumn& column : columns_) {
-    written.push_back(folded_name(std::string(answer_figures_[column.figure].name) + " nota"));
-    written.push_back(folded_name(std::string(answer_figures_[column.figure].name) + " motivo"));
-  }
+  each_figure([&](std::size_t figure) {
+    written.push_back(folded_name(std::string(answer_figures_[figure].name) + " nota"));
+    written.push_back(folded_name(std::string(answer_figures_[figure].name) + " motivo"));
+  });
   std::erase_if(columns.kept, [&](std::size_t cell) {
     return !is_student_cell(cell) && std::find(written.begin(), written.end(), folded_name(header[cell])) != written.end() &&
            std::find(columns.input.begin(), columns.input.end(), cell) == columns.input.end();
@@ -79,25 +84,37 @@ std::string TableSheets::kept_header(std::size_t cell, std::string_view header) 
 }
 
 void TableSheets::write_mark_headers(CsvWriter& writer) const {
-  for (const StudentColumn& column : columns_) {
-    const std::string name(answer_figures_[column.figure].name);
+  each_figure([&](std::size_t figure) {
+    const std::string name(answer_figures_[figure].name);
     writer.cell(name + " nota");
     writer.cell(name + " motivo");
-  }
+  });
   for (const char* count : kCounts) writer.cell(count);
 }
 
-// The student's figures of the row, in the figure's first unit; a cell
-// that cannot be read is told, and its figure left unmarked.
+// The student's figures of the row, in the figure's first unit: of a
+// figure's cells, the first that is not empty. A cell that cannot be read
+// is told, and its figure left unmarked.
 bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, DecimalMark mark, AnswerTableReport& report) {
   bool all_read = true;
-  for (const StudentColumn& column : columns_) {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const StudentColumn& column = columns_[i];
+    const bool first_of_figure = i == 0 || columns_[i - 1].figure != column.figure;
+    if (first_of_figure) {
+      answers_[column.figure] = std::nullopt;
+      unread_[column.figure] = false;
+      written_in_[column.figure] = column.scale;
+    }
+    if (answers_[column.figure] || unread_[column.figure]) continue;  // an earlier cell of it was given
     const std::string_view cell = cell_at(record, column.cell);
     const AnswerReading reading = read_answer(cell, answer_figures_[column.figure], column.scale, mark);
-    answers_[column.figure] = std::nullopt;
-    unread_[column.figure] = reading.state == AnswerReading::State::Unread;
-    if (reading.state == AnswerReading::State::Read) answers_[column.figure] = reading.value;
-    if (reading.state != AnswerReading::State::Unread) continue;
+    if (reading.state == AnswerReading::State::Empty) continue;
+    written_in_[column.figure] = column.scale;
+    if (reading.state == AnswerReading::State::Read) {
+      answers_[column.figure] = reading.value;
+      continue;
+    }
+    unread_[column.figure] = true;
     report.not_a_number(record.line, shown_text(trimmed(header[column.cell])), cell, reading.reason);
     all_read = false;
   }
@@ -111,33 +128,33 @@ void TableSheets::mark(const GivenValues& given) { marker_->mark(given, answers_
 void TableSheets::write_marks(CsvWriter& writer, bool answered) {
   const std::vector<AnswerMark>* marks = answered ? &marker_->marks() : nullptr;
   SheetSummary summary;
-  for (const StudentColumn& column : columns_) {
+  each_figure([&](std::size_t figure) {
     const AnswerMark* mark = nullptr;
     if (marks != nullptr) {
       const auto found = std::find_if(marks->begin(), marks->end(),
-                                      [&](const AnswerMark& candidate) { return candidate.figure == column.figure; });
+                                      [&](const AnswerMark& candidate) { return candidate.figure == figure; });
       if (found != marks->end()) mark = &*found;
     }
     if (mark == nullptr || !mark->shown) {
       writer.cell({});
-      writer.cell(!answered                 ? ""
-                  : unread_[column.figure]  ? "no es un número"
-                  : mark != nullptr         ? "no se calcula en esta fila"
-                                            : "");
-      continue;
+      writer.cell(!answered          ? ""
+                  : unread_[figure]  ? "no es un número"
+                  : mark != nullptr  ? "no se calcula en esta fila"
+                                     : "");
+      return;
     }
     writer.cell(mark_word(mark->mark));
     writer.cell(mark->reason);
-    FigureCount& count = counts_[column.figure];
+    FigureCount& count = counts_[figure];
     if (mark->mark == Mark::bien) ++summary.bien, ++count.bien;
     if (mark->mark == Mark::arrastrado) ++summary.arrastrado, ++count.arrastrado;
     if (mark->mark == Mark::mal) {
       ++summary.mal;
       ++count.mal;
-      if (summary.first_error.empty()) summary.first_error = answer_figures_[column.figure].name;
+      if (summary.first_error.empty()) summary.first_error = answer_figures_[figure].name;
     }
     if (mark->mark != Mark::bien && !mark->reason.empty()) count_reason(count, mark->reason);
-  }
+  });
   if (!answered) {
     for (std::size_t i = 0; i < std::size(kCounts); ++i) writer.cell({});
     return;
@@ -154,15 +171,15 @@ void TableSheets::write_marks(CsvWriter& writer, bool answered) {
 void TableSheets::write_summary(CsvWriter& writer) const {
   for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común"}) writer.cell(name);
   writer.end_record();
-  for (const StudentColumn& column : columns_) {
-    const FigureCount& count = counts_[column.figure];
+  each_figure([&](std::size_t figure) {
+    const FigureCount& count = counts_[figure];
     const auto commonest = std::max_element(count.reasons.begin(), count.reasons.end(),
                                             [](const auto& a, const auto& b) { return a.second < b.second; });
-    writer.cell(answer_figures_[column.figure].name);
+    writer.cell(answer_figures_[figure].name);
     writer.cell(std::to_string(count.bien));
     writer.cell(std::to_string(count.arrastrado));
     writer.cell(std::to_string(count.mal));
     writer.cell(commonest == count.reasons.end() ? std::string() : commonest->first);
     writer.end_record();
-  }
+  });
 }

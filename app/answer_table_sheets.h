@@ -27,9 +27,9 @@ class TableSheets {
 
   // The students' columns among the header's kept cells; a correction's
   // marks that the header already has are dropped from them, to be written
-  // anew. Problems stop the table; warnings do not.
-  void match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& problems,
-             std::vector<std::string>& warnings);
+  // anew. A figure with several columns (IB (A), IB (mA)) takes, in each
+  // row, the first of its cells that is not empty.
+  void match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings);
   const std::vector<StudentColumn>& columns() const { return columns_; }
 
   // A kept header cell as the corrected table writes it: a student's column
@@ -49,6 +49,9 @@ class TableSheets {
 
  private:
   bool is_student_cell(std::size_t cell) const;
+  // The figures with a column, in screen order.
+  template <class Each>
+  void each_figure(Each each) const;
   void drop_marks_written_anew(const CsvRecord& header, AnswerTableColumns& columns) const;
 
   FigureCollector& figures_;
@@ -57,7 +60,7 @@ class TableSheets {
   std::unique_ptr<SheetMarker> marker_;
   std::vector<StudentColumn> columns_;
   // Per answer figure: the row's answer, whether its cell could not be
-  // read, the scale its column names.
+  // read, the scale the column it was read from names.
   std::vector<std::optional<float>> answers_;
   std::vector<bool> unread_;
   std::vector<std::size_t> written_in_;
