@@ -5,8 +5,6 @@
 #include "app/answer_table.h"
 
 #include <cstddef>
-#include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +12,8 @@
 
 #include "app/answer_table_header.h"
 #include "app/answer_table_report.h"
+#include "app/answer_table_sheets.h"
 #include "core/figures.h"
-#include "core/sheet_marking.h"
 #include "platform/csv.h"
 #include "platform/error_text.h"
 #include "platform/number_reading.h"
@@ -47,18 +45,6 @@ std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
   return cell < record.size ? record[cell] : std::string_view();
 }
 
-// One more of a reason in a figure's count of them, in the order first met.
-template <class Count>
-void count_reason(Count& count, const std::string& reason) {
-  for (auto& [text, times] : count.reasons) {
-    if (text == reason) {
-      ++times;
-      return;
-    }
-  }
-  count.reasons.emplace_back(reason, 1);
-}
-
 class TableRun {
  public:
   TableRun(const Formula& formula, ByteSource& csv, Host& host, const AnswerTableOptions& options)
@@ -79,13 +65,7 @@ class TableRun {
   std::size_t surplus_end(const CsvRecord& record);
   std::string_view column_name(std::size_t input) const;
   int read_failed(int error);
-  void start_correcting();
-  void drop_marks_written_anew();
-  void read_answers(const CsvRecord& record);
-  void write_marks(bool answered);
   void write_class_summary();
-  bool is_student_cell(std::size_t cell) const;
-  bool names_a_figure_column(std::string_view header) const;
 
   const Formula& formula_;
   Utf8Source text_;
@@ -109,20 +89,8 @@ class TableRun {
   std::vector<Quantity> values_;
   int status_ = kAnswered;
   std::size_t rows_ = 0;
-  // --corregir: the figures a student answers, the columns that hold them,
-  // each row's answers (unread ones told) and their marks.
-  std::vector<AnswerFigure> answer_figures_;
-  std::vector<StudentColumn> student_columns_;
-  std::unique_ptr<SheetMarker> marker_;
-  std::vector<std::optional<float>> answers_;
-  std::vector<bool> unread_;
-  std::vector<std::size_t> written_in_;  // per answer figure: the scale its column names
-  // Per answer figure with a column: the class's marks and reasons.
-  struct FigureCount {
-    int bien = 0, arrastrado = 0, mal = 0;
-    std::vector<std::pair<std::string, int>> reasons;
-  };
-  std::vector<FigureCount> counts_;
+  // --corregir: the students' own figures, marked.
+  std::optional<TableSheets> sheets_;
 };
 
 // The header and its columns; false, with the reason told, when the
@@ -140,42 +108,20 @@ bool TableRun::start() {
   declare_figures(formula_, figures_, options_.correct ? &worked : nullptr);
   figure_count_ = figures_.figures().size();
   std::vector<std::string> problems;
-  columns_ = match_answer_table_header(formula_, header_, figures_, problems);
+  // A sheet of students' figures may name every figure column; a table
+  // corrected before has its figure columns written anew.
+  const bool figures_are_answers = options_.correct && !is_corrected_header(header_);
+  columns_ = match_answer_table_header(formula_, header_, figures_, problems, figures_are_answers);
   if (options_.correct && problems.empty()) {
-    answer_figures_ = answer_figures(figures_, formula_.inputs, worked);
+    sheets_.emplace(formula_, figures_, worked, options_.tolerance);
     std::vector<std::string> warnings;
-    student_columns_ = match_student_columns(header_, columns_, answer_figures_, problems, warnings);
-    drop_marks_written_anew();
+    sheets_->match(header_, columns_, warnings);
     for (const std::string& warning : warnings) report_.about_input(warning);
     if (!warnings.empty()) status_ = kProblems;
   }
   for (const std::string& problem : problems) report_.about_input(problem);
   started_ = problems.empty();
-  if (started_ && options_.correct) start_correcting();
   return started_;
-}
-
-// A table corrected before has the marks this correction writes: they are
-// written anew, as an answer table's figures are.
-void TableRun::drop_marks_written_anew() {
-  std::vector<std::string> written = {"bien", "arrastrado", "mal", "primer error"};
-  for (const StudentColumn& column : student_columns_) {
-    written.push_back(folded_name(std::string(answer_figures_[column.figure].name) + " nota"));
-    written.push_back(folded_name(std::string(answer_figures_[column.figure].name) + " motivo"));
-  }
-  std::erase_if(columns_.kept, [&](std::size_t cell) {
-    return !is_student_cell(cell) && std::find(written.begin(), written.end(), folded_name(header_[cell])) != written.end() &&
-           std::find(columns_.input.begin(), columns_.input.end(), cell) == columns_.input.end();
-  });
-}
-
-void TableRun::start_correcting() {
-  marker_ = std::make_unique<SheetMarker>(formula_, figures_, answer_figures_);
-  answers_.assign(answer_figures_.size(), std::nullopt);
-  unread_.assign(answer_figures_.size(), false);
-  written_in_.assign(answer_figures_.size(), 0);
-  for (const StudentColumn& column : student_columns_) written_in_[column.figure] = column.scale;
-  counts_.assign(answer_figures_.size(), {});
 }
 
 // A sheet separated by ';' or tabs writes decimal commas. A comma-separated
@@ -198,8 +144,8 @@ void TableRun::find_decimal_mark() {
         if (!formula_.inputs[input].answer) mark_ = decimal_mark_of(cell_at(record, columns_.input[input]));
       }
       // The students' figures are written in the same style.
-      for (std::size_t i = 0; i < student_columns_.size() && mark_ == DecimalMark::Unknown; ++i) {
-        mark_ = decimal_mark_of(cell_at(record, student_columns_[i].cell));
+      for (std::size_t i = 0; sheets_ && i < sheets_->columns().size() && mark_ == DecimalMark::Unknown; ++i) {
+        mark_ = decimal_mark_of(cell_at(record, sheets_->columns()[i].cell));
       }
     }
   }
@@ -216,30 +162,11 @@ void TableRun::write_header() {
     writer_->raw(reader_.line_end());
   }
   for (std::size_t cell : columns_.kept) {
-    const bool clashes = options_.correct && is_student_cell(cell) && names_a_figure_column(header_[cell]);
-    writer_->cell(clashes ? std::string(trimmed(header_[cell])) + " hoja" : std::string(header_[cell]));
+    writer_->cell(sheets_ ? sheets_->kept_header(cell, header_[cell]) : std::string(header_[cell]));
   }
-  if (options_.correct) {
-    for (const StudentColumn& column : student_columns_) {
-      const std::string name(answer_figures_[column.figure].name);
-      writer_->cell(name + " nota");
-      writer_->cell(name + " motivo");
-    }
-    for (const char* count : {"bien", "arrastrado", "mal", "primer error"}) writer_->cell(count);
-  }
+  if (sheets_) sheets_->write_mark_headers(*writer_);
   for (std::size_t i = 0; i < figure_count_; ++i) writer_->cell(FigureCollector::column_name(figures_.figures()[i]));
   writer_->end_record();
-}
-
-bool TableRun::is_student_cell(std::size_t cell) const {
-  return std::any_of(student_columns_.begin(), student_columns_.end(),
-                     [cell](const StudentColumn& column) { return column.cell == cell; });
-}
-
-bool TableRun::names_a_figure_column(std::string_view header) const {
-  const std::string folded = folded_name(header);
-  return std::any_of(figures_.figures().begin(), figures_.figures().end(),
-                     [&](const Figure& figure) { return folded_name(FigureCollector::column_name(figure)) == folded; });
 }
 
 // The records read ahead first, then the rest.
@@ -325,9 +252,9 @@ void TableRun::answer(const CsvRecord& record) {
   }
   int answer = 0;
   const bool answered = read_values(record, answer);
-  if (answered && marker_) {
-    read_answers(record);
-    marker_->mark({values_, answer}, answers_, options_.tolerance, written_in_);
+  if (answered && sheets_) {
+    if (!sheets_->read(record, header_, mark_, report_)) status_ = kProblems;
+    sheets_->mark({values_, answer});
   } else if (answered) {
     figures_.start_pass();
     run_pass(formula_, {values_, answer}, figures_);
@@ -376,92 +303,20 @@ int TableRun::run() {
   return status_;
 }
 
-// The student's figures of the row, in the figure's first unit; a cell
-// that cannot be read is told, and its figure left unmarked.
-void TableRun::read_answers(const CsvRecord& record) {
-  for (const StudentColumn& column : student_columns_) {
-    const std::string_view cell = cell_at(record, column.cell);
-    const AnswerReading reading = ::read_answer(cell, answer_figures_[column.figure], column.scale, mark_);
-    answers_[column.figure] = std::nullopt;
-    unread_[column.figure] = reading.state == AnswerReading::State::Unread;
-    if (reading.state == AnswerReading::State::Read) answers_[column.figure] = reading.value;
-    if (reading.state != AnswerReading::State::Unread) continue;
-    report_.not_a_number(record.line, shown_text(trimmed(header_[column.cell])), cell, reading.reason);
-    status_ = kProblems;
-  }
-}
-
-// Each answered figure's mark and reason, then the row's counts and its
-// first mal figure in screen order.
-void TableRun::write_marks(bool answered) {
-  CsvWriter& writer = *writer_;
-  const std::vector<AnswerMark>* marks = answered ? &marker_->marks() : nullptr;
-  SheetSummary summary;
-  for (const StudentColumn& column : student_columns_) {
-    const AnswerMark* mark = nullptr;
-    if (marks != nullptr) {
-      const auto found = std::find_if(marks->begin(), marks->end(),
-                                      [&](const AnswerMark& candidate) { return candidate.figure == column.figure; });
-      if (found != marks->end()) mark = &*found;
-    }
-    if (mark == nullptr || !mark->shown) {
-      writer.cell({});
-      writer.cell(!answered                   ? ""
-                  : unread_[column.figure]    ? "no es un número"
-                  : mark != nullptr           ? "no se calcula en esta fila"
-                                              : "");
-      continue;
-    }
-    writer.cell(mark_word(mark->mark));
-    writer.cell(mark->reason);
-    FigureCount& count = counts_[column.figure];
-    if (mark->mark == Mark::bien) ++summary.bien, ++count.bien;
-    if (mark->mark == Mark::arrastrado) ++summary.arrastrado, ++count.arrastrado;
-    if (mark->mark == Mark::mal) {
-      ++summary.mal;
-      ++count.mal;
-      if (summary.first_error.empty()) summary.first_error = answer_figures_[column.figure].name;
-    }
-    if (mark->mark != Mark::bien && !mark->reason.empty()) count_reason(count, mark->reason);
-  }
-  if (!answered) {
-    for (int i = 0; i < 4; ++i) writer.cell({});
-    return;
-  }
-  writer.cell(std::to_string(summary.bien));
-  writer.cell(std::to_string(summary.arrastrado));
-  writer.cell(std::to_string(summary.mal));
-  writer.cell(summary.first_error);
-}
-
-// --resumen: per figure the students answered, how many rows were bien,
-// arrastrado and mal, and the reason given most often (the first of those
-// given as often).
+// --resumen: the class's marks per figure, in the input's separator and
+// line end.
 void TableRun::write_class_summary() {
-  if (options_.summary == nullptr || !marker_) return;
+  if (options_.summary == nullptr || !sheets_) return;
   CsvWriter writer(*options_.summary, reader_.separator(), reader_.line_end());
   if (reader_.had_byte_order_mark()) writer.raw(kByteOrderMark);
-  for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común"}) writer.cell(name);
-  writer.end_record();
-  for (const StudentColumn& column : student_columns_) {
-    const FigureCount& count = counts_[column.figure];
-    // The first of the reasons given most often.
-    const auto commonest = std::max_element(count.reasons.begin(), count.reasons.end(),
-                                            [](const auto& a, const auto& b) { return a.second < b.second; });
-    writer.cell(answer_figures_[column.figure].name);
-    writer.cell(std::to_string(count.bien));
-    writer.cell(std::to_string(count.arrastrado));
-    writer.cell(std::to_string(count.mal));
-    writer.cell(commonest == count.reasons.end() ? std::string() : commonest->first);
-    writer.end_record();
-  }
+  sheets_->write_summary(writer);
   writer.flush();
 }
 
 void TableRun::write_row(const CsvRecord& record, bool answered, std::size_t surplus_end) {
   CsvWriter& writer = *writer_;
   for (std::size_t cell : columns_.kept) writer.cell(cell_at(record, cell));
-  if (marker_) write_marks(answered);
+  if (sheets_) sheets_->write_marks(writer, answered);
   for (std::size_t i = 0; i < figure_count_; ++i) {
     const Figure& figure = figures_.figures()[i];
     if (!answered || !figure.shown) {

@@ -442,11 +442,37 @@ TEST(CorrectingSheets, AFigureOfAnotherAnalysis) {
   EXPECT_EQ(marks_of(corrected.rows[0], {"IB", "gm"}), (std::vector<std::string>{"IB bien", "gm  no se calcula en esta fila"}));
 }
 
-TEST(CorrectingSheets, TwoColumnsOfOneFigureStopTheTable) {
-  const Corrected corrected = correct(36, std::string(kBiasHeader) + "IB;IB (mA)\n" + kBiasCircuit + "21,4u;0,0214\n");
-  EXPECT_EQ(corrected.status, 2);
-  EXPECT_TRUE(corrected.rows.empty());
-  EXPECT_EQ(corrected.errors, "autocorreccion: entrada: la columna de IB está repetida\n");
+// A figure with several columns takes, in each row, the first of its cells
+// that is not empty, its slips told from that column's unit.
+TEST(CorrectingSheets, SeveralColumnsOfOneFigure) {
+  const Corrected corrected = correct(36, std::string(kBiasHeader) + "IB;IB (mA);IB (uA)\n" + kBiasCircuit +
+                                              "0,0000214;;\n" + kBiasCircuit + ";21,4;\n" + kBiasCircuit +
+                                              ";;21400\n" + kBiasCircuit + ";0,0214;21,4\n");
+  EXPECT_EQ(corrected.status, 0) << corrected.errors;
+  ASSERT_EQ(corrected.rows.size(), 4u);
+  EXPECT_EQ(marks_of(corrected.rows[0], {"IB"}), (std::vector<std::string>{"IB bien"}));
+  EXPECT_EQ(marks_of(corrected.rows[1], {"IB"}), (std::vector<std::string>{"IB mal escala: en uA, no en mA"}));
+  EXPECT_EQ(marks_of(corrected.rows[2], {"IB"}), (std::vector<std::string>{"IB mal escala: en nA, no en uA"}));
+  EXPECT_EQ(marks_of(corrected.rows[3], {"IB"}), (std::vector<std::string>{"IB bien"}));
+  EXPECT_EQ(corrected.rows[3].at("IB (uA) hoja"), "21,4");
+}
+
+// A sheet made from an answer table, every figure column of it in place:
+// the students' figures, not figures to write anew.
+TEST(CorrectingSheets, ASheetWithEveryFigureColumn) {
+  const std::string plain = std::string(kBiasHeader) + "\n" + kBiasCircuit + "\n";
+  StringHost host("");
+  StringSource input(plain);
+  EXPECT_EQ(run_answer_table(*find_formula(36), input, host, {}), 0);
+  std::string sheet = host.output_text();
+  const std::size_t vce = sheet.find(";3,560697;");  // VCE (V) written with the wrong sign
+  ASSERT_NE(vce, std::string::npos);
+  sheet.replace(vce, 10, ";-3,560697;");
+  const Corrected corrected = correct(36, sheet);
+  ASSERT_EQ(corrected.rows.size(), 1u) << corrected.errors;
+  EXPECT_EQ(marks_of(corrected.rows[0], {"IC", "VCE", "PT"}),
+            (std::vector<std::string>{"IC bien", "VCE mal signo: el opuesto", "PT bien"}));
+  EXPECT_EQ(corrected.rows[0].at("VCE (V) hoja"), "-3,560697");
 }
 
 // --resumen: per figure, how many rows were bien, arrastrado and mal, and

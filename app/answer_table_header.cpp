@@ -119,7 +119,7 @@ std::string folded_name(std::string_view cell) {
 }
 
 AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRecord& header, const FigureCollector& figures,
-                          std::vector<std::string>& problems) {
+                          std::vector<std::string>& problems, bool figures_are_answers) {
   std::set<std::string> figure_names;
   for (const Figure& figure : figures.figures()) figure_names.insert(folded_name(FigureCollector::column_name(figure)));
 
@@ -136,8 +136,8 @@ AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRe
     matches.push_back(match_cell(formula, folded, figure_names));
     present.insert(folded);
   }
-  const bool answer_table = !figure_names.empty() && std::includes(present.begin(), present.end(),
-                                                                    figure_names.begin(), figure_names.end());
+  const bool answer_table = !figures_are_answers && !figure_names.empty() &&
+                            std::includes(present.begin(), present.end(), figure_names.begin(), figure_names.end());
   // An input's own name first, then its name with its unit.
   std::vector<bool> is_input(columns.width, false);
   for (const bool with_unit : {false, true}) {
@@ -147,7 +147,7 @@ AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRe
       if (columns.input[input] == AnswerTableColumns::kNone) {
         columns.input[input] = cell;
         is_input[cell] = true;
-      } else if (!(answer_table && matches[cell].figure)) {
+      } else if (!((answer_table || figures_are_answers) && matches[cell].figure)) {
         problems.push_back(std::string("la columna ") + formula.inputs[input].name + " está repetida");
       }
     }
@@ -172,6 +172,14 @@ AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRe
   return columns;
 }
 
+bool is_corrected_header(const CsvRecord& header) {
+  for (std::size_t cell = 0; cell < header.size; ++cell) {
+    const std::string folded = folded_name(header[cell]);
+    if (folded.ends_with(" hoja") || folded == "primer error") return true;
+  }
+  return false;
+}
+
 namespace {
 
 std::size_t figure_named(std::span<const AnswerFigure> figures, std::string_view folded) {
@@ -185,7 +193,6 @@ std::size_t figure_named(std::span<const AnswerFigure> figures, std::string_view
 
 std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const AnswerTableColumns& columns,
                                                  std::span<const AnswerFigure> figures,
-                                                 std::vector<std::string>& problems,
                                                  std::vector<std::string>& warnings) {
   std::vector<StudentColumn> found;
   for (std::size_t cell : columns.kept) {
@@ -210,13 +217,10 @@ std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const 
       scale = static_cast<std::size_t>(named);
     }
     if (figure == AnswerTableColumns::kNone) continue;
-    const bool repeated = std::any_of(found.begin(), found.end(), [figure](const StudentColumn& c) { return c.figure == figure; });
-    if (repeated) {
-      problems.push_back("la columna de " + std::string(figures[figure].name) + " está repetida");
-      continue;
-    }
     found.push_back({cell, figure, scale});
   }
-  std::sort(found.begin(), found.end(), [](const StudentColumn& a, const StudentColumn& b) { return a.figure < b.figure; });
+  // A figure's columns together, in the header's order.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const StudentColumn& a, const StudentColumn& b) { return a.figure < b.figure; });
   return found;
 }

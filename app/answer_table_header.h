@@ -32,10 +32,16 @@ struct AnswerTableColumns {
 // the input, or as the input and one of the ways of writing its unit in
 // parentheses ("V (volts)", "C (F)"). When the header holds every figure
 // column of the formula, it is an answer table and those columns are left
-// out, to be written anew. Each problem (an input without a cell, or with
-// two) is one line in `problems`; the columns are usable when there is none.
+// out, to be written anew, unless `figures_are_answers` (a sheet of
+// students' figures named as the figure columns). Each problem (an input
+// without a cell, or with two) is one line in `problems`; the columns are
+// usable when there is none.
 AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRecord& header, const FigureCollector& figures,
-                          std::vector<std::string>& problems);
+                          std::vector<std::string>& problems, bool figures_are_answers = false);
+
+// Whether a header is that of a table corrected before: it has a student's
+// column written with " hoja", or the column "primer error".
+bool is_corrected_header(const CsvRecord& header);
 
 // A column of the students' own figures: its cell, its figure among the
 // answer figures, and the scale its bare numbers are in.
@@ -48,10 +54,9 @@ struct StudentColumn {
 // The kept cells that are not an input's and are named as a figure, with or
 // without one of its units ("IB", "IB (uA)", "IB (µA)"), compared as
 // headers are; " hoja" after the name, as a corrected table writes it, is
-// read past. In screen order. A figure with two such columns is a problem;
-// a figure's name with a unit it is not shown in is a warning, and the
-// column is carried as it stands.
+// read past. In screen order, a figure's columns (IB (A), IB (mA)) together
+// in the header's order. A figure's name with a unit it is not shown in is
+// a warning, and the column is carried as it stands.
 std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const AnswerTableColumns& columns,
                                                  std::span<const AnswerFigure> figures,
-                                                 std::vector<std::string>& problems,
                                                  std::vector<std::string>& warnings);

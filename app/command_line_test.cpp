@@ -206,6 +206,11 @@ TEST(CommandLine, AProgramWithoutAnswerTables) {
     EXPECT_EQ(host.output_text(), "");
     EXPECT_EQ(host.errors(), std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición\n");
   }
+  StringHost sheet("");
+  CommandWords correct({"-c"});
+  EXPECT_EQ(run_program(parse_command_line(correct.argc(), correct.argv()), sheet, kNoAnswerTables), 2);
+  EXPECT_EQ(sheet.output_text(), "");
+  EXPECT_EQ(sheet.errors(), "autocorreccion: la opción '--corregir' no se admite en esta edición\n");
   StringHost host("");
   CommandWords prefixes({"--prefijos"});
   EXPECT_EQ(run_program(parse_command_line(prefixes.argc(), prefixes.argv()), host, kNoAnswerTables), 0);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs `--tabla FORMULA NAME.csv` in the fixture's folder and compares every
+# Runs `--tabla FORMULA NAME.csv` (with the options of NAME.args, if any)
+# in the fixture's folder and compares every
 # byte written with NAME.out, what standard error says with NAME.err
 # (nothing when there is no such file), and the exit status with STATUS;
 # then the same with the CSV on standard input, where the messages name
@@ -40,8 +41,11 @@ if [ -f "$base.err" ]; then
   from_input=$work/input.err
   sed "s/^autocorreccion: $name.csv\([,:]\)/autocorreccion: entrada\1/" "$base.err" >"$from_input"
 fi
-(cd "$(dirname "$base")" && "$program" --tabla "$formula" "$name.csv") >"$work/out" 2>"$work/err"
+# NAME.args, when there is one, adds its options, one a line (--corregir).
+options=()
+[ -f "$base.args" ] && mapfile -t options <"$base.args"
+(cd "$(dirname "$base")" && "$program" --tabla "$formula" "${options[@]}" "$name.csv") >"$work/out" 2>"$work/err"
 check "file" $? "$expected_err"
-"$program" --tabla "$formula" <"$base.csv" >"$work/out" 2>"$work/err"
+"$program" --tabla "$formula" "${options[@]}" <"$base.csv" >"$work/out" 2>"$work/err"
 check "standard input" $? "$from_input"
 exit "$failed"

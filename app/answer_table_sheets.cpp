@@ -1,0 +1,185 @@
+// The students' figures of each row read, marked against the row's pass,
+// and written as marks and counts; the class's counts per figure.
+#include "app/answer_table_sheets.h"
+
+#include <algorithm>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
+  return cell < record.size ? record[cell] : std::string_view();
+}
+
+// One more of a reason in a figure's count of them, in the order first met.
+template <class Count>
+void count_reason(Count& count, const std::string& reason) {
+  for (auto& [text, times] : count.reasons) {
+    if (text == reason) {
+      ++times;
+      return;
+    }
+  }
+  count.reasons.emplace_back(reason, 1);
+}
+
+constexpr const char* kCounts[] = {"bien", "arrastrado", "mal", "primer error"};
+
+}  // namespace
+
+TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked,
+                         double tolerance)
+    : figures_(figures), tolerance_(tolerance), answer_figures_(answer_figures(figures, formula.inputs, worked)) {
+  marker_ = std::make_unique<SheetMarker>(formula, figures_, answer_figures_);
+  answers_.assign(answer_figures_.size(), std::nullopt);
+  unread_.assign(answer_figures_.size(), false);
+  written_in_.assign(answer_figures_.size(), 0);
+  counts_.assign(answer_figures_.size(), {});
+}
+
+void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings) {
+  columns_ = match_student_columns(header, columns, answer_figures_, warnings);
+  drop_marks_written_anew(header, columns);
+}
+
+template <class Each>
+void TableSheets::each_figure(Each each) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (i == 0 || columns_[i].figure != columns_[i - 1].figure) each(columns_[i].figure);
+  }
+}
+
+bool TableSheets::is_student_cell(std::size_t cell) const {
+  return std::any_of(columns_.begin(), columns_.end(), [cell](const StudentColumn& column) { return column.cell == cell; });
+}
+
+// A table corrected before has the marks this correction writes: they are
+// written anew, as an answer table's figures are.
+void TableSheets::drop_marks_written_anew(const CsvRecord& header, AnswerTableColumns& columns) const {
+  std::vector<std::string> written(std::begin(kCounts), std::end(kCounts));
+  each_figure([&](std::size_t figure) {
+    written.push_back(folded_name(std::string(answer_figures_[figure].name) + " nota"));
+    written.push_back(folded_name(std::string(answer_figures_[figure].name) + " motivo"));
+  });
+  std::erase_if(columns.kept, [&](std::size_t cell) {
+    return !is_student_cell(cell) && std::find(written.begin(), written.end(), folded_name(header[cell])) != written.end() &&
+           std::find(columns.input.begin(), columns.input.end(), cell) == columns.input.end();
+  });
+}
+
+std::string TableSheets::kept_header(std::size_t cell, std::string_view header) const {
+  if (!is_student_cell(cell)) return std::string(header);
+  const std::string folded = folded_name(header);
+  const bool clashes = std::any_of(figures_.figures().begin(), figures_.figures().end(), [&](const Figure& figure) {
+    return folded_name(FigureCollector::column_name(figure)) == folded;
+  });
+  return clashes ? std::string(trimmed(header)) + " hoja" : std::string(header);
+}
+
+void TableSheets::write_mark_headers(CsvWriter& writer) const {
+  each_figure([&](std::size_t figure) {
+    const std::string name(answer_figures_[figure].name);
+    writer.cell(name + " nota");
+    writer.cell(name + " motivo");
+  });
+  for (const char* count : kCounts) writer.cell(count);
+}
+
+// The student's figures of the row, in the figure's first unit: of a
+// figure's cells, the first that is not empty. A cell that cannot be read
+// is told, and its figure left unmarked.
+bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, DecimalMark mark, AnswerTableReport& report) {
+  bool all_read = true;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const StudentColumn& column = columns_[i];
+    const bool first_of_figure = i == 0 || columns_[i - 1].figure != column.figure;
+    if (first_of_figure) {
+      answers_[column.figure] = std::nullopt;
+      unread_[column.figure] = false;
+      written_in_[column.figure] = column.scale;
+    }
+    if (answers_[column.figure] || unread_[column.figure]) continue;  // an earlier cell of it was given
+    const std::string_view cell = cell_at(record, column.cell);
+    const AnswerReading reading = read_answer(cell, answer_figures_[column.figure], column.scale, mark);
+    if (reading.state == AnswerReading::State::Empty) continue;
+    written_in_[column.figure] = column.scale;
+    if (reading.state == AnswerReading::State::Read) {
+      answers_[column.figure] = reading.value;
+      continue;
+    }
+    unread_[column.figure] = true;
+    report.not_a_number(record.line, shown_text(trimmed(header[column.cell])), cell, reading.reason);
+    all_read = false;
+  }
+  return all_read;
+}
+
+void TableSheets::mark(const GivenValues& given) { marker_->mark(given, answers_, tolerance_, written_in_); }
+
+// Each answered figure's mark and reason, then the row's counts and its
+// first mal figure in screen order.
+void TableSheets::write_marks(CsvWriter& writer, bool answered) {
+  const std::vector<AnswerMark>* marks = answered ? &marker_->marks() : nullptr;
+  SheetSummary summary;
+  each_figure([&](std::size_t figure) {
+    const AnswerMark* mark = nullptr;
+    if (marks != nullptr) {
+      const auto found = std::find_if(marks->begin(), marks->end(),
+                                      [&](const AnswerMark& candidate) { return candidate.figure == figure; });
+      if (found != marks->end()) mark = &*found;
+    }
+    if (mark == nullptr || !mark->shown) {
+      writer.cell({});
+      writer.cell(!answered          ? ""
+                  : unread_[figure]  ? "no es un número"
+                  : mark != nullptr  ? "no se calcula en esta fila"
+                                     : "");
+      return;
+    }
+    writer.cell(mark_word(mark->mark));
+    writer.cell(mark->reason);
+    FigureCount& count = counts_[figure];
+    if (mark->mark == Mark::bien) ++summary.bien, ++count.bien;
+    if (mark->mark == Mark::arrastrado) ++summary.arrastrado, ++count.arrastrado;
+    if (mark->mark == Mark::mal) {
+      ++summary.mal;
+      ++count.mal;
+      if (summary.first_error.empty()) summary.first_error = answer_figures_[figure].name;
+    }
+    if (mark->mark != Mark::bien && !mark->reason.empty()) count_reason(count, mark->reason);
+  });
+  if (!answered) {
+    for (std::size_t i = 0; i < std::size(kCounts); ++i) writer.cell({});
+    return;
+  }
+  writer.cell(std::to_string(summary.bien));
+  writer.cell(std::to_string(summary.arrastrado));
+  writer.cell(std::to_string(summary.mal));
+  writer.cell(summary.first_error);
+}
+
+// Per figure the students answered, how many rows were bien, arrastrado
+// and mal, and the reason given most often (the first of those given as
+// often).
+void TableSheets::write_summary(CsvWriter& writer) const {
+  for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común"}) writer.cell(name);
+  writer.end_record();
+  each_figure([&](std::size_t figure) {
+    const FigureCount& count = counts_[figure];
+    const auto commonest = std::max_element(count.reasons.begin(), count.reasons.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    writer.cell(answer_figures_[figure].name);
+    writer.cell(std::to_string(count.bien));
+    writer.cell(std::to_string(count.arrastrado));
+    writer.cell(std::to_string(count.mal));
+    writer.cell(commonest == count.reasons.end() ? std::string() : commonest->first);
+    writer.end_record();
+  });
+}
