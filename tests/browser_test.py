@@ -1097,6 +1097,17 @@ def check_sheet(page):
     fields = driver.execute_script(SHEET_STATE)
     check(all(field['value'] == '' and not field['note'] for field in fields), 'sheet: a new pass, an empty sheet')
     check(driver.execute_script("return document.getElementById('hoja-resumen').textContent;") == '', 'sheet: no counts yet')
+    # Once the program has ended, its sheet is still marked; a new start
+    # leaves no sheet in the address.
+    lines_read = len(session) * 2
+    page.type_line('2', lines_read + 1)
+    state, _, _ = page.type_line('2', lines_read + 2)
+    check(state == 'terminado', f'sheet: the program ended ({state})')
+    mark = driver.execute_script(TYPE_IN_FIELD, 1, typed[1])
+    check(mark == 'mal; escala: en ms, no en s; programa 0.001386 s', f'sheet: marked after the end ({mark!r})')
+    driver.find_element('id', 'reiniciar').click()
+    browser.wait_for_rest(driver, 0)
+    check('hoja=' not in urllib.parse.urlsplit(driver.current_url).query, f'sheet: none after a new start ({driver.current_url})')
     page.errors('sheet')
 
 
