@@ -129,4 +129,44 @@ TEST(PassSheet, AnErrorCarriedForwardAndANewPass) {
   EXPECT_EQ(sheet.fields()[0].name, "VAB");
 }
 
+// Formula 36's small-signal analysis, its figures on three screens of one
+// pass, as the terminal marks them screen by screen: IC wrong, gm and ro
+// worked right from it.
+TEST(PassSheet, APassOfSeveralScreens) {
+  const Formula& formula = *find_formula(36);
+  std::vector<Quantity> values(formula.inputs.size());
+  const float circuit[] = {5, 0, 10, 100000, 1000, 2000, 100};
+  for (std::size_t i = 0; i < std::size(circuit); ++i) values[i] = Quantity(circuit[i]);
+  for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
+    if (formula.inputs[i].name == std::string_view("RL")) values[i] = Quantity(10000.0f);
+  }
+  PassSheet sheet;
+  sheet.pass_ended(formula, {values, 2});
+  std::vector<std::string_view> typed(sheet.fields().size());
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    labels.push_back(sheet.fields()[i].label);
+    if (sheet.fields()[i].name == "IC") typed[i] = "2,2 mA";
+    if (sheet.fields()[i].name == "gm") typed[i] = "0,088";
+    if (sheet.fields()[i].name == "ro") typed[i] = "113,6";
+  }
+  // The figures of the three screens, in screen order.
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "ro (K)"), labels.end());
+  EXPECT_EQ(labels.back(), "Zout BASE COMUN (ohms)");
+  const std::vector<PassSheet::FieldMark>& marks = sheet.mark(typed);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    SCOPED_TRACE(labels[i]);
+    if (typed[i].empty()) {
+      EXPECT_EQ(marks[i].state, kEmpty);
+      continue;
+    }
+    const bool wrong = sheet.fields()[i].name == "IC";
+    EXPECT_EQ(mark_word(marks[i].mark), wrong ? "mal" : "arrastrado");
+    EXPECT_EQ(marks[i].reason, wrong ? "" : "de IC");
+  }
+  EXPECT_EQ(sheet.summary().mal, 1);
+  EXPECT_EQ(sheet.summary().arrastrado, 2);
+  EXPECT_EQ(sheet.summary().first_error, "IC");
+}
+
 }  // namespace
