@@ -1088,6 +1088,12 @@ def check_sheet(page):
     driver.get(address)
     browser.wait_for_rest(driver, len(session))
     check_equal(repr(driver.execute_script(SHEET_STATE)), repr(fields), 'sheet: the same marked sheet from the address')
+    # Another option runs the session again: the sheet stays.
+    driver.find_element('css selector', '#opciones input[name="desarrollo"]').click()
+    browser.wait_for_rest(driver, len(session))
+    check_equal(repr(driver.execute_script(SHEET_STATE)), repr(fields), 'sheet: the same after another option')
+    driver.back()
+    browser.wait_for_rest(driver, len(session))
     # The dialogue goes on as without the sheet, and a new pass has a sheet
     # of its own.
     _, _, screen = page.type_line('1', len(session) + 1)
