@@ -147,6 +147,10 @@ void check_combinations(CommandLine& command) {
     usage_error(command, "la opción '--tolerancia' solo vale con '--corregir'");
   } else if (!command.summary_file.empty() && !(command.action == Action::Table && command.options.correct)) {
     usage_error(command, "la opción '--resumen' solo vale con '--tabla' y '--corregir'");
+  } else if (command.options.working && command.action != Action::Run) {
+    // A table has no screens to show the working of: asked for, it would
+    // be left out without a word.
+    usage_error(command, "la opción '--desarrollo' no vale con '--tabla' ni con '--cabecera'");
   }
 }
 
