@@ -14,6 +14,7 @@
 #include "app/answer_table_report.h"
 #include "app/answer_table_sheets.h"
 #include "core/figures.h"
+#include "platform/blank_text.h"
 #include "platform/csv.h"
 #include "platform/error_text.h"
 #include "platform/number_reading.h"
@@ -32,14 +33,6 @@ constexpr std::size_t kLookahead = 1000;
 constexpr int kAnswered = 0;
 constexpr int kProblems = 1;
 constexpr int kNotStarted = 2;
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
   return cell < record.size ? record[cell] : std::string_view();

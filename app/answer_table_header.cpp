@@ -8,15 +8,9 @@
 #include <iterator>
 #include <set>
 
+#include "platform/blank_text.h"
+
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The letters À to ÿ (the second byte of their UTF-8 form after 0xC3)
 // without accent, in lower case; '*' for those kept as they are (Æ, ×, ß).

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/books.h"
+#include "platform/blank_text.h"
 #include "platform/number_reading.h"
 
 namespace {
@@ -100,14 +101,6 @@ bool names_unit(std::string_view written, std::string_view unit) {
   return std::any_of(std::begin(kSpellings), std::end(kSpellings), [&](const Spelling& spelling) {
     return spelling.unit == unit && equal_folded(written, spelling.spelling);
   });
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

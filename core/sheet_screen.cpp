@@ -7,18 +7,7 @@
 
 #include "core/sheet_text.h"
 #include "core/working.h"
-
-namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
+#include "platform/blank_text.h"
 
 SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
     : shown_(shown), console_(console), tolerance_(tolerance) {}

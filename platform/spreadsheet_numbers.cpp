@@ -9,19 +9,13 @@
 #include <cstdint>
 
 #include "platform/bit_cast.h"
+#include "platform/blank_text.h"
 #include "platform/number_reading.h"
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_mark(char c) { return c == '.' || c == ','; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The digits and marks a number starts with, after its sign; the exponent,
 // a prefix or a unit follow it.
