@@ -131,11 +131,11 @@ void append_fixed(std::string& out, double v, int decimals) {
   append_big(out, std::signbit(v), magnitude, std::clamp(decimals, 0, kMostDecimals));
 }
 
-void append_int(std::string& out, int v) {
+void append_int(std::string& out, std::int64_t v) {
   // The magnitude in unsigned arithmetic, so that the most negative value works.
-  auto magnitude = static_cast<std::uint32_t>(v);
+  auto magnitude = static_cast<std::uint64_t>(v);
   if (v < 0) magnitude = 0u - magnitude;
-  char buffer[16];
+  char buffer[24];
   char* const end = buffer + sizeof buffer;
   char* p = end;
   do {

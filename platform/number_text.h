@@ -12,7 +12,8 @@
 // rounded to nearest, ties to even; no minus sign when every printed digit is
 // zero; "Inf", "-Inf" and "NaN" in place of the whole number.
 void append_fixed(std::string& out, double v, int decimals);
-void append_int(std::string& out, int v);
+// "%d" of any integer up to 64 bits.
+void append_int(std::string& out, std::int64_t v);
 
 // One value handed to a conversion: a real for "%f" and its kin, an integer
 // for "%d".

@@ -47,6 +47,7 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
   marker_->mark({values_, answer_}, answers_, tolerance_);
   const std::vector<AnswerMark>& marks = marker_->marks();
   WorkingWriter writer(marker_->sheet_pass());
+  note_sheet_figures(writer, *marker_);
   for (std::size_t field = 0; field < shown_.size(); ++field) {
     const std::size_t figure = shown_[field];
     const auto found = std::find_if(marks.begin(), marks.end(), [figure](const AnswerMark& m) { return m.figure == figure; });

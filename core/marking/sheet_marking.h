@@ -48,6 +48,8 @@ class SheetMarker {
   // The marks the last call gave, and the pass over the student's sheet.
   const std::vector<AnswerMark>& marks() const { return marks_; }
   const Recorder& sheet_pass() const { return sheet_pass_; }
+  // What the screens of the pass over the student's sheet showed.
+  const FigureCollector& sheet_figures() const { return sheet_figures_; }
 
  private:
   struct Link;

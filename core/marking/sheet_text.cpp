@@ -1,6 +1,7 @@
 // The sheet's texts shared by the terminal's questions and the page's fields.
 #include "core/marking/sheet_text.h"
 
+#include "core/working/figure_text.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -43,11 +44,22 @@ void append_program_figure(std::string& out, const Figure& program, const Answer
   append_unit(out, figure);
 }
 
+void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker) {
+  for (const Figure& figure : marker.sheet_figures().figures()) {
+    if (figure.shown && figure.node != kNoNode) writer.note_shown(figure.node);
+  }
+}
+
 void append_student_working(std::string& out, WorkingWriter& sheet_pass, const AnswerFigure& figure,
                             const AnswerMark& mark, const Figure& program) {
   if (mark.sheet_node == kNoNode) return;
+  std::vector<ScaledFigure> scales;
+  for (const UnitScale& scale : figure.scales) {
+    scales.push_back({static_cast<double>(Extended(mark.carried_shown) * Extended(scale.factor)), program.decimals,
+                      scale.unit});
+  }
+  if (scales.empty()) scales.push_back({mark.carried_shown, program.decimals, {}});
   std::string last;
-  append_fixed(last, mark.carried_shown, program.decimals);
-  append_unit(last, figure);
+  append_figure_text(last, scales);
   sheet_pass.append_working(out, figure.name, mark.sheet_node, last);
 }

@@ -77,13 +77,16 @@ std::optional<Evaluation> screen_value(std::string_view text) {
   if (number == "NaN") return special(Kind::nan);
   const bool negative = !number.empty() && number[0] == '-';
   const std::string_view digits = number.substr(negative ? 1 : 0);
-  if (digits.empty() || number_length(digits) != digits.size() || digits.find('e') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::size_t point = digits.find('.');
-  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  if (digits.empty() || number_length(digits) != digits.size()) return std::nullopt;
+  // A tiny figure is written as its shortest decimal, which may take an
+  // exponent: half a unit of its last digit either way, as for the rest.
+  const std::size_t e = digits.find('e');
+  const std::string_view mantissa = digits.substr(0, e);
+  const int exponent = e == std::string_view::npos ? 0 : std::stoi(std::string(digits.substr(e + 1)));
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
   const Rational v = negative ? -decimal(digits) : decimal(digits);
-  const Rational half = Rational::from_decimal("5", -decimals - 1);
+  const Rational half = Rational::from_decimal("5", exponent - decimals - 1);
   return interval(v - half, v + half);
 }
 
