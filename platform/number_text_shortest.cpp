@@ -426,7 +426,6 @@ DecimalDigits float_digits(std::uint32_t fraction, int field) {
         vr_exact = vr_exact && last_removed == 0;
         last_removed = static_cast<int>(vr % 10);
         vr /= 10;
-        vp /= 10;
         vm /= 10;
         ++removed;
       }

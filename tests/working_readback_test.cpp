@@ -7,6 +7,7 @@
 // first working that names it; no line past 80 columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,10 +123,8 @@ TEST(WorkingReadBack, EveryWorkingOfEveryTranscriptPassGivesItsFigure) {
         return std::nullopt;
       };
       const auto is_figure = [&recorder](std::string_view name) {
-        for (const Node& n : recorder.nodes()) {
-          if (n.kind == NodeKind::figure && n.name == name) return true;
-        }
-        return false;
+        return std::any_of(recorder.nodes().begin(), recorder.nodes().end(),
+                           [name](const Node& n) { return n.kind == NodeKind::figure && n.name == name; });
       };
       std::size_t pass_workings = 0;
       std::size_t pass_verdicts = 0;

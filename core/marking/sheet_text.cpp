@@ -1,6 +1,8 @@
 // The sheet's texts shared by the terminal's questions and the page's fields.
 #include "core/marking/sheet_text.h"
 
+#include <algorithm>
+
 #include "core/working/figure_text.h"
 #include "platform/number_text.h"
 
@@ -53,11 +55,11 @@ void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker) {
 void append_student_working(std::string& out, WorkingWriter& sheet_pass, const AnswerFigure& figure,
                             const AnswerMark& mark, const Figure& program) {
   if (mark.sheet_node == kNoNode) return;
-  std::vector<ScaledFigure> scales;
-  for (const UnitScale& scale : figure.scales) {
-    scales.push_back({static_cast<double>(Extended(mark.carried_shown) * Extended(scale.factor)), program.decimals,
-                      scale.unit});
-  }
+  std::vector<ScaledFigure> scales(figure.scales.size());
+  std::transform(figure.scales.begin(), figure.scales.end(), scales.begin(), [&](const UnitScale& scale) {
+    return ScaledFigure{static_cast<double>(Extended(mark.carried_shown) * Extended(scale.factor)), program.decimals,
+                        scale.unit};
+  });
   if (scales.empty()) scales.push_back({mark.carried_shown, program.decimals, {}});
   std::string last;
   append_figure_text(last, scales);

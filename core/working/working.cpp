@@ -4,6 +4,7 @@
 // the tree of the next pass and used again while it matches.
 #include "core/working/working.h"
 
+#include <algorithm>
 #include <compare>
 
 #include "core/working/value_text.h"
@@ -126,9 +127,7 @@ std::size_t best_break(std::string_view text, std::size_t room, int depth) {
 }
 
 int open_parentheses(std::string_view text) {
-  int depth = 0;
-  for (const char c : text) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
-  return depth;
+  return static_cast<int>(std::count(text.begin(), text.end(), '(') - std::count(text.begin(), text.end(), ')'));
 }
 
 }  // namespace
@@ -379,18 +378,18 @@ bool WorkingWriter::needs_working(NodeId id) {
 
 void WorkingWriter::append_intermediates(std::string& out, NodeId definition) {
   bool any = false;
-  for (const NodeId leaf : leaves_) {
-    if (recorder_[leaf].kind != NodeKind::figure) continue;
-    ensure_state(leaf);
-    any = any || (state_[leaf].flags & (kShown | kWorked)) == 0;
+  for (const NodeId named : leaves_) {
+    if (recorder_[named].kind != NodeKind::figure) continue;
+    ensure_state(named);
+    any = any || (state_[named].flags & (kShown | kWorked)) == 0;
   }
   if (!any) return;
   // Each intermediate's own working matches other shapes: the leaves are
   // taken aside, and matched again after.
   const std::vector<NodeId> leaves = leaves_;
   const std::string subject = subject_;
-  for (const NodeId leaf : leaves) {
-    if (needs_working(leaf)) append_intermediate(out, leaf);
+  for (const NodeId named : leaves) {
+    if (needs_working(named)) append_intermediate(out, named);
   }
   subject_ = subject;
   shape_of(definition);

@@ -25,6 +25,7 @@
 // its outcome.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -123,7 +124,7 @@ class WorkingWriter {
   bool matches(NodeId id, const std::vector<Key>& keys, std::size_t& at);
   void record_keys(NodeId id, std::vector<Key>& keys) const;
   std::size_t build_shape(NodeId definition);
-  void append_definition_lines(std::string& out, std::size_t shape);
+  void append_definition_lines(std::string& out, std::size_t index);
 
   // The intermediates the named leaves of the definition just matched
   // take in, each once a pass, before what names them.
