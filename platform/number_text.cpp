@@ -131,6 +131,23 @@ void append_fixed(std::string& out, double v, int decimals) {
   append_big(out, std::signbit(v), magnitude, std::clamp(decimals, 0, kMostDecimals));
 }
 
+int fixed_significant_digits(double v, int decimals) {
+  const double magnitude = std::fabs(v);
+  if (!std::isfinite(v) || magnitude >= kIntegerLimit || decimals < 0 || decimals > kMostIntegerDecimals) {
+    std::string text;
+    append_fixed(text, v, decimals);
+    int count = 0;
+    for (const char c : text) {
+      if (c >= '0' && c <= '9' && (count > 0 || c != '0')) ++count;
+    }
+    return count;
+  }
+  std::uint64_t scaled = scaled_and_rounded(magnitude, decimals);
+  int count = 0;
+  for (; scaled != 0; scaled /= 10) ++count;
+  return count;
+}
+
 void append_int(std::string& out, std::int64_t v) {
   // The magnitude in unsigned arithmetic, so that the most negative value works.
   auto magnitude = static_cast<std::uint64_t>(v);

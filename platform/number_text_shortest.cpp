@@ -351,7 +351,13 @@ bool multiple_of_power_of_five(std::uint32_t value, int p) {
   return count >= p;
 }
 
-DecimalDigits float_digits(std::uint32_t fraction, int field) {
+// A float's shortest decimal as output x 10^exponent.
+struct FloatDecimal {
+  std::uint32_t output;
+  int exponent;
+};
+
+FloatDecimal float_digits(std::uint32_t fraction, int field) {
   const int e2 = (field == 0 ? 1 : field) - 127 - 23 - 2;
   const std::uint32_t m2 = field == 0 ? fraction : fraction | (1u << 23);
   const bool ends_inside = (m2 & 1) == 0;
@@ -442,7 +448,7 @@ DecimalDigits float_digits(std::uint32_t fraction, int field) {
     }
     output = vr + (vr == vm || last_removed >= 5 ? 1 : 0);
   }
-  return digits_of(output, e10 + removed);
+  return {output, e10 + removed};
 }
 
 }  // namespace
@@ -454,7 +460,8 @@ DecimalDigits shortest_digits(std::uint64_t significand, int exponent, int preci
 
 DecimalDigits shortest_digits(float magnitude) {
   const auto bits = bit_cast<std::uint32_t>(magnitude);
-  return float_digits(bits & ((1u << 23) - 1), static_cast<int>(bits >> 23));
+  const FloatDecimal d = float_digits(bits & ((1u << 23) - 1), static_cast<int>(bits >> 23));
+  return digits_of(d.output, d.exponent);
 }
 
 DecimalDigits shortest_digits(double magnitude) {
@@ -531,5 +538,79 @@ void append_decimal(std::string& out, bool negative, const DecimalDigits& d) {
   out.append(buffer, p);
 }
 
-void append_shortest(std::string& out, float v) { append_shortest_of(out, v); }
+namespace {
+
+// The digits of v, `count` of them, written to end at `end`, zeros first
+// where v has fewer.
+void write_digits(char* end, std::uint32_t v, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; count >= 2; count -= 2, v /= 100) {
+    const auto pair = static_cast<std::size_t>(v % 100) * 2;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (count == 1) *--end = static_cast<char>('0' + v % 10);
+}
+
+// A float's shortest decimal written plainly, straight from its digits:
+// the text append_decimal writes of them, where it needs no exponent.
+bool append_plain_float(std::string& out, bool negative, FloatDecimal d) {
+  while (d.output % 10 == 0) {
+    d.output /= 10;
+    ++d.exponent;
+  }
+  int count = 1;
+  while (count < 10 && d.output >= kPowerOfTen[count]) ++count;
+  const int point = count + d.exponent;
+  if (point < -kMostPlainZeros || point - count > kMostPlainZeros) return false;
+  char buffer[32];
+  char* p = buffer;
+  if (negative) *p++ = '-';
+  if (point <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(-point));
+    p += -point + count;
+    write_digits(p, d.output, count);
+  } else if (point < count) {
+    const auto places = static_cast<std::size_t>(count - point);
+    p += count + 1;
+    write_digits(p, static_cast<std::uint32_t>(d.output % kPowerOfTen[places]), static_cast<int>(places));
+    p[-static_cast<std::ptrdiff_t>(places) - 1] = '.';
+    write_digits(p - places - 1, static_cast<std::uint32_t>(d.output / kPowerOfTen[places]), point);
+  } else {
+    p += count;
+    write_digits(p, d.output, count);
+    std::memset(p, '0', static_cast<std::size_t>(point - count));
+    p += point - count;
+  }
+  out.append(buffer, p);
+  return true;
+}
+
+}  // namespace
+
+// A float whose value is an integer below 2^24 is its own digits: any
+// shorter decimal lies a unit or more away, where floats are at most one
+// apart; below 10^7 they are plain (10^7 itself takes an exponent).
+void append_shortest(std::string& out, float v) {
+  const auto bits = bit_cast<std::uint32_t>(v);
+  const auto field = static_cast<int>((bits >> 23) & 0xFF);
+  const bool negative = (bits >> 31) != 0;
+  if (field == 0xFF || (bits << 1) == 0) {
+    append_shortest_of(out, v);
+    return;
+  }
+  const float magnitude = negative ? -v : v;
+  if (magnitude < 10000000.0f && magnitude == static_cast<float>(static_cast<std::int32_t>(magnitude))) {
+    if (negative) out += '-';
+    append_int(out, static_cast<std::int32_t>(magnitude));
+    return;
+  }
+  const FloatDecimal d = float_digits(bits & ((1u << 23) - 1), field);
+  if (!append_plain_float(out, negative, d)) append_decimal(out, negative, digits_of(d.output, d.exponent));
+}
 void append_shortest(std::string& out, double v) { append_shortest_of(out, v); }

@@ -11,56 +11,37 @@ namespace {
 constexpr int kSignificant = 4;
 constexpr int kMostDecimals = 9;
 
-// The digits a fixed-point text shows from its first that is not zero:
-// 0.001100 shows 4.
-int significant_digits(std::string_view text) {
-  int count = 0;
-  bool started = false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') continue;
-    started = started || c != '0';
-    if (started) ++count;
-  }
-  return count;
-}
-
-void append_unit(std::string& out, std::string_view unit) {
-  if (!unit.empty()) out.append(" ").append(unit);
+void append_scaled(std::string& out, const ScaledFigure& figure, int decimals) {
+  append_fixed(out, figure.value, decimals);
+  if (!figure.unit.empty()) out.append(" ").append(figure.unit);
 }
 
 }  // namespace
 
 void append_figure_text(std::string& out, std::span<const ScaledFigure> scales) {
   const ScaledFigure& own = scales[0];
-  const std::size_t start = out.size();
-  append_fixed(out, own.value, own.decimals);
-  if (!std::isfinite(own.value) || own.value == 0 || significant_digits(std::string_view(out).substr(start)) >= kSignificant) {
-    append_unit(out, own.unit);
+  if (!std::isfinite(own.value) || own.value == 0 || fixed_significant_digits(own.value, own.decimals) >= kSignificant) {
+    append_scaled(out, own, own.decimals);
     return;
   }
   for (const ScaledFigure& copy : scales.subspan(1)) {
-    out.resize(start);
-    append_fixed(out, copy.value, copy.decimals);
-    if (significant_digits(std::string_view(out).substr(start)) >= kSignificant) {
-      append_unit(out, copy.unit);
+    if (fixed_significant_digits(copy.value, copy.decimals) >= kSignificant) {
+      append_scaled(out, copy, copy.decimals);
       return;
     }
   }
   for (int decimals = own.decimals + 1; decimals <= kMostDecimals; ++decimals) {
-    out.resize(start);
-    append_fixed(out, own.value, decimals);
-    if (significant_digits(std::string_view(out).substr(start)) >= kSignificant) {
-      append_unit(out, own.unit);
+    if (fixed_significant_digits(own.value, decimals) >= kSignificant) {
+      append_scaled(out, own, decimals);
       return;
     }
   }
   // Its shortest decimal, at the width of the float it is where it is one.
-  out.resize(start);
   const auto single = static_cast<float>(own.value);
   if (static_cast<double>(single) == own.value) {
     append_shortest(out, single);
   } else {
     append_shortest(out, own.value);
   }
-  append_unit(out, own.unit);
+  if (!own.unit.empty()) out.append(" ").append(own.unit);
 }

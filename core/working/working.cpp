@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstring>
 
 #include "core/working/value_text.h"
 
@@ -204,20 +205,22 @@ void WorkingWriter::value_text(std::string& out, Width width, Extended value) {
   }
 }
 
-// A value's text, made once a pass.
-void WorkingWriter::append_value(std::string& out, NodeId id) {
+// A value's text, made once a pass (in texts_), and its length.
+std::size_t WorkingWriter::value_length(NodeId id) {
   ensure_state(id);
   NodeState& state = state_[id];
   if ((state.flags & kMade) == 0) {
-    const std::size_t before = out.size();
-    value_text(out, recorder_[id].width, value_of(id));
     state.start = static_cast<std::uint32_t>(texts_.size());
-    state.length = static_cast<std::uint16_t>(out.size() - before);
+    value_text(texts_, recorder_[id].width, value_of(id));
+    state.length = static_cast<std::uint16_t>(texts_.size() - state.start);
     state.flags |= kMade;
-    texts_.append(out, before, std::string::npos);
-    return;
   }
-  out.append(texts_, state.start, state.length);
+  return state.length;
+}
+
+void WorkingWriter::append_value(std::string& out, NodeId id) {
+  value_length(id);
+  out.append(texts_, state_[id].start, state_[id].length);
 }
 
 void WorkingWriter::leaf(std::string& out, NodeId id, Mode mode) {
@@ -279,29 +282,45 @@ void WorkingWriter::record_keys(NodeId id, std::vector<Key>& keys) const {
   if (node.right != kNoNode && !is_value(node.kind)) record_keys(node.right, keys);
 }
 
-// Whether the tree at `id` is the one the keys were taken from, noting its
-// named leaves in the order the text writes them (left before right, as
-// the keys are).
-bool WorkingWriter::matches(NodeId id, const std::vector<Key>& keys, std::size_t& at) {
-  id = through_stored(id);
-  if (at >= keys.size()) return false;
-  const Node& node = recorder_[id];
-  const Key& key = keys[at++];
-  if (key.kind != node.kind || key.width != node.width) return false;
-  if (is_named(node.kind)) {
-    if (key.name.data() != node.name.data() && key.name != node.name) return false;
-    leaves_.push_back(id);
-    return true;
+// Whether the tree of `definition` is the one the shape's keys were taken
+// from, noting its named leaves in the order the text writes them: the
+// keys' order, each node before its left operand's nodes, those before its
+// right's.
+bool WorkingWriter::matches(NodeId definition, const Shape& shape) {
+  leaves_.clear();
+  const Key* key = shape.keys.data();
+  const Key* const end = key + shape.keys.size();
+  // The nodes still to see, the next on top; a definition is a few levels deep.
+  constexpr std::size_t kDeepest = 64;
+  NodeId to_see[kDeepest];
+  std::size_t count = 0;
+  to_see[count++] = definition;
+  while (count > 0) {
+    const NodeId id = through_stored(to_see[--count]);
+    const Node& node = recorder_[id];
+    if (key == end || key->kind != node.kind || key->width != node.width) return false;
+    if (is_named(node.kind)) {
+      if (key->name.data() != node.name.data() && key->name != node.name) return false;
+      leaves_.push_back(id);
+    } else if (node.kind == NodeKind::literal) {
+      // A literal's text is its value's (no literal is a negative zero).
+      if (!(key->value == node.value)) return false;
+    } else {
+      if (count + 2 > kDeepest) return false;
+      if (node.right != kNoNode) to_see[count++] = node.right;
+      if (node.left != kNoNode) to_see[count++] = node.left;
+    }
+    ++key;
   }
-  // A literal's text is its value's (no literal is a negative zero).
-  if (node.kind == NodeKind::literal) return key.value == node.value;
-  if (node.left != kNoNode && !matches(node.left, keys, at)) return false;
-  return node.right == kNoNode || matches(node.right, keys, at);
+  return key == end;
 }
 
 std::size_t WorkingWriter::build_shape(NodeId definition) {
   Shape& shape = shapes_.emplace_back();
-  shape.subject = subject_;
+  shape.subject = subject_.id;
+  shape.first = line_prefix(true);
+  shape.others = line_prefix(false);
+  subject_.shape = shapes_.size() - 1;
   record_keys(definition, shape.keys);
   first_line_ = true;
   line_start(shape.names);
@@ -318,12 +337,7 @@ std::size_t WorkingWriter::build_shape(NodeId definition) {
 // The shape of `definition` under the present subject, the one used next
 // in the last pass tried first; its named leaves in leaves_.
 std::size_t WorkingWriter::shape_of(NodeId definition) {
-  const auto fits = [&](std::size_t i) {
-    if (shapes_[i].subject != subject_) return false;
-    leaves_.clear();
-    std::size_t at = 0;
-    return matches(definition, shapes_[i].keys, at) && at == shapes_[i].keys.size();
-  };
+  const auto fits = [&](std::size_t i) { return shapes_[i].subject == subject_.id && matches(definition, shapes_[i]); };
   std::size_t found = shapes_.size();
   if (next_shape_ < shapes_.size() && fits(next_shape_)) {
     found = next_shape_;
@@ -337,30 +351,39 @@ std::size_t WorkingWriter::shape_of(NodeId definition) {
   }
   if (found == shapes_.size()) {
     found = build_shape(definition);
-    leaves_.clear();
-    std::size_t at = 0;
-    matches(definition, shapes_[found].keys, at);
+    matches(definition, shapes_[found]);
   }
   next_shape_ = found + 1;
+  subject_.shape = found;
   return found;
 }
 
 // The line with names as kept, then the line with values: the kept text
-// with each named leaf's value put in its place.
+// with each named leaf's value put in its place, copied once.
 void WorkingWriter::append_definition_lines(std::string& out, std::size_t index) {
   const Shape& shape = shapes_[index];
   out += shape.names;
   first_line_ = false;
   if (shape.cuts.empty()) return;
+  const std::string_view prefix = shape.others;
+  std::size_t length = prefix.size() + shape.values.size();
+  for (const NodeId leaf_id : leaves_) length += value_length(leaf_id);
   const std::size_t start = out.size();
-  line_start(out);
+  out.resize(start + length);
+  char* p = out.data() + start;
+  const auto copy = [&p](const char* from, std::size_t count) {
+    std::memcpy(p, from, count);
+    p += count;
+  };
+  copy(prefix.data(), prefix.size());
   std::size_t from = 0;
   for (std::size_t i = 0; i < shape.cuts.size(); ++i) {
-    out.append(shape.values, from, shape.cuts[i] - from);
-    append_value(out, leaves_[i]);
+    copy(shape.values.data() + from, shape.cuts[i] - from);
+    const NodeState& state = state_[leaves_[i]];
+    copy(texts_.data() + state.start, state.length);
     from = shape.cuts[i];
   }
-  out.append(shape.values, from, std::string::npos);
+  copy(shape.values.data() + from, shape.values.size() - from);
   line_end(out, start);
 }
 
@@ -387,7 +410,7 @@ void WorkingWriter::append_intermediates(std::string& out, NodeId definition) {
   // Each intermediate's own working matches other shapes: the leaves are
   // taken aside, and matched again after.
   const std::vector<NodeId> leaves = leaves_;
-  const std::string subject = subject_;
+  const Subject subject = subject_;
   for (const NodeId named : leaves) {
     if (needs_working(named)) append_intermediate(out, named);
   }
@@ -396,7 +419,7 @@ void WorkingWriter::append_intermediates(std::string& out, NodeId definition) {
 }
 
 void WorkingWriter::append_intermediate(std::string& out, NodeId figure) {
-  subject_ = recorder_[figure].name;
+  set_subject(recorder_[figure].name);
   const NodeId definition = recorder_[figure].left;
   const std::size_t shape = shape_of(definition);
   append_intermediates(out, definition);
@@ -410,19 +433,11 @@ void WorkingWriter::append_intermediate(std::string& out, NodeId figure) {
 
 // --- lines -------------------------------------------------------------------
 
-void WorkingWriter::line_start(std::string& out) const {
-  out.append(static_cast<std::size_t>(indent_), ' ');
-  if (first_line_) {
-    out += subject_;
-  } else {
-    out.append(subject_.size(), ' ');
-  }
-  out += " = ";
-}
+void WorkingWriter::line_start(std::string& out) const { out += line_prefix(first_line_); }
 
 // A line longer than 80 columns goes on on lines that start under its text.
 void WorkingWriter::line_end(std::string& out, std::size_t start) const {
-  const std::size_t prefix = static_cast<std::size_t>(indent_) + subject_.size() + 3;
+  const std::size_t prefix = line_prefix(false).size();
   if (out.size() - start > kWorkingColumns) {
     std::string text = out.substr(start + prefix);
     out.resize(start + prefix);
@@ -446,12 +461,33 @@ void WorkingWriter::line_end(std::string& out, std::size_t start) const {
 void WorkingWriter::set_subject(NodeId shown, std::string_view label) {
   const NodeId scaled = scaled_value(shown);
   const Node& named = recorder_[scaled != kNoNode ? scaled : shown];
-  subject_.clear();
   if (is_named(named.kind)) {
-    subject_ = named.name;
+    set_subject(named.name);
   } else {
-    append_label_name(subject_, label);
+    subject_ = {label.data(), {}, label};
   }
+}
+
+void WorkingWriter::set_subject(std::string_view name) { subject_ = {name.data(), name, {}}; }
+
+// "  IB = " and "     = ": from the subject's shape, or made for it.
+std::string_view WorkingWriter::line_prefix(bool first) const {
+  if (subject_.shape < shapes_.size() && shapes_[subject_.shape].subject == subject_.id) {
+    return first ? shapes_[subject_.shape].first : shapes_[subject_.shape].others;
+  }
+  if (made_for_ != subject_.id) {
+    made_for_ = subject_.id;
+    first_.assign(static_cast<std::size_t>(indent_), ' ');
+    if (subject_.label.empty()) {
+      first_ += subject_.name;
+    } else {
+      append_label_name(first_, subject_.label);
+    }
+    others_.assign(first_.size(), ' ');
+    first_ += " = ";
+    others_ += " = ";
+  }
+  return first ? first_ : others_;
 }
 
 // --- workings ------------------------------------------------------------------

@@ -99,7 +99,8 @@ class WorkingWriter {
   // line with names (the subject's and newline's included), its line with
   // values but for the named leaves, and where each of their values goes.
   struct Shape {
-    std::string subject;
+    const char* subject;
+    std::string first, others;  // the starts of its lines
     std::vector<Key> keys;
     std::string names;
     std::string values;
@@ -111,6 +112,7 @@ class WorkingWriter {
   void operand(std::string& out, NodeId id, Mode mode, bool parenthesised);
   void leaf(std::string& out, NodeId id, Mode mode);
   void append_value(std::string& out, NodeId id);
+  std::size_t value_length(NodeId id);
   void value_text(std::string& out, Width width, Extended value);
   Extended value_of(NodeId id) const;
   bool mentions_names(NodeId id) const;
@@ -121,7 +123,7 @@ class WorkingWriter {
 
   // A definition's two lines, from its shape, and its named leaves.
   std::size_t shape_of(NodeId definition);
-  bool matches(NodeId id, const std::vector<Key>& keys, std::size_t& at);
+  bool matches(NodeId definition, const Shape& shape);
   void record_keys(NodeId id, std::vector<Key>& keys) const;
   std::size_t build_shape(NodeId definition);
   void append_definition_lines(std::string& out, std::size_t index);
@@ -137,6 +139,8 @@ class WorkingWriter {
   void line_start(std::string& out) const;
   void line_end(std::string& out, std::size_t start) const;
   void set_subject(NodeId shown, std::string_view label);
+  void set_subject(std::string_view name);
+  std::string_view line_prefix(bool first) const;
   void ensure_state(NodeId id);
 
   const Recorder& recorder_;
@@ -158,8 +162,17 @@ class WorkingWriter {
   // and where their values go in a shape's line being built.
   std::vector<NodeId> leaves_;
   std::vector<std::uint32_t> cuts_;
-  // The working being written: its subject, and the figure whose own value
-  // a scaling step shows (the value its definition gave, on a sheet).
-  std::string subject_;
+  // The working being written: its subject (where its name or label is,
+  // which tells it apart from any other), its shape if it has one, which
+  // keeps the starts of its lines; those of one without (a typed value
+  // scaled), made here.
+  struct Subject {
+    const char* id = nullptr;
+    std::string_view name, label;
+    std::size_t shape = static_cast<std::size_t>(-1);
+  };
+  Subject subject_;
   bool first_line_ = true;
+  mutable const char* made_for_ = nullptr;
+  mutable std::string first_, others_;
 };
