@@ -185,11 +185,17 @@ class Arith:
         return cls._finish(Num.of(s))
 
     @classmethod
-    def mul(cls, a, b):
+    def _operands(cls, a, b):
+        """The operands as the mode takes them, the product's sign, and
+        whether either is NaN."""
         if cls.mode == cls.ABSOLUTE:
             a, b = abs(a), abs(b)
-        neg = a.neg != b.neg
-        if a.kind == NAN or b.kind == NAN:
+        return a, b, a.neg != b.neg, a.kind == NAN or b.kind == NAN
+
+    @classmethod
+    def mul(cls, a, b):
+        a, b, neg, nan = cls._operands(a, b)
+        if nan:
             return Num(NAN)
         if a.kind == INF or b.kind == INF:
             if a.is_zero() or b.is_zero():
@@ -199,10 +205,8 @@ class Arith:
 
     @classmethod
     def div(cls, a, b):
-        if cls.mode == cls.ABSOLUTE:
-            a, b = abs(a), abs(b)
-        neg = a.neg != b.neg
-        if a.kind == NAN or b.kind == NAN:
+        a, b, neg, nan = cls._operands(a, b)
+        if nan:
             return Num(NAN)
         if a.kind == INF:
             return Num(NAN) if b.kind == INF else Num(INF, neg)
