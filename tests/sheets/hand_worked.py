@@ -27,6 +27,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -102,6 +103,8 @@ def reason_matches(got, want, how):
     if how == "word":
         head = want.split(":")[0] + ":" if ":" in want else want
         return got.startswith(head)
+    if how == "nota":
+        return True
     if how == "named":
         return got != "" and not got.startswith("coma:")
     raise ValueError(how)
@@ -133,11 +136,55 @@ def compare_row(want, got):
     return diffs
 
 
+SUMMARY_COUNTS = ("bien", "arrastrado", "mal")
+# the columns --resumen adds after its first five, in this order
+SUMMARY_ADDED = ("en blanco", "ilegible", "sin valor", "primer error")
+
+
+def summary_matches(got, want, how):
+    if how == "skip":
+        return True
+    if how == "bare":
+        return got != "" and ":" not in got and not got.startswith("de ")
+    return reason_matches(got, want, how)
+
+
+def compare_summary(want, text, sep):
+    """The class summary: a row per figure, its counts and commonest reason,
+    then its blank, unreadable and no-value cells and first errors."""
+    rows = list(csv.reader(io.StringIO(text.lstrip("\ufeff")), delimiter=sep))
+    if not rows:
+        return ["no summary written"]
+    by_figure = {r[0]: r for r in rows[1:] if r}
+    diffs = []
+    for w in want:
+        r = by_figure.get(w["figura"])
+        if r is None:
+            diffs.append(f"summary: no row for {w['figura']}")
+            continue
+        got = dict(zip(SUMMARY_COUNTS, r[1:4]))
+        got.update(zip(SUMMARY_ADDED, r[5:9]))
+        for key in SUMMARY_COUNTS + SUMMARY_ADDED:
+            if got.get(key) != str(w[key]):
+                diffs.append(f"summary {w['figura']}: {key} {got.get(key)}, expected {w[key]}")
+        motive = r[4] if len(r) > 4 else ""
+        if not summary_matches(motive, w["motivo"], w["compare"]):
+            diffs.append(f"summary {w['figura']}: reason «{motive}», expected «{w['motivo']}» "
+                         f"[{w['compare']}]")
+    return diffs
+
+
 def check_case(program, name):
     expected = json.load(open(os.path.join(CASES, name + ".json"), encoding="utf-8"))
-    cmd = [program, "--tabla", str(expected["formula"]), "--corregir", *expected["args"],
-           os.path.join(CASES, name + ".csv")]
-    run = subprocess.run(cmd, capture_output=True, timeout=60)
+    cmd = [program, "--tabla", str(expected["formula"]), "--corregir", *expected["args"]]
+    with tempfile.TemporaryDirectory() as work:
+        summary = os.path.join(work, "resumen.csv")
+        if "summary" in expected:
+            cmd += ["--resumen", summary]
+        run = subprocess.run(cmd + [os.path.join(CASES, name + ".csv")], capture_output=True,
+                             timeout=60)
+        summary_text = (open(summary, encoding="utf-8").read() if os.path.exists(summary)
+                        else "")
     answer = read_answer(run.stdout.decode("utf-8", "replace"), expected["separator"])
     diffs = []
     if len(answer) != len(expected["rows"]):
@@ -145,6 +192,8 @@ def check_case(program, name):
     for want, got in zip(expected["rows"], answer):
         for d in compare_row(want, got):
             diffs.append(f"{want['alumno']}: {d}")
+    if "summary" in expected:
+        diffs += compare_summary(expected["summary"], summary_text, expected["separator"])
     return diffs, len(expected["rows"])
 
 
