@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/marking.h"
+#include "core/marking/marking.h"
 
 // What the options ask of the dialogue.
 struct Options {
