@@ -238,8 +238,8 @@ def meant_values():
     out.append(s.case)
 
     s = Sheet("f49_meant_values", F49, comma=True)
-    # gm1 bare in A/V, meant in mA/V: rd1 and Zi1 from the number written,
-    # ro1 and rpi1 from the value meant; ro1 carried in kΩ as written
+    # gm1 bare in A/V, meant in mA/V: one student carries the value meant
+    # (ro1 written in kΩ), another the number written into ro1 and rd1
     s.row(F49_EXAMPLE, only={"IC1", "gm1", "rd1", "ro1", "rpi1", "Zi1"},
           written={"gm1": Written("unit", Fraction(1, 1000), slip=("unit", "")),
                    "ro1": Written("unit", 1000)},
