@@ -41,9 +41,10 @@ std::string unread_notice(std::string_view typed, const AnswerReading& reading) 
   return notice;
 }
 
-void append_program_figure(std::string& out, const Figure& program, const AnswerFigure& figure) {
+void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure) {
+  const Figure& program = sheet.program_figure(figure);
   append_fixed(out, program.value, program.decimals);
-  append_unit(out, figure);
+  append_unit(out, sheet.answer_figures()[figure]);
 }
 
 void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker) {
@@ -52,9 +53,11 @@ void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker) {
   }
 }
 
-void append_student_working(std::string& out, WorkingWriter& sheet_pass, const AnswerFigure& figure,
-                            const AnswerMark& mark, const Figure& program) {
+void append_student_working(std::string& out, WorkingWriter& sheet_pass, const SheetMarker& sheet,
+                            const AnswerMark& mark) {
   if (mark.sheet_node == kNoNode) return;
+  const AnswerFigure& figure = sheet.answer_figures()[mark.figure];
+  const Figure& program = sheet.program_figure(mark.figure);
   std::vector<ScaledFigure> scales(figure.scales.size());
   std::transform(figure.scales.begin(), figure.scales.end(), scales.begin(), [&](const UnitScale& scale) {
     return ScaledFigure{static_cast<double>(Extended(mark.carried_shown) * Extended(scale.factor)), program.decimals,
