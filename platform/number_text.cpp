@@ -136,11 +136,10 @@ int fixed_significant_digits(double v, int decimals) {
   if (!std::isfinite(v) || magnitude >= kIntegerLimit || decimals < 0 || decimals > kMostIntegerDecimals) {
     std::string text;
     append_fixed(text, v, decimals);
-    int count = 0;
-    for (const char c : text) {
-      if (c >= '0' && c <= '9' && (count > 0 || c != '0')) ++count;
-    }
-    return count;
+    const std::size_t first = text.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    return static_cast<int>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; }));
   }
   std::uint64_t scaled = scaled_and_rounded(magnitude, decimals);
   int count = 0;

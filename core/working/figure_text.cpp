@@ -2,6 +2,7 @@
 // significant digits, or more decimals.
 #include "core/working/figure_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/number_text.h"
@@ -24,11 +25,13 @@ void append_figure_text(std::string& out, std::span<const ScaledFigure> scales) 
     append_scaled(out, own, own.decimals);
     return;
   }
-  for (const ScaledFigure& copy : scales.subspan(1)) {
-    if (fixed_significant_digits(copy.value, copy.decimals) >= kSignificant) {
-      append_scaled(out, copy, copy.decimals);
-      return;
-    }
+  const auto copies = scales.subspan(1);
+  const auto copy = std::find_if(copies.begin(), copies.end(), [](const ScaledFigure& scaled) {
+    return fixed_significant_digits(scaled.value, scaled.decimals) >= kSignificant;
+  });
+  if (copy != copies.end()) {
+    append_scaled(out, *copy, copy->decimals);
+    return;
   }
   for (int decimals = own.decimals + 1; decimals <= kMostDecimals; ++decimals) {
     if (fixed_significant_digits(own.value, decimals) >= kSignificant) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstring>
+#include <numeric>
 
 #include "core/working/value_text.h"
 
@@ -366,8 +367,9 @@ void WorkingWriter::append_definition_lines(std::string& out, std::size_t index)
   first_line_ = false;
   if (shape.cuts.empty()) return;
   const std::string_view prefix = shape.others;
-  std::size_t length = prefix.size() + shape.values.size();
-  for (const NodeId leaf_id : leaves_) length += value_length(leaf_id);
+  const std::size_t length =
+      std::accumulate(leaves_.begin(), leaves_.end(), prefix.size() + shape.values.size(),
+                      [this](std::size_t sum, NodeId leaf_id) { return sum + value_length(leaf_id); });
   const std::size_t start = out.size();
   out.resize(start + length);
   char* p = out.data() + start;
