@@ -165,9 +165,21 @@ def double_of_text(text):
     return to_double(Num.of(Fraction(text)))
 
 
-def float32_via_struct(x):
-    """Cross-check of to_float32 through the platform's own conversion."""
-    return struct.unpack("<f", struct.pack("<f", x))[0]
+def self_check():
+    """The roundings against the platform's own conversions: struct's float
+    and Python's double, on decimals of every size."""
+    import random
+    rng = random.Random(7)
+    for _ in range(2000):
+        text = f"{rng.randint(1, 10 ** rng.randint(1, 12))}e{rng.randint(-45, 38)}"
+        q = Fraction(text)
+        as_double = float(text)
+        if to_double(Num.of(q)) != Num.of(as_double):
+            raise AssertionError(f"double of {text}")
+        if abs(as_double) < 3.4e38:
+            as_float = struct.unpack("<f", struct.pack("<f", as_double))[0]
+            if to_float32(Num.of(as_double)) != Num.of(as_float):
+                raise AssertionError(f"float of {as_double!r}")
 
 
 class Arith:

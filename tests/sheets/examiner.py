@@ -27,7 +27,7 @@ Each step is decided exactly on the decimal text the student wrote.
 from fractions import Fraction
 from itertools import product
 
-from exact import Arith, Num, mode, sqrt_exact_enough
+from exact import Arith, Num, mode, significant_digits, sqrt_exact_enough
 from circuits import FAMILIES, ProgramPass, screen_texts
 
 ZERO_SCALE = Fraction(1, 2 ** 20)
@@ -245,7 +245,6 @@ class Examiner:
     def screen_text(self, fig, s, p):
         if s.is_inf() or s.is_nan() or p.is_inf() or p.is_nan():
             return False
-        from exact import significant_digits
         for _unit, size, text in screen_texts(fig, p):
             if significant_digits(text) >= 2 and Fraction(text) * size == s.q():
                 return True

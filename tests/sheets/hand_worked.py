@@ -70,6 +70,8 @@ def case_files(case):
 
 def generate(check_only):
     from cases import all_cases
+    from exact import self_check
+    self_check()
     os.makedirs(CASES, exist_ok=True)
     wanted = {}
     for case in all_cases():
