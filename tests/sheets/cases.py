@@ -73,4 +73,5 @@ def all_cases():
     cases = []
     for number, size in CLASS_SIZES.items():
         cases.append(hand_worked_class(number, size, 1000 + number, CLASS_COMMA[number]))
-    return cases
+    from rules import rule_cases
+    return cases + rule_cases()

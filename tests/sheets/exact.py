@@ -110,23 +110,36 @@ class Num:
 def round_bits(q, prec, min_exp):
     """q (a Fraction >= 0) rounded to prec significant bits, ties to even,
     with no bit below 2**min_exp (subnormals)."""
-    if q == 0:
+    n, d = q.numerator, q.denominator
+    if n == 0:
         return Fraction(0)
-    e = q.numerator.bit_length() - q.denominator.bit_length()
-    if Fraction(2) ** e > q:
+    e = n.bit_length() - d.bit_length()  # 2**e <= q < 2**(e + 2)
+    if (n << -e if e < 0 else n) < (d << e if e > 0 else d):
         e -= 1
     shift = prec - 1 - e  # scale so that the kept bits are the integer part
     if min_exp is not None and -shift < min_exp:
         shift = -min_exp
-    scaled = q * Fraction(2) ** shift
-    return Fraction(round(scaled)) / Fraction(2) ** shift
+    num, den = (n << shift, d) if shift >= 0 else (n, d << -shift)
+    k, r = divmod(num, den)
+    if 2 * r > den or (2 * r == den and k & 1):
+        k += 1
+    return Fraction(k, 1 << shift) if shift >= 0 else Fraction(k << -shift)
+
+
+def at_least_power_of_two(q, e):
+    """q >= 2**e, for a Fraction q > 0."""
+    n, d = q.numerator, q.denominator
+    bits = n.bit_length() - d.bit_length()
+    if bits > e + 1 or bits < e - 1:
+        return bits > e
+    return (n << -e if e < 0 else n) >= (d << e if e > 0 else d)
 
 
 def _rounded(num, prec, min_exp, max_exp):
-    if num.kind != FIN:
+    if num.kind != FIN or num.mag == 0:
         return num
     mag = round_bits(num.mag, prec, min_exp)
-    if max_exp is not None and mag >= Fraction(2) ** max_exp:
+    if at_least_power_of_two(mag, max_exp):
         return Num(INF, num.neg)
     return Num(FIN, num.neg, mag)
 
@@ -152,9 +165,21 @@ def double_of_text(text):
     return to_double(Num.of(Fraction(text)))
 
 
-def float32_via_struct(x):
-    """Cross-check of to_float32 through the platform's own conversion."""
-    return struct.unpack("<f", struct.pack("<f", x))[0]
+def self_check():
+    """The roundings against the platform's own conversions: struct's float
+    and Python's double, on decimals of every size."""
+    import random
+    rng = random.Random(7)
+    for _ in range(2000):
+        text = f"{rng.randint(1, 10 ** rng.randint(1, 12))}e{rng.randint(-45, 38)}"
+        q = Fraction(text)
+        as_double = float(text)
+        if to_double(Num.of(q)) != Num.of(as_double):
+            raise AssertionError(f"double of {text}")
+        if abs(as_double) < 3.4e38:
+            as_float = struct.unpack("<f", struct.pack("<f", as_double))[0]
+            if to_float32(Num.of(as_double)) != Num.of(as_float):
+                raise AssertionError(f"float of {as_double!r}")
 
 
 class Arith:

@@ -27,7 +27,7 @@ Each step is decided exactly on the decimal text the student wrote.
 from fractions import Fraction
 from itertools import product
 
-from exact import Arith, Num, mode, sqrt_exact_enough
+from exact import Arith, Num, mode, significant_digits, sqrt_exact_enough
 from circuits import FAMILIES, ProgramPass, screen_texts
 
 ZERO_SCALE = Fraction(1, 2 ** 20)
@@ -127,10 +127,10 @@ def exact_inputs(circuit, inputs):
 
 
 class Examiner:
-    def __init__(self, circuit, inputs, entries, tolerance=Fraction(1)):
+    def __init__(self, circuit, inputs, entries, tolerance=Fraction(1), program=None):
         self.c = circuit
         self.inputs = exact_inputs(circuit, inputs)
-        self.program = ProgramPass(circuit, inputs)
+        self.program = program or ProgramPass(circuit, inputs)
         self.figures = circuit.screen_figures(self.program)
         self.entries = {f.code: entries[f.code] for f in self.figures if f.code in entries}
         self.tol = Fraction(tolerance) / 100
@@ -144,7 +144,8 @@ class Examiner:
         used = set()
         for _label, fn in self.routes(code) + self.c.slips.get(code, []):
             env = SheetEnv(self.c, self.inputs, values)
-            evaluate(fn, env)
+            with mode(Arith.EXACT):
+                fn(env)
             used |= env.read
         return used
 
@@ -189,7 +190,8 @@ class Examiner:
         out = []
         for label, fn in fns:
             env = SheetEnv(self.c, self.inputs, base)
-            evaluate(fn, env)
+            with mode(Arith.EXACT):
+                fn(env)
             used = sorted(env.read)
             roots = set().union(*[self.roots(k) for k in used]) if used else set()
             choices = [self.candidates[k] for k in used]
@@ -243,7 +245,6 @@ class Examiner:
     def screen_text(self, fig, s, p):
         if s.is_inf() or s.is_nan() or p.is_inf() or p.is_nan():
             return False
-        from exact import significant_digits
         for _unit, size, text in screen_texts(fig, p):
             if significant_digits(text) >= 2 and Fraction(text) * size == s.q():
                 return True
@@ -261,8 +262,10 @@ class Examiner:
             return m
         ref_name, m = found[0]
         if ref_name != "programa" and carried:
-            m.notes.append("a slip of writing against a carried value")
-        if len({x[1].reason for x in found}) > 1:
+            # a slip of writing on a value carried from a wrong figure: mal,
+            # whatever a program names it
+            m.compare = "nota"
+        elif len({x[1].reason for x in found}) > 1:
             m.notes.append("slips against the program's figure and the student's differ")
         return m
 
@@ -293,7 +296,7 @@ class Examiner:
         used = entry.unit
         right_size = entry.size / Fraction(10) ** k
         right = [u for u, size in FAMILIES[fig.family] if Fraction(size) == right_size]
-        exact_names = fig.family in ("A", "V", "W", "s")
+        exact_names = fig.family in ("A", "V", "W", "s", "A/V")
         if right and exact_names:
             return Mark("mal", f"escala: en {right[0]}, no en {used}", kind="escala",
                         meant=meant)
@@ -302,10 +305,10 @@ class Examiner:
                     compare="word")
 
     # -- the row ----------------------------------------------------------
-    def first_error(self):
+    def first_error(self, skip=()):
         for f in self.figures:
             m = self.marks.get(f.code)
-            if m is not None and m.status == "mal":
+            if m is not None and m.status == "mal" and f.code not in skip:
                 return f.column
         return ""
 
@@ -333,7 +336,7 @@ def format_factor(q):
     return "0," + "0" * (digits - 1) + "1"
 
 
-def mark_sheet(circuit, inputs, entries, tolerance=Fraction(1)):
-    ex = Examiner(circuit, inputs, entries, tolerance)
+def mark_sheet(circuit, inputs, entries, tolerance=Fraction(1), program=None):
+    ex = Examiner(circuit, inputs, entries, tolerance, program)
     ex.mark_all()
     return ex

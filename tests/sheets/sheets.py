@@ -50,9 +50,11 @@ def write_figure(fig, value, column_unit, how, comma, rng=None):
     family = fig.family
     col_unit = column_unit if column_unit is not None else fig.unit
     if slip and slip[0] == "text":
-        text, number, unit = slip[1], Fraction(slip[2]), slip[3]
+        text, number, unit = slip[1], slip[2], slip[3]
+        if number is None:
+            return text, None  # not a number: told, and left unmarked
         size = unit_size(family, unit) if unit else unit_size(family, col_unit)
-        value_w = Num.of(number * size) if not isinstance(slip[2], Num) else slip[2]
+        value_w = number if isinstance(number, Num) else Num.of(Fraction(number) * size)
         return text, Entry(text, value_w, unit or col_unit, size)
     if how.form == "bare":
         unit, size = col_unit, unit_size(family, col_unit)
@@ -86,8 +88,9 @@ def write_figure(fig, value, column_unit, how, comma, rng=None):
 
 
 class Row:
-    def __init__(self, name, inputs, cells, examiner):
+    def __init__(self, name, inputs, cells, examiner, unreadable=()):
         self.name, self.inputs, self.cells, self.examiner = name, inputs, cells, examiner
+        self.unreadable = set(unreadable)
 
     def expected(self):
         ex = self.examiner
@@ -96,6 +99,8 @@ class Row:
             m = ex.marks.get(f.code)
             if m is not None:
                 marks[f.column] = [m.status if m.status != "sin valor" else "", m.reason, m.compare]
+            elif f.column in self.unreadable:
+                marks[f.column] = ["", "no es un número", "word"]
         return {"alumno": self.name, "marks": marks, "primer error": ex.first_error(),
                 "counts": ex.counts()}
 
@@ -104,36 +109,57 @@ def marks_key(ex):
     return (tuple(sorted((k, m.key()) for k, m in ex.marks.items())), ex.first_error())
 
 
+def typed(text, number, unit=None):
+    """A figure written as `text`: the number (a decimal text, or a Num
+    such as an infinity) in `unit` (the column's when None)."""
+    return Written(slip=("text", text, number, unit))
+
+
 def build_row(circuit, name, inputs, columns, comma, routes=None, slips=None, carry=None,
-              written=None, blank=(), tolerance=Fraction(1), rng=None, strict=True, digits=3):
+              written=None, blank=(), only=None, expect=None, tolerance=Fraction(1), rng=None,
+              strict=True, digits=3):
     """A row: the student works the circuit, writes each figure as `written`
-    says (Written per code, default bare in the column's unit), and the
-    examiner marks it. With strict, a row whose marks are not clear-cut
+    says (Written per code, default bare in the column's unit; only the
+    figures of `only`, when given, and none of `blank`), and the examiner
+    marks it. `expect` ({code: status}) states what the row is made to
+    show, and is checked. With strict, a row whose marks are not clear-cut
     raises Unclear."""
     p = ProgramPass(circuit, inputs)
-    figs = [f for f in circuit.screen_figures(p) if f.code not in blank]
+    figs = [f for f in circuit.screen_figures(p) if f.code not in blank
+            and (only is None or f.code in only)]
     env = work(circuit, inputs, figs, routes, slips, carry, digits)
     written = written or {}
-    cells, entries = {}, {}
+    cells, entries, unreadable = {}, {}, []
     for f in figs:
         how = written.get(f.code, Written())
         text, entry = write_figure(f, env.written[f.code], columns.get(f.column), how, comma, rng)
-        cells[f.column], entries[f.code] = text, entry
-    ex = mark_sheet(circuit, inputs, entries, tolerance)
+        cells[f.column] = text
+        if entry is None:
+            unreadable.append(f.column)
+        else:
+            entries[f.code] = entry
+    ex = mark_sheet(circuit, inputs, entries, tolerance, p)
+    for code, status in (expect or {}).items():
+        got = ex.marks[code]
+        if status not in (got.status, got.status + " " + got.kind):
+            raise AssertionError(f"{name}: {code} is {got.status} {got.kind} {got.reason!r}, "
+                                 f"made to be {status}")
     if strict:
         check_clear(circuit, inputs, entries, tolerance, ex)
-    return Row(name, inputs, cells, ex)
+    return Row(name, inputs, cells, ex, unreadable)
 
 
 def check_clear(circuit, inputs, entries, tolerance, ex):
     notes = [(k, n) for k, m in ex.marks.items() for n in m.notes]
     if notes:
         raise Unclear(notes)
-    if ex.explained_errors():
-        raise Unclear(("a mal figure worked from a wrong one", ex.explained_errors()))
+    explained = ex.explained_errors()
+    if explained and ex.first_error(skip=explained) != ex.first_error():
+        raise Unclear(("the first error could be a mal figure worked from a wrong one",
+                       explained))
     key = marks_key(ex)
     for factor in (Fraction(97, 100), Fraction(103, 100)):
-        other = mark_sheet(circuit, inputs, entries, Fraction(tolerance) * factor)
+        other = mark_sheet(circuit, inputs, entries, Fraction(tolerance) * factor, ex.program)
         if marks_key(other) != key:
             raise Unclear("a tolerance decides it by a hair")
 
