@@ -151,8 +151,6 @@ SUMMARY_ADDED = ("en blanco", "ilegible", "sin valor", "primer error")
 def summary_matches(got, want, how):
     if how == "skip":
         return True
-    if how == "bare":
-        return got != "" and ":" not in got and not got.startswith("de ")
     return reason_matches(got, want, how)
 
 
