@@ -68,6 +68,11 @@ def passes(output):
     return output.split(" 1)Repetir formula 2)Salir. >>")[:-1]
 
 
+def heading(tolerance):
+    """The line above a screen's sheet, with the tolerance in force."""
+    return f"Su hoja (tolerancia {tolerance.replace('.', ',')} %; Intro deja una cifra sin corregir):"
+
+
 def read_marks(output):
     """{figure: (nota, motivo)}, the first error and the counts, from the
     dialogue's mark lines and count lines."""
