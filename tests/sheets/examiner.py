@@ -306,7 +306,7 @@ class Examiner:
         used = entry.unit
         right_size = entry.size / Fraction(10) ** k
         right = [u for u, size in FAMILIES[fig.family] if Fraction(size) == right_size]
-        exact_names = fig.family in ("A", "V", "W", "s", "A/V")
+        exact_names = fig.family in ("A", "V", "W", "s", "A/V", "ohms")
         if right and exact_names:
             return Mark("mal", f"escala: en {right[0]}, no en {used}", kind="escala",
                         meant=meant)

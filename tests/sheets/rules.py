@@ -205,6 +205,15 @@ def unit_reasons():
           expect={"IB": "mal escala", "IC": "bien", "gm": "mal escala"})
     out.append(s.case)
 
+    s = Sheet("f49_unit_reasons", F49, comma=True)
+    # a resistance in kΩ (ro1 written in ohms' number), one right in kΩ,
+    # and a gain's number in mA/V written as A/V
+    s.row(F49_EXAMPLE, only={"ro1", "rpi1", "gm2"},
+          written={"ro1": typed("188000 kΩ", "188000", "kΩ"), "rpi1": typed("1,88 kΩ", "1.88", "kΩ"),
+                   "gm2": typed("132 A/V", "132", "A/V")},
+          expect={"ro1": "mal escala", "rpi1": "bien", "gm2": "mal escala"})
+    out.append(s.case)
+
     s = Sheet("f9_unit_reasons", F9, comma=True)
     s.row(F9_EXAMPLE, only={"TH", "Duty1", "Duty2"},
           written={"TH": typed("1,39 s", "1.39", "s"), "Duty1": typed("0,333", "0.333"),
