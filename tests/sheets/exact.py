@@ -165,9 +165,21 @@ def double_of_text(text):
     return to_double(Num.of(Fraction(text)))
 
 
-def float32_via_struct(x):
-    """Cross-check of to_float32 through the platform's own conversion."""
-    return struct.unpack("<f", struct.pack("<f", x))[0]
+def self_check():
+    """The roundings against the platform's own conversions: struct's float
+    and Python's double, on decimals of every size."""
+    import random
+    rng = random.Random(7)
+    for _ in range(2000):
+        text = f"{rng.randint(1, 10 ** rng.randint(1, 12))}e{rng.randint(-45, 38)}"
+        q = Fraction(text)
+        as_double = float(text)
+        if to_double(Num.of(q)) != Num.of(as_double):
+            raise AssertionError(f"double of {text}")
+        if abs(as_double) < 3.4e38:
+            as_float = struct.unpack("<f", struct.pack("<f", as_double))[0]
+            if to_float32(Num.of(as_double)) != Num.of(as_float):
+                raise AssertionError(f"float of {as_double!r}")
 
 
 class Arith:
@@ -176,6 +188,15 @@ class Arith:
     a definition's terms)."""
     EXTENDED, EXACT, ABSOLUTE = "extended", "exact", "absolute"
     mode = EXACT
+    # the first operation of no numeric result since it was last cleared:
+    # "0/0", "Inf/Inf", "Inf - Inf", "0 * Inf", "raíz de un negativo"
+    invalid = None
+
+    @classmethod
+    def _nan(cls, why):
+        if cls.invalid is None:
+            cls.invalid = why
+        return Num(NAN)
 
     @classmethod
     def _finish(cls, num):
@@ -189,7 +210,7 @@ class Arith:
             return Num(NAN)
         if a.kind == INF or b.kind == INF:
             if a.kind == INF and b.kind == INF and a.neg != b.neg:
-                return Num(NAN)
+                return cls._nan("Inf - Inf")
             return a if a.kind == INF else b
         s = a.q() + b.q()
         if s == 0:
@@ -212,7 +233,7 @@ class Arith:
             return Num(NAN)
         if a.kind == INF or b.kind == INF:
             if a.is_zero() or b.is_zero():
-                return Num(NAN)
+                return cls._nan("0 * Inf")
             return Num(INF, neg)
         return cls._finish(Num(FIN, neg, a.mag * b.mag))
 
@@ -222,11 +243,11 @@ class Arith:
         if nan:
             return Num(NAN)
         if a.kind == INF:
-            return Num(NAN) if b.kind == INF else Num(INF, neg)
+            return cls._nan("Inf/Inf") if b.kind == INF else Num(INF, neg)
         if b.kind == INF:
             return Num(FIN, neg)
         if b.mag == 0:
-            return Num(NAN) if a.mag == 0 else Num(INF, neg)
+            return cls._nan("0/0") if a.mag == 0 else Num(INF, neg)
         return cls._finish(Num(FIN, neg, a.mag / b.mag))
 
 
@@ -248,8 +269,10 @@ def sqrt_rounded(num, prec):
     cannot occur for an inexact root)."""
     if num.kind == INF and not num.neg:
         return num
-    if num.kind == NAN or num.neg and not num.is_zero():
-        return Num(NAN)
+    if num.kind == NAN:
+        return num
+    if num.neg and not num.is_zero():
+        return Arith._nan("raíz de un negativo")
     q = num.mag
     if q == 0:
         return num

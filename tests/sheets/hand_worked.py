@@ -14,10 +14,12 @@ marks expected (cases/NAME.json). It never asks the program for a value.
     hand_worked.py check PROGRAM [--all] [--case NAME]...
         run `PROGRAM --tabla N --corregir` on every case and compare each
         figure's mark, its reason, `de`, `primer error` and the counts with
-        the expected ones. Only the cases named in fair_marks_on.txt (one a
-        line, or `*` for all) can fail the check; the others' differences
-        are counted as pending. --all (or FAIR_MARKS_ALL=1) makes every case
-        count.
+        the expected ones; then type every case that the dialogue takes as
+        it stands (no options, no unreadable cell) into `PROGRAM -c`, a row
+        a pass, and compare its mark lines the same way (NAME:dialogo).
+        Only the cases named in fair_marks_on.txt (one a line, or `*` for
+        all) can fail the check; the others' differences are counted as
+        pending. --all (or FAIR_MARKS_ALL=1) makes every case count.
 
 Standard library only; run by /usr/bin/python3.
 """
@@ -36,6 +38,9 @@ sys.path.insert(0, HERE)
 from circuits import CIRCUITS  # noqa: E402
 
 CASES = os.path.join(HERE, "cases")
+# a case's name with this after it, in fair_marks_on.txt, is the same case
+# typed into the dialogue's -c
+DIALOGUE = ":dialogo"
 ON_LIST = os.path.join(HERE, "fair_marks_on.txt")
 
 
@@ -70,6 +75,8 @@ def case_files(case):
 
 def generate(check_only):
     from cases import all_cases
+    from exact import self_check
+    self_check()
     os.makedirs(CASES, exist_ok=True)
     wanted = {}
     for case in all_cases():
@@ -122,7 +129,7 @@ def compare_row(want, got):
         g_nota = got.get(column + " nota")
         g_motivo = got.get(column + " motivo", "")
         if g_nota is None:
-            diffs.append(f"{column}: no column «{column} nota»")
+            diffs.append(f"{column}: not marked")
             continue
         if g_nota != nota or not reason_matches(g_motivo, motivo, how):
             shown = motivo if how == "exact" else f"{motivo} [{how}]"
@@ -144,8 +151,6 @@ SUMMARY_ADDED = ("en blanco", "ilegible", "sin valor", "primer error")
 def summary_matches(got, want, how):
     if how == "skip":
         return True
-    if how == "bare":
-        return got != "" and ":" not in got and not got.startswith("de ")
     return reason_matches(got, want, how)
 
 
@@ -197,6 +202,57 @@ def check_case(program, name):
     return diffs, len(expected["rows"])
 
 
+def sheet_rows(name, expected):
+    """The case's rows as the dialogue takes them: (inputs, cells by code)."""
+    from dialogue import typed_figure
+    c = CIRCUITS[expected["formula"]]
+    text = open(os.path.join(CASES, name + ".csv"), encoding="utf-8-sig").read()
+    table = list(csv.reader(io.StringIO(text), delimiter=expected["separator"]))
+    header, out = table[0], []
+    for row in table[1:]:
+        cells = dict(zip(header, row))
+        inputs = {n: cells.get(h, "") for n, h in c.inputs}
+        figures = {}
+        for column, cell in cells.items():
+            base, _sep, unit = column.partition(" (")
+            f = c.by_column.get(base)
+            if f is not None and cell != "":
+                figures[f.code] = typed_figure(cell, unit.rstrip(")") or None, f.unit)
+        out.append((inputs, figures))
+    return out
+
+
+def check_dialogue(program, name):
+    """The case's rows typed into `PROGRAM -c`, one pass each: the same
+    marks, first error and counts as the table's, under a heading that
+    says the tolerance. None for a case the dialogue cannot take as it
+    stands (unreadable cells)."""
+    from dialogue import heading, passes, read_marks, session
+    expected = json.load(open(os.path.join(CASES, name + ".json"), encoding="utf-8"))
+    unreadable = any(m[1] == "no es un número" for r in expected["rows"] for m in r["marks"].values())
+    if unreadable:
+        return None, 0
+    rows = sheet_rows(name, expected)
+    typed = session(expected["formula"], rows)
+    run = subprocess.run([program, "-c", *expected["args"]], input=typed.encode("utf-8"),
+                         capture_output=True, timeout=60)
+    tolerance = dict(zip(expected["args"], expected["args"][1:])).get("--tolerancia", "1")
+    outputs = passes(run.stdout.decode("utf-8", "replace"))
+    if len(outputs) != len(rows):
+        return [f"{len(outputs)} passes, {len(rows)} expected"], 0
+    diffs = []
+    for want, out in zip(expected["rows"], outputs):
+        if heading(tolerance) not in out:
+            diffs.append(f"{want['alumno']}: no heading «{heading(tolerance)}»")
+        marks, first, counts = read_marks(out)
+        got = {"primer error": first, **{k: str(v) for k, v in counts.items()}}
+        for column, (nota, motivo) in marks.items():
+            got[column + " nota"], got[column + " motivo"] = nota, motivo
+        for d in compare_row(want, got):
+            diffs.append(f"{want['alumno']}: {d}")
+    return diffs, len(rows)
+
+
 def on_list():
     if not os.path.exists(ON_LIST):
         return set()
@@ -214,8 +270,14 @@ def check(program, every, only):
         names = [n for n in names if n in only]
     on = on_list()
     failed, pending = [], []
-    for name in names:
-        diffs, rows = check_case(program, name)
+    runs = [(name, check_case) for name in names]
+    runs += [(name + DIALOGUE, check_dialogue) for name in names]
+    skipped = 0
+    for name, run in runs:
+        diffs, rows = run(program, name.removesuffix(DIALOGUE))
+        if diffs is None:
+            skipped += 1
+            continue
         counted = every or "*" in on or name in on
         if diffs and counted:
             failed.append(name)
@@ -228,8 +290,8 @@ def check(program, every, only):
             print(f"ok   {name} ({rows} rows)")
     for name, n in pending:
         print(f"pendiente {name}: {n} marks differ (not yet in fair_marks_on.txt)")
-    print(f"{len(names) - len(failed) - len(pending)} cases agree, {len(failed)} fail, "
-          f"{len(pending)} pending")
+    agree = len(runs) - len(failed) - len(pending) - skipped
+    print(f"{agree} cases agree, {len(failed)} fail, {len(pending)} pending")
     return 1 if failed else 0
 
 
