@@ -326,23 +326,29 @@ void TableRun::write_row(const CsvRecord& record, bool answered, std::size_t sur
 
 }  // namespace
 
-void write_header_template(const Formula& formula, ByteSink& out, char separator, bool figures) {
-  CsvWriter writer(out, separator, "\n");
-  writer.raw(kByteOrderMark);
-  writer.cell("alumno");
+std::vector<std::string> template_columns(const Formula& formula, bool figures) {
+  std::vector<std::string> columns;
   for (const InputField& field : formula.inputs) {
     std::string name = field.name;
     if (field.unit[0] != '\0') name += std::string(" (") + field.unit + ")";
-    writer.cell(name);
+    columns.push_back(std::move(name));
   }
   if (figures) {
     FigureCollector collector(Scales::Every, FigureTexts::Left);
     std::vector<bool> worked;
     declare_figures(formula, collector, &worked);
     for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked)) {
-      writer.cell(FigureCollector::column_name(collector.figures()[figure.first]));
+      columns.push_back(FigureCollector::column_name(collector.figures()[figure.first]));
     }
   }
+  return columns;
+}
+
+void write_header_template(const Formula& formula, ByteSink& out, char separator, bool figures) {
+  CsvWriter writer(out, separator, "\n");
+  writer.raw(kByteOrderMark);
+  writer.cell("alumno");
+  for (const std::string& column : template_columns(formula, figures)) writer.cell(column);
   writer.end_record();
   writer.flush();
 }

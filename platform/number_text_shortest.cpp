@@ -323,23 +323,12 @@ void append_shortest_of(std::string& out, Real v) {
   }
 }
 
-}  // namespace
-
-void append_decimal(std::string& out, bool negative, const DecimalDigits& d) {
-  if (negative) out += '-';
+// The digits with a point where it falls and every zero it takes.
+void append_plain(std::string& out, const DecimalDigits& d) {
   const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
-  const int leading_zeros = -d.point;
-  const int trailing_zeros = d.point - d.count;
-  if (leading_zeros > kMostPlainZeros || trailing_zeros > kMostPlainZeros) {
-    out += digits[0];
-    if (d.count > 1) {
-      out += '.';
-      out += digits.substr(1);
-    }
-    append_exponent(out, d.point - 1);
-  } else if (d.point <= 0) {
+  if (d.point <= 0) {
     out += "0.";
-    out.append(static_cast<std::size_t>(leading_zeros), '0');
+    out.append(static_cast<std::size_t>(-d.point), '0');
     out += digits;
   } else if (d.point < d.count) {
     out += digits.substr(0, static_cast<std::size_t>(d.point));
@@ -347,8 +336,35 @@ void append_decimal(std::string& out, bool negative, const DecimalDigits& d) {
     out += digits.substr(static_cast<std::size_t>(d.point));
   } else {
     out += digits;
-    out.append(static_cast<std::size_t>(trailing_zeros), '0');
+    out.append(static_cast<std::size_t>(d.point - d.count), '0');
   }
+}
+
+}  // namespace
+
+void append_decimal(std::string& out, bool negative, const DecimalDigits& d) {
+  if (negative) out += '-';
+  const int leading_zeros = -d.point;
+  const int trailing_zeros = d.point - d.count;
+  if (leading_zeros > kMostPlainZeros || trailing_zeros > kMostPlainZeros) {
+    out += d.digits[0];
+    if (d.count > 1) {
+      out += '.';
+      out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+    }
+    append_exponent(out, d.point - 1);
+  } else {
+    append_plain(out, d);
+  }
+}
+
+void append_plain_shortest(std::string& out, float v) {
+  if (!std::isfinite(v) || v == 0) {
+    append_shortest(out, v);
+    return;
+  }
+  if (std::signbit(v)) out += '-';
+  append_plain(out, shortest_digits(std::fabs(v)));
 }
 
 void append_shortest(std::string& out, float v) { append_shortest_of(out, v); }
