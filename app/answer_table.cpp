@@ -13,7 +13,7 @@
 #include "app/answer_table_header.h"
 #include "app/answer_table_report.h"
 #include "app/answer_table_sheets.h"
-#include "core/figures.h"
+#include "core/runtime/figures.h"
 #include "platform/blank_text.h"
 #include "platform/csv.h"
 #include "platform/error_text.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "core/formula.h"
-#include "core/marking.h"
+#include "core/marking/marking.h"
+#include "core/runtime/formula.h"
 #include "platform/byte_stream.h"
 
 struct AnswerTableOptions {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/answer_table.h"
-#include "core/books.h"
-#include "core/sheet_answers.h"
+#include "core/marking/sheet_answers.h"
+#include "core/numbers/books.h"
 #include "formulas/registry.h"
 #include "platform/csv.h"
 #include "platform/text_source.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/figures.h"
-#include "core/sheet_answers.h"
-#include "core/formula.h"
+#include "core/marking/sheet_answers.h"
+#include "core/runtime/figures.h"
+#include "core/runtime/formula.h"
 #include "platform/csv.h"
 
 // A header cell's name as it is compared: no blanks around it, lower case,

@@ -6,9 +6,9 @@
 
 #include "app/answer_table.h"
 #include "app/command_line.h"
-#include "app/program.h"
 #include "app/menu.h"
-#include "core/sheet_screen.h"
+#include "app/program.h"
+#include "core/marking/sheet_screen.h"
 #include "formulas/registry.h"
 
 namespace {

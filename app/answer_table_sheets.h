@@ -13,9 +13,9 @@
 
 #include "app/answer_table_header.h"
 #include "app/answer_table_report.h"
-#include "core/formula.h"
-#include "core/sheet_answers.h"
-#include "core/sheet_marking.h"
+#include "core/marking/sheet_answers.h"
+#include "core/marking/sheet_marking.h"
+#include "core/runtime/formula.h"
 #include "platform/csv.h"
 #include "platform/spreadsheet_numbers.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/marking.h"
+#include "core/marking/marking.h"
 #include "formulas/registry.h"
 #include "platform/number_reading.h"
 

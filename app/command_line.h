@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/exercise.h"
-#include "core/marking.h"
+#include "core/marking/marking.h"
+#include "core/runtime/exercise.h"
 
 // What the options ask of the dialogue.
 struct Options {

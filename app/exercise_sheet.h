@@ -7,8 +7,8 @@
 
 #include "app/answer_table_report.h"
 #include "app/class_list.h"
-#include "core/exercise.h"
-#include "core/formula.h"
+#include "core/runtime/exercise.h"
+#include "core/runtime/formula.h"
 #include "platform/byte_stream.h"
 
 struct ExerciseSheetOptions {

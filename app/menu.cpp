@@ -2,7 +2,7 @@
 // the exit question.
 #include "app/menu.h"
 
-#include "core/dialogue.h"
+#include "core/runtime/dialogue.h"
 #include "formulas/directory.h"
 #include "formulas/registry.h"
 

@@ -1,8 +1,8 @@
 // The formula menu, and a whole session of it on a console.
 #pragma once
 
-#include "core/pass.h"
-#include "core/screen.h"
+#include "core/runtime/pass.h"
+#include "core/runtime/screen.h"
 #include "platform/console.h"
 
 // The menu loop: start screen, formula number, the formula, another formula?

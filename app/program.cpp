@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/menu.h"
-#include "core/dialogue.h"
+#include "core/runtime/dialogue.h"
 #include "platform/error_text.h"
 
 void Host::report_error(std::string_view line) {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/command_line.h"
-#include "core/pass.h"
-#include "core/screen.h"
-#include "core/working_screen.h"
+#include "core/runtime/pass.h"
+#include "core/runtime/screen.h"
+#include "core/working/working_screen.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 

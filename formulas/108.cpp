@@ -1,6 +1,6 @@
 // Formula 108: sizing the heat sink of a power transistor, from its thermal
 // resistances, the temperatures and the power it dissipates.
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 namespace {
 

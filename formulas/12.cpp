@@ -2,7 +2,7 @@
 // connected in parallel with R2.
 #include <string_view>
 
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 namespace {
 

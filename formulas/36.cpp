@@ -1,6 +1,6 @@
 // Formula 36: the bias point of a bipolar transistor fed from three signed
 // supplies, then on request its saturation or its small-signal analysis.
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 namespace {
 

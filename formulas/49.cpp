@@ -1,6 +1,6 @@
 // Formula 49: a particular two-stage amplifier, the bias point of both
 // transistors, their small-signal parameters, the impedances and the gains.
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 namespace {
 

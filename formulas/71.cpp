@@ -1,6 +1,6 @@
 // Formula 71: the two-transistor battery charger, with the saturation of
 // transistor 2 with the battery in place and its cut-off without it.
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 namespace {
 

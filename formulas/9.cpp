@@ -1,6 +1,6 @@
 // Formula 9: the 555 timer, its monostable pulse width and its astable high
 // time, low time, period, frequency and duty cycle.
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // again while the student asks.
 #include "formulas/directory.h"
 
-#include "core/dialogue.h"
+#include "core/runtime/dialogue.h"
 #include "formulas/registry.h"
 
 void F0(Console& console) {

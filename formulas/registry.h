@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "core/formula.h"
+#include "core/runtime/formula.h"
 
 // Every formula, in the order of the directory.
 std::span<const Formula* const> formulas();

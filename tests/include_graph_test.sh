@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The folders include one another only downwards, in one order:
-#   platform <- core <- formulas <- app <- hosts
+# The folders include one another only downwards, each only the folders it
+# is built on (the libraries it links):
+#   platform <- core/numbers <- core/runtime <- formulas <- app <- hosts
+#   core/runtime <- core/working <- core/marking <- app
 # so that the graph of folders has no circle. A host includes no other
 # host. Tests beside the code (*_test.cpp) belong to the tests, which may
 # include anything. Every include between folders is listed once.
@@ -8,43 +10,55 @@
 set -euo pipefail
 cd "$1"
 
-layer() {
+# The folders a folder may include, besides itself.
+below() {
   case $1 in
-    platform) echo 0 ;;
-    core) echo 1 ;;
-    formulas) echo 2 ;;
-    app) echo 3 ;;
-    hosts) echo 4 ;;
-    *) echo -1 ;;
+    platform) echo "" ;;
+    core/numbers) echo "platform" ;;
+    core/runtime) echo "core/numbers platform" ;;
+    core/working) echo "core/runtime core/numbers platform" ;;
+    core/marking) echo "core/working core/runtime core/numbers platform" ;;
+    formulas) echo "core/runtime core/numbers platform" ;;
+    app) echo "formulas core/marking core/working core/runtime core/numbers platform" ;;
+    hosts/*) echo "app formulas core/marking core/working core/runtime core/numbers platform" ;;
+    *) echo "-" ;;
   esac
 }
 
-# "folder included-folder" for each include of the project's own headers,
-# a host's folder as hosts/NAME.
+# A file's folder: core/NAME, hosts/NAME, or the top folder.
+folder_of() {
+  case $1 in
+    core/* | hosts/*) echo "$1" | cut -d/ -f1-2 ;;
+    *) echo "${1%%/*}" ;;
+  esac
+}
+
+# "folder included-folder file header" for each include of the project's
+# own headers.
 edges=$(find platform core formulas app hosts -name '*.h' -o -name '*.cpp' | grep -v '_test\.cpp$' | sort |
   while read -r file; do
-    from=${file%%/*}
-    [ "$from" = hosts ] && from=$(echo "$file" | cut -d/ -f1-2)
+    from=$(folder_of "$file")
     sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" | while read -r header; do
-      to=${header%%/*}
-      [ "$to" = hosts ] && to=$(echo "$header" | cut -d/ -f1-2)
-      echo "$from $to $file $header"
+      echo "$from $(folder_of "$header") $file $header"
     done
   done)
 
 faults=0
 while read -r from to file header; do
   [ -n "$from" ] || continue
-  up=$(layer "${from%%/*}")
-  down=$(layer "${to%%/*}")
-  if [ "$down" -lt 0 ]; then
+  [ "$from" = "$to" ] && continue
+  allowed=$(below "$from")
+  if [ "$allowed" = - ]; then
+    echo "$file is in $from, a folder the layers do not know"
+    faults=$((faults + 1))
+  elif [ "$(below "$to")" = - ]; then
     echo "$file includes $header, of no folder of the program"
     faults=$((faults + 1))
-  elif [ "$down" -gt "$up" ]; then
-    echo "$file includes $header, of $to, a folder above $from"
-    faults=$((faults + 1))
-  elif [ "${from%%/*}" = hosts ] && [ "${to%%/*}" = hosts ] && [ "$from" != "$to" ]; then
+  elif [[ $from == hosts/* && $to == hosts/* ]]; then
     echo "$file includes $header, of another host"
+    faults=$((faults + 1))
+  elif [[ " $allowed " != *" $to "* ]]; then
+    echo "$file includes $header, of $to, which $from is not built on"
     faults=$((faults + 1))
   fi
 done <<<"$edges"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "core/dialogue.h"
-#include "core/sheet_screen.h"
-#include "core/working_screen.h"
+#include "core/marking/sheet_screen.h"
+#include "core/runtime/dialogue.h"
+#include "core/working/working_screen.h"
 #include "tests/lib/string_host.h"
 #include "tests/lib/test_files.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/answer_table.h"
-#include "core/sheet_answers.h"
+#include "core/marking/sheet_answers.h"
 #include "formulas/registry.h"
 #include "platform/bit_cast.h"
 #include "tests/lib/string_host.h"

@@ -10,9 +10,9 @@
 
 #include "app/command_line.h"
 #include "app/menu.h"
-#include "core/dialogue.h"
-#include "core/formula.h"
-#include "core/pass.h"
+#include "core/runtime/dialogue.h"
+#include "core/runtime/formula.h"
+#include "core/runtime/pass.h"
 #include "tests/lib/string_host.h"
 #include "tests/lib/string_streams.h"
 #include "tests/lib/test_files.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "core/pass_sheet.h"
+#include "core/marking/pass_sheet.h"
 #include "hosts/page/pass_json.h"
 #include "hosts/page/picture_screen.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/figures.h"
-#include "core/pass_sheet.h"
-#include "core/working_screen.h"
+#include "core/marking/pass_sheet.h"
+#include "core/runtime/figures.h"
+#include "core/working/working_screen.h"
 
 // A value the student typed, as the dialogue's reader reads it back: the
 // shortest plain number (up to nine decimals) for 0 and for magnitudes from

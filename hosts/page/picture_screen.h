@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/figures.h"
-#include "core/formula.h"
-#include "core/pass.h"
-#include "core/pass_sheet.h"
-#include "core/working_screen.h"
+#include "core/marking/pass_sheet.h"
+#include "core/runtime/figures.h"
+#include "core/runtime/formula.h"
+#include "core/runtime/pass.h"
+#include "core/working/working_screen.h"
 #include "platform/byte_stream.h"
 
 class PictureScreen : public Screen {

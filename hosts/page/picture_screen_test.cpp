@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "core/dialogue.h"
+#include "core/runtime/dialogue.h"
 #include "formulas/registry.h"
 #include "tests/lib/string_streams.h"
 #include "tests/lib/test_files.h"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "core/books.h"
-#include "core/quantity.h"
+#include "core/numbers/books.h"
+#include "core/numbers/quantity.h"
 
 namespace sample {
 

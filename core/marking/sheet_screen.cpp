@@ -1,0 +1,140 @@
+// The sheet's questions at the end of each screen, and its marks: one line
+// a figure, the working of each wrong one with the student's numbers, the
+// counts.
+#include "core/marking/sheet_screen.h"
+
+#include <algorithm>
+
+#include "core/marking/sheet_text.h"
+#include "core/working/working.h"
+#include "platform/blank_text.h"
+
+SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
+    : shown_(shown), console_(console), tolerance_(tolerance) {}
+
+SheetScreen::~SheetScreen() = default;
+
+void SheetScreen::pass_starts(const Formula& formula) {
+  if (formula_ != &formula) {
+    formula_ = &formula;
+    figures_ = FigureCollector(Scales::Every, FigureTexts::Left);
+    std::vector<bool> worked;
+    declare_figures(formula, figures_, &worked);
+    answer_figures_ = answer_figures(figures_, formula.inputs, worked);
+    marker_ = std::make_unique<SheetMarker>(formula, figures_, answer_figures_);
+  }
+  answers_.assign(answer_figures_.size(), std::nullopt);
+  typed_.assign(answer_figures_.size(), {});
+  asked_.assign(answer_figures_.size(), false);
+  screen_figures_.clear();
+}
+
+void SheetScreen::clear() { shown_.clear(); }
+void SheetScreen::text(std::string_view literal) { shown_.text(literal); }
+
+void SheetScreen::line(const ScreenLine& line) {
+  shown_.line(line);
+  note_figures(line);
+}
+
+void SheetScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {
+  shown_.verdict(verdict, holds, when_holds);
+  if (holds) note_figures(when_holds);
+}
+
+// The figures a student works out that the line shows, once each a screen.
+void SheetScreen::note_figures(const ScreenLine& line) {
+  for (std::size_t i = 0; i < line.count; ++i) {
+    const std::string_view name = line.labels[i].name;
+    if (name.empty()) continue;
+    const auto found = std::find_if(answer_figures_.begin(), answer_figures_.end(),
+                                    [name](const AnswerFigure& figure) { return figure.name == name; });
+    if (found == answer_figures_.end()) continue;
+    const auto figure = static_cast<std::size_t>(found - answer_figures_.begin());
+    // A figure shown again on a later screen of the pass was asked already.
+    if (asked_[figure]) continue;
+    asked_[figure] = true;
+    screen_figures_.push_back(figure);
+  }
+}
+
+void SheetScreen::screen_ends(const GivenValues& given) {
+  if (screen_figures_.empty() || marker_ == nullptr) return;
+  console_.print(kQuestion);
+  for (std::size_t figure : screen_figures_) ask(figure);
+  const bool any = std::any_of(screen_figures_.begin(), screen_figures_.end(),
+                               [this](std::size_t figure) { return answers_[figure].has_value(); });
+  if (any) {
+    marker_->mark(given, answers_, tolerance_);
+    write_marks();
+  }
+  screen_figures_.clear();
+}
+
+// The figure's prompt and the student's line: an empty one leaves it
+// unmarked, one that cannot be read is said so and left unmarked too.
+void SheetScreen::ask(std::size_t figure) {
+  const AnswerFigure& asked = answer_figures_[figure];
+  std::string prompt = "\n";
+  prompt.append(answer_label(asked)).append(" =");
+  console_.print(prompt);
+  const std::string typed = read_line();
+  const AnswerReading reading = read_typed_answer(typed, asked);
+  answers_[figure] = std::nullopt;
+  typed_[figure] = typed;
+  if (reading.state == AnswerReading::State::Read) answers_[figure] = reading.value;
+  if (reading.state != AnswerReading::State::Unread) return;
+  std::string notice = "\n";
+  notice.append(unread_notice(typed, reading));
+  console_.print(notice);
+}
+
+// What is left of the line a read stopped in, if anything but blanks;
+// otherwise the next line.
+std::string SheetScreen::read_line() {
+  if (trimmed(console_.line_rest()).empty()) {
+    console_.take_line();
+  }
+  std::string entry(trimmed(console_.line_rest()));
+  console_.take(console_.line_rest().size());
+  return entry;
+}
+
+// A line per figure of this screen the student gave: its name, the
+// student's figure as typed, the program's, the mark and its reason; the
+// working of each mal one with the student's figures in it; the counts.
+void SheetScreen::write_marks() {
+  const std::vector<AnswerMark>& marks = marker_->marks();
+  std::vector<const AnswerMark*> shown;
+  for (std::size_t figure : screen_figures_) {
+    const auto found = std::find_if(marks.begin(), marks.end(), [figure](const AnswerMark& m) { return m.figure == figure; });
+    if (found != marks.end() && found->shown) shown.push_back(&*found);
+  }
+  out_.clear();
+  out_.push_back('\n');
+  SheetSummary summary;
+  for (const AnswerMark* mark : shown) {
+    const AnswerFigure& figure = answer_figures_[mark->figure];
+    const Figure& program = figures_.figures()[figure.first];
+    out_.append("\n").append(figure.name).append(" = ").append(typed_[mark->figure]).append("; programa ");
+    append_program_figure(out_, program, figure);
+    out_.append("; ").append(mark_word(mark->mark));
+    if (!mark->reason.empty()) out_.append("; ").append(mark->reason);
+    if (mark->mark == Mark::bien) ++summary.bien;
+    if (mark->mark == Mark::arrastrado) ++summary.arrastrado;
+    if (mark->mark == Mark::mal && summary.mal++ == 0) summary.first_error = figure.name;
+  }
+  std::string workings;
+  WorkingWriter writer(marker_->sheet_pass());
+  for (const AnswerMark* mark : shown) {
+    if (mark->mark != Mark::mal) continue;
+    const AnswerFigure& figure = answer_figures_[mark->figure];
+    append_student_working(workings, writer, figure, *mark, figures_.figures()[figure.first]);
+  }
+  if (!workings.empty()) out_.append("\n\nCon sus cifras:\n").append(workings);
+  out_.append(workings.empty() ? "\n" : "").append("\nbien ").append(std::to_string(summary.bien));
+  out_.append(", arrastrado ").append(std::to_string(summary.arrastrado));
+  out_.append(", mal ").append(std::to_string(summary.mal));
+  if (!summary.first_error.empty()) out_.append("; primer error: ").append(summary.first_error);
+  console_.print(out_);
+}

@@ -1,0 +1,66 @@
+// The dialogue correcting the student's sheet (-c): after each screen's
+// figures, before the next prompt, the program asks for the student's
+// figure of each one that screen showed, marks those given against the
+// pass so far and the pass recomputed from the student's figures, and
+// writes a line for each, the working of each `mal` one with the
+// student's own numbers, and the counts. On pipes it is a plain dialogue:
+// a saved sheet replays.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/marking/sheet_answers.h"
+#include "core/marking/sheet_marking.h"
+#include "core/runtime/figures.h"
+#include "core/runtime/formula.h"
+#include "core/runtime/inputs.h"
+#include "core/runtime/pass.h"
+#include "core/runtime/screen.h"
+#include "platform/console.h"
+
+class SheetScreen final : public Screen, public ScreenEndListener {
+ public:
+  // Shows every line on `shown`, and asks and answers on `console`.
+  SheetScreen(Screen& shown, Console& console, double tolerance);
+  ~SheetScreen() override;
+  SheetScreen(const SheetScreen&) = delete;
+  SheetScreen& operator=(const SheetScreen&) = delete;
+
+  // A pass of `formula` starts: no figure of the sheet given yet.
+  void pass_starts(const Formula& formula) override;
+  // The screen's figures are all shown: the sheet's questions and marks,
+  // on the values the pass has been given so far.
+  void screen_ends(const GivenValues& given) override;
+
+  // The question before the prompts of a screen's figures.
+  static constexpr std::string_view kQuestion = "\n\nSu hoja (Intro deja una cifra sin corregir):";
+
+  void clear() override;
+  void text(std::string_view literal) override;
+  void line(const ScreenLine& line) override;
+  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
+
+ private:
+  void note_figures(const ScreenLine& line);
+  void ask(std::size_t figure);
+  std::string read_line();
+  void write_marks();
+
+  Screen& shown_;
+  Console& console_;
+  double tolerance_;
+  const Formula* formula_ = nullptr;
+  FigureCollector figures_{Scales::Every, FigureTexts::Left};
+  std::vector<AnswerFigure> answer_figures_;
+  std::unique_ptr<SheetMarker> marker_;
+  // This pass's sheet so far, as typed and as read.
+  std::vector<std::optional<float>> answers_;
+  std::vector<std::string> typed_;
+  std::vector<bool> asked_;
+  std::vector<std::size_t> screen_figures_;  // the answer figures this screen showed, in order
+  std::string out_;
+};

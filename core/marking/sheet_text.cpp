@@ -1,0 +1,53 @@
+// The sheet's texts shared by the terminal's questions and the page's fields.
+#include "core/marking/sheet_text.h"
+
+#include "platform/number_text.h"
+
+namespace {
+
+// A typed figure's decimal mark: a comma where it has one and no point.
+DecimalMark typed_mark(std::string_view text) {
+  return text.find(',') != std::string_view::npos && text.find('.') == std::string_view::npos ? DecimalMark::Comma
+                                                                                               : DecimalMark::Point;
+}
+
+std::string_view first_unit(const AnswerFigure& figure) {
+  return figure.scales.empty() ? std::string_view() : figure.scales[0].unit;
+}
+
+void append_unit(std::string& out, const AnswerFigure& figure) {
+  if (!first_unit(figure).empty()) out.append(" ").append(first_unit(figure));
+}
+
+}  // namespace
+
+std::string answer_label(const AnswerFigure& figure) {
+  std::string label(figure.name);
+  if (!first_unit(figure).empty()) label.append(" (").append(first_unit(figure)).append(")");
+  return label;
+}
+
+AnswerReading read_typed_answer(std::string_view typed, const AnswerFigure& figure) {
+  return read_answer(typed, figure, 0, typed_mark(typed));
+}
+
+std::string unread_notice(std::string_view typed, const AnswerReading& reading) {
+  std::string notice = "'";
+  notice.append(typed).append("' no es un número");
+  if (!reading.reason.empty()) notice.append(" (").append(reading.reason).append(")");
+  return notice;
+}
+
+void append_program_figure(std::string& out, const Figure& program, const AnswerFigure& figure) {
+  append_fixed(out, program.value, program.decimals);
+  append_unit(out, figure);
+}
+
+void append_student_working(std::string& out, WorkingWriter& sheet_pass, const AnswerFigure& figure,
+                            const AnswerMark& mark, const Figure& program) {
+  if (mark.sheet_node == kNoNode) return;
+  std::string last;
+  append_fixed(last, mark.carried_shown, program.decimals);
+  append_unit(last, figure);
+  sheet_pass.append_working(out, figure.name, mark.sheet_node, last);
+}
