@@ -169,12 +169,17 @@ bool no_name_twice(const ClassList& list, AnswerTableReport& report) {
   std::vector<std::pair<std::size_t, std::string>> told;
   for (const auto& [who, at] : lines) {
     if (at.size() < 2) continue;
-    std::string text = "'" + shown_text(who.first) + "'";
-    if (!who_has_id) {
-      text += " está en " + lines_text(at) + " (una columna id distingue a dos alumnos del mismo nombre)";
-    } else {
-      text += " con id '" + shown_text(who.second) + "' está en " + lines_text(at);
+    std::string text(1, '\'');
+    text += shown_text(who.first);
+    text += '\'';
+    if (who_has_id) {
+      text += " con id '";
+      text += shown_text(who.second);
+      text += '\'';
     }
+    text += " está en ";
+    text += lines_text(at);
+    if (!who_has_id) text += " (una columna id distingue a dos alumnos del mismo nombre)";
     told.emplace_back(at.front(), std::move(text));
   }
   std::sort(told.begin(), told.end());

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/marking/marking.h"
 #include "formulas/registry.h"
@@ -103,12 +104,21 @@ void usage_error(CommandLine& command, std::string line) {
   command.error = "autocorreccion: " + std::move(line);
 }
 
-std::string formula_list() {
+// The formulas an action takes: every one a table runs, or those with
+// exercises.
+bool takes(CommandLine::Action action, const Formula& formula) {
+  return action != Action::Exercises || formula.exercise != nullptr;
+}
+
+std::string formula_list(CommandLine::Action action) {
+  std::vector<int> numbers;
+  for (const Formula* formula : formulas()) {
+    if (takes(action, *formula)) numbers.push_back(formula->number());
+  }
   std::string list;
-  const auto all = formulas();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i > 0) list += i + 1 == all.size() ? " y " : ", ";
-    list += std::to_string(all[i]->number());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) list += i + 1 == numbers.size() ? " y " : ", ";
+    list += std::to_string(numbers[i]);
   }
   return list;
 }
@@ -125,9 +135,16 @@ void ask_table(CommandLine& command, CommandLine::Action action, const char* opt
     return;
   }
   const ScannedInt number = scan_int(formula);
-  if (number.length == 0 || number.length != std::strlen(formula) || find_formula(number.value) == nullptr) {
+  const Formula* found =
+      number.length == 0 || number.length != std::strlen(formula) ? nullptr : find_formula(number.value);
+  if (found == nullptr) {
     usage_error(command, std::string("la opción '") + option + "' no conoce la fórmula '" + formula +
-                             "' (las fórmulas son " + formula_list() + ")");
+                             "' (las fórmulas son " + formula_list(action) + ")");
+    return;
+  }
+  if (!takes(action, *found)) {
+    usage_error(command, std::string("la fórmula ") + formula + " no tiene ejercicios (las fórmulas con ejercicios son " +
+                             formula_list(action) + ")");
     return;
   }
   command.action = action;

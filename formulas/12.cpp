@@ -95,6 +95,23 @@ struct ThreeResistors {
     show_rescaled(screen, "\nPR2M =%f", {"PR2M", "W"}, r.PR2M, watts_m);
     show_rescaled(screen, "\nPR3M =%f", {"PR3M", "W"}, r.PR3M, watts_m);
   }
+
+  // The exercise a teacher would set: a supply as sold and three resistors
+  // of a few kilohms, each within a quarter watt before and after R3 is
+  // connected.
+  static void exercise(ExerciseDraw& draw, Inputs<Quantity>& in, DrawnExercise& /*later*/) {
+    in.V = draw.supply(5, 24);
+    in.R1 = draw.resistor(1000, 47000);
+    in.R2 = draw.resistor(1000, 47000);
+    in.R3 = draw.resistor(1000, 47000);
+  }
+  static bool fits(const Inputs<Quantity>& /*in*/, const Results<Quantity>& r, const DrawnExercise& /*later*/) {
+    constexpr float kRating = 0.25f;
+    for (const Quantity& power : {r.PR1, r.PR2, r.PR1M, r.PR2M, r.PR3M}) {
+      if (!(power <= kRating)) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace

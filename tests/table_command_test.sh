@@ -62,7 +62,7 @@ expect 2 "" "autocorreccion: la opción '--cabecera' no conoce la fórmula '12x'
 expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '' $formulas$try" -- --tabla ''
 expect 2 "" "autocorreccion: la opción '--tabla' necesita un argumento$try" -- --tabla
 expect 2 "" "autocorreccion: la opción '--cabecera' necesita un argumento$try" -- --cabecera
-only="autocorreccion: solo se admite una de '--tabla' y '--cabecera', una vez$try"
+only="autocorreccion: solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez$try"
 expect 2 "" "$only" -- --tabla 12 --cabecera 12
 expect 2 "" "$only" -- --tabla 12 --tabla 9
 expect 2 "" "autocorreccion: argumento no esperado: 'b.csv'$try" -- --tabla 12 a.csv b.csv
@@ -71,8 +71,8 @@ expect 2 "" "autocorreccion: opción desconocida: '--tablas'$try" -- --tablas 12
 expect 2 "" "autocorreccion: opción desconocida: '-x'$try" -- --tabla 12 -xy
 expect 2 "" "autocorreccion: la opción '--separador' no conoce el separador '|' (los separadores son ';', ',' y tab)$try" \
   -- --cabecera 12 --separador '|'
-expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera'$try" -- --tabla 12 --separador ';'
-expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera'$try" -- --separador ';'
+expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera' y '--ejercicios'$try" -- --tabla 12 --separador ';'
+expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera' y '--ejercicios'$try" -- --separador ';'
 
 # A table that cannot start: status 2, nothing written.
 expect 2 "" "autocorreccion: no se puede abrir $work/nada.csv: no existe el archivo o el directorio" -- --tabla 12 "$work/nada.csv"

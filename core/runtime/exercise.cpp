@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "core/runtime/figures.h"
+#include "core/runtime/formula.h"
 #include "platform/number_reading.h"
 
 namespace {
@@ -40,6 +43,16 @@ std::vector<float> values_of(std::span<const std::uint8_t> mantissas) {
 // A range a formula's file gives wrong (empty, or beyond the series) is a
 // fault of the program, never a circuit drawn out of range.
 [[noreturn]] void empty_range() { throw std::logic_error("an exercise's range holds none of its values"); }
+
+// Every figure the pass on `drawn` shows is a number: no division by zero,
+// no overflow, in whichever analysis it runs.
+bool every_figure_finite(const Formula& formula, const DrawnExercise& drawn, FigureCollector& figures) {
+  figures.start_pass();
+  run_pass(formula, {drawn.values, drawn.answer}, figures);
+  return std::all_of(figures.figures().begin(), figures.figures().end(), [](const Figure& figure) {
+    return figure.is_verdict || !figure.shown || std::isfinite(figure.value);
+  });
+}
 
 }  // namespace
 
@@ -79,3 +92,13 @@ Quantity ExerciseDraw::one_of(std::span<const float> values) {
 }
 
 int ExerciseDraw::below(int count) { return static_cast<int>(random_.below(static_cast<std::uint32_t>(count))); }
+
+bool draw_exercise(const Formula& formula, const ExerciseFor& student, ResistorSeries series, DrawnExercise& drawn) {
+  if (formula.exercise == nullptr) return false;
+  ExerciseDraw draw(exercise_key(student), series);
+  FigureCollector figures;
+  for (int candidate = 0; candidate < kMostCandidates; ++candidate) {
+    if (formula.exercise(draw, drawn) && every_figure_finite(formula, drawn, figures)) return true;
+  }
+  return false;
+}

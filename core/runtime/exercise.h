@@ -9,9 +9,12 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/numbers/quantity.h"
 #include "platform/counter_random.h"
+
+struct Formula;
 
 // The series the resistors of a class's exercises come from.
 enum class ResistorSeries { E12, E24 };
@@ -60,3 +63,23 @@ class ExerciseDraw {
   CounterRandom random_;
   ResistorSeries series_;
 };
+
+// One student's exercise: a value for each of the formula's inputs, in their
+// order (0 where its answer asks for none, and in an answer's place), and
+// the answer, 0 for a formula without one. A formula's exercise step draws
+// what a pass takes later here: `later.answer = 1; later.values[kVCES] = ...`.
+struct DrawnExercise {
+  std::vector<Quantity> values;
+  int answer = 0;
+};
+
+// The most circuits one draw tries before one fits; a formula's ranges hold
+// far more that fit than that takes.
+inline constexpr int kMostCandidates = 1000;
+
+// The exercise of `student`: circuits drawn one after the other, with the
+// generator over the student's key, until one fits the formula's own
+// conditions and every figure of its pass, in every analysis, is finite.
+// False when the formula has no exercises, or when none of kMostCandidates
+// fits.
+bool draw_exercise(const Formula& formula, const ExerciseFor& student, ResistorSeries series, DrawnExercise& drawn);
