@@ -26,7 +26,7 @@ bool named_as_sheet_column(std::string_view column, const std::vector<std::strin
                            const Formula& formula) {
   const std::string folded = folded_name(column);
   if (folded == kDrawColumn || folded == "alumno") return true;
-  const std::string_view name = folded.substr(0, folded.find(" ("));
+  const std::string name = folded.substr(0, folded.find(" ("));
   for (const std::string& sheet_column : sheet_columns) {
     const std::string other = folded_name(sheet_column);
     if (other == folded || other.substr(0, other.find(" (")) == name) return true;
