@@ -30,16 +30,16 @@ constexpr const char* kCounts[] = {"bien", "arrastrado", "mal", "primer error"};
 
 TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked,
                          double tolerance)
-    : figures_(figures), tolerance_(tolerance), answer_figures_(answer_figures(figures, formula.inputs, worked)) {
-  marker_ = std::make_unique<SheetMarker>(formula, figures_, answer_figures_);
-  answers_.assign(answer_figures_.size(), std::nullopt);
-  unread_.assign(answer_figures_.size(), false);
-  written_in_.assign(answer_figures_.size(), 0);
-  counts_.assign(answer_figures_.size(), {});
+    : figures_(figures), tolerance_(tolerance), marker_(formula, figures, worked) {
+  const std::size_t count = marker_.answer_figures().size();
+  answers_.assign(count, std::nullopt);
+  unread_.assign(count, false);
+  written_in_.assign(count, 0);
+  counts_.assign(count, {});
 }
 
 void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings) {
-  columns_ = match_student_columns(header, columns, answer_figures_, warnings);
+  columns_ = match_student_columns(header, columns, marker_.answer_figures(), warnings);
   drop_marks_written_anew(header, columns);
 }
 
@@ -59,8 +59,9 @@ bool TableSheets::is_student_cell(std::size_t cell) const {
 void TableSheets::drop_marks_written_anew(const CsvRecord& header, AnswerTableColumns& columns) const {
   std::vector<std::string> written(std::begin(kCounts), std::end(kCounts));
   each_figure([&](std::size_t figure) {
-    written.push_back(folded_name(std::string(answer_figures_[figure].name) + " nota"));
-    written.push_back(folded_name(std::string(answer_figures_[figure].name) + " motivo"));
+    const std::string name(marker_.answer_figures()[figure].name);
+    written.push_back(folded_name(name + " nota"));
+    written.push_back(folded_name(name + " motivo"));
   });
   std::erase_if(columns.kept, [&](std::size_t cell) {
     return !is_student_cell(cell) && std::find(written.begin(), written.end(), folded_name(header[cell])) != written.end() &&
@@ -79,7 +80,7 @@ std::string TableSheets::kept_header(std::size_t cell, std::string_view header) 
 
 void TableSheets::write_mark_headers(CsvWriter& writer) const {
   each_figure([&](std::size_t figure) {
-    const std::string name(answer_figures_[figure].name);
+    const std::string name(marker_.answer_figures()[figure].name);
     writer.cell(name + " nota");
     writer.cell(name + " motivo");
   });
@@ -101,7 +102,7 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
     }
     if (answers_[column.figure] || unread_[column.figure]) continue;  // an earlier cell of it was given
     const std::string_view cell = cell_at(record, column.cell);
-    const AnswerReading reading = read_answer(cell, answer_figures_[column.figure], column.scale, mark);
+    const AnswerReading reading = read_answer(cell, marker_.answer_figures()[column.figure], column.scale, mark);
     if (reading.state == AnswerReading::State::Empty) continue;
     written_in_[column.figure] = column.scale;
     if (reading.state == AnswerReading::State::Read) {
@@ -115,20 +116,13 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
   return all_read;
 }
 
-void TableSheets::mark(const GivenValues& given) { marker_->mark(given, answers_, tolerance_, written_in_); }
+void TableSheets::mark(const GivenValues& given) { marker_.mark(given, answers_, tolerance_, written_in_); }
 
 // Each answered figure's mark and reason, then the row's counts and its
 // first mal figure in screen order.
 void TableSheets::write_marks(CsvWriter& writer, bool answered) {
-  const std::vector<AnswerMark>* marks = answered ? &marker_->marks() : nullptr;
-  SheetSummary summary;
   each_figure([&](std::size_t figure) {
-    const AnswerMark* mark = nullptr;
-    if (marks != nullptr) {
-      const auto found = std::find_if(marks->begin(), marks->end(),
-                                      [&](const AnswerMark& candidate) { return candidate.figure == figure; });
-      if (found != marks->end()) mark = &*found;
-    }
+    const AnswerMark* mark = answered ? marker_.mark_of(figure) : nullptr;
     if (mark == nullptr || !mark->shown) {
       writer.cell({});
       writer.cell(!answered          ? ""
@@ -140,19 +134,16 @@ void TableSheets::write_marks(CsvWriter& writer, bool answered) {
     writer.cell(mark_word(mark->mark));
     writer.cell(mark->reason);
     FigureCount& count = counts_[figure];
-    if (mark->mark == Mark::bien) ++summary.bien, ++count.bien;
-    if (mark->mark == Mark::arrastrado) ++summary.arrastrado, ++count.arrastrado;
-    if (mark->mark == Mark::mal) {
-      ++summary.mal;
-      ++count.mal;
-      if (summary.first_error.empty()) summary.first_error = answer_figures_[figure].name;
-    }
+    if (mark->mark == Mark::bien) ++count.bien;
+    if (mark->mark == Mark::arrastrado) ++count.arrastrado;
+    if (mark->mark == Mark::mal) ++count.mal;
     if (mark->mark != Mark::bien && !mark->reason.empty()) count_reason(count, mark->reason);
   });
   if (!answered) {
     for (std::size_t i = 0; i < std::size(kCounts); ++i) writer.cell({});
     return;
   }
+  const SheetSummary summary = marker_.summary();
   writer.cell(std::to_string(summary.bien));
   writer.cell(std::to_string(summary.arrastrado));
   writer.cell(std::to_string(summary.mal));
@@ -169,7 +160,7 @@ void TableSheets::write_summary(CsvWriter& writer) const {
     const FigureCount& count = counts_[figure];
     const auto commonest = std::max_element(count.reasons.begin(), count.reasons.end(),
                                             [](const auto& a, const auto& b) { return a.second < b.second; });
-    writer.cell(answer_figures_[figure].name);
+    writer.cell(marker_.answer_figures()[figure].name);
     writer.cell(std::to_string(count.bien));
     writer.cell(std::to_string(count.arrastrado));
     writer.cell(std::to_string(count.mal));

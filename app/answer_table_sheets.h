@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +23,9 @@ class TableSheets {
   // `figures` is the table's collector, declared with `worked`; each row's
   // program pass is run into it.
   TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked, double tolerance);
+  // Its marker refers to the table's collector.
+  TableSheets(const TableSheets&) = delete;
+  TableSheets& operator=(const TableSheets&) = delete;
 
   // The students' columns among the header's kept cells; a correction's
   // marks that the header already has are dropped from them, to be written
@@ -54,10 +56,9 @@ class TableSheets {
   void each_figure(Each each) const;
   void drop_marks_written_anew(const CsvRecord& header, AnswerTableColumns& columns) const;
 
-  FigureCollector& figures_;
+  const FigureCollector& figures_;
   double tolerance_;
-  std::vector<AnswerFigure> answer_figures_;
-  std::unique_ptr<SheetMarker> marker_;
+  SheetMarker marker_;
   std::vector<StudentColumn> columns_;
   // Per answer figure: the row's answer, whether its cell could not be
   // read, the scale the column it was read from names.

@@ -43,28 +43,6 @@ std::string slip(double s, double t, double tolerance, std::span<const UnitScale
   return {};
 }
 
-std::span<const UnitScale> scales_of(std::string_view name, std::span<const FigureScales> scales) {
-  const auto found = std::find_if(scales.begin(), scales.end(), [name](const FigureScales& f) { return f.name == name; });
-  return found == scales.end() ? std::span<const UnitScale>{} : found->scales;
-}
-
-std::string carried_from(const Recorder& pass, NodeId figure, const std::vector<const SheetMark*>& mark_of) {
-  const std::vector<NodeId> before = figures_read(pass, pass[figure].left);
-  std::string names;
-  for (const bool only_wrong : {true, false}) {
-    for (NodeId id : before) {
-      const SheetMark* mark = mark_of[id];
-      const bool root = only_wrong ? mark != nullptr && mark->mark == Mark::mal
-                                    : mark != nullptr && mark->mark == Mark::bien && mark->student != mark->program;
-      if (!root) continue;
-      names += names.empty() ? "de " : ", ";
-      names += mark->name;
-    }
-    if (!names.empty()) break;
-  }
-  return names;
-}
-
 }  // namespace
 
 std::vector<NodeId> figures_read(const Recorder& pass, NodeId start) {
@@ -106,39 +84,4 @@ FigureMark mark_figure(float program, float carried, float student, double toler
   std::string reason = slip(student, program, tolerance, scales);
   if (reason.empty() && carried != program) reason = slip(student, carried, tolerance, scales);
   return {Mark::mal, reason};
-}
-
-std::vector<SheetMark> mark_sheet(const Recorder& sheet_pass, const Recorder& program_pass, double tolerance,
-                                  std::span<const FigureScales> scales) {
-  std::vector<SheetMark> marks;
-  const std::span<const Node> nodes = sheet_pass.nodes();
-  for (std::size_t id = 0; id < nodes.size(); ++id) {
-    const Node& node = nodes[id];
-    if (node.kind != NodeKind::figure || !node.given) continue;
-    const NodeId theirs = program_pass.find_figure(node.name);
-    const float program = theirs == kNoNode ? node.computed : static_cast<float>(program_pass[theirs].value);
-    const auto student = static_cast<float>(node.value);
-    FigureMark mark = mark_figure(program, node.computed, student, tolerance, scales_of(node.name, scales));
-    marks.push_back({node.name, static_cast<NodeId>(id), program, node.computed, student, mark.mark, std::move(mark.reason)});
-  }
-  // Earlier figures are marked first, so an arrastrado one finds its
-  // ancestors' marks.
-  std::vector<const SheetMark*> mark_of(nodes.size(), nullptr);
-  for (SheetMark& mark : marks) {
-    mark_of[mark.figure] = &mark;
-    if (mark.mark == Mark::arrastrado) mark.reason = carried_from(sheet_pass, mark.figure, mark_of);
-  }
-  return marks;
-}
-
-SheetSummary summarize(std::span<const SheetMark> marks) {
-  SheetSummary summary;
-  for (const SheetMark& mark : marks) {
-    if (mark.mark == Mark::bien) ++summary.bien;
-    if (mark.mark == Mark::arrastrado) ++summary.arrastrado;
-    if (mark.mark != Mark::mal) continue;
-    ++summary.mal;
-    if (summary.first_error.empty()) summary.first_error = mark.name;
-  }
-  return summary;
 }

@@ -46,43 +46,10 @@ struct FigureMark {
 
 // The mark of the student's value s of a figure whose value is v, and v'
 // from the student's earlier figures, all in the figure's first unit. An
-// arrastrado mark's reason is the sheet's to name (mark_sheet).
+// arrastrado mark's reason is the sheet's to name (SheetMarker).
 FigureMark mark_figure(float program, float carried, float student, double tolerance,
                        std::span<const UnitScale> scales);
-
-// The units of each figure, by name.
-struct FigureScales {
-  std::string_view name;
-  std::span<const UnitScale> scales;
-};
-
-struct SheetMark {
-  std::string_view name;
-  NodeId figure;  // in the sheet's pass
-  float program, carried, student;
-  Mark mark;
-  std::string reason;
-};
-
-// Every figure of a pass over a student's sheet (SheetBook) that the student
-// gave, in definition order, marked against the same pass without the sheet
-// (TracingBook), whose figure of the same name is v. An arrastrado figure's
-// reason names the mal figures among its ancestors, in definition order
-// (where none is mal, the bien ones not exactly the program's, whose small
-// differences added up).
-std::vector<SheetMark> mark_sheet(const Recorder& sheet_pass, const Recorder& program_pass, double tolerance,
-                                  std::span<const FigureScales> scales);
 
 // The figures the value of `start` reads, however indirectly, `start`
 // itself included when it is one, in definition order.
 std::vector<NodeId> figures_read(const Recorder& pass, NodeId start);
-
-// The counts of a sheet's marks, and its first mal figure (empty for none):
-// pass the marks in screen order.
-struct SheetSummary {
-  int bien = 0;
-  int arrastrado = 0;
-  int mal = 0;
-  std::string_view first_error;
-};
-SheetSummary summarize(std::span<const SheetMark> marks);

@@ -1,13 +1,19 @@
 // Marking: each mark and reason from a table of a figure's value, the value
 // recomputed from the student's figures and the student's own; then whole
-// sheets, with errors carried forward through the graph.
+// sheets as every front end marks them, with errors carried forward through
+// the graph.
 #include "core/marking/marking.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "core/numbers/books.h"
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/marking/sheet_marking.h"
+#include "formulas/registry.h"
 #include "tests/lib/sample_formulas.h"
 
 namespace {
@@ -77,89 +83,100 @@ TEST(Marking, TheTolerance) {
   EXPECT_EQ(mark_figure(0.0214f, 0.0214f, 0.0222f, 0.05, kAmperes).mark, Mark::bien);
 }
 
-// The bias point of formula 36 marked from a sheet: the program's pass and
-// the sheet's, as a front end runs them.
+// A sheet of formula 36's bias point (VBB 5, VEE 0, VCC 10, RB 100000, RE
+// 1000, RC 2000, B 100: IB 21.393 uA, IC 2.1393 mA, IE 2.1607 mA, VCE
+// 3.5607 V) or formula 12's (V 10, R1 1000, R2 2000, R3 2000: VAB 6.6667,
+// RP 1000, VAB2 5), marked as every front end marks one; each figure given
+// by name, in its first unit.
 class Sheet {
  public:
-  explicit Sheet(std::span<const SheetValue> answers) {
-    const float v[7] = {5, 0, 10, 100000, 1000, 2000, 100};  // IB 2.1393e-5, IC 2.1393e-3, IE 2.1607e-3, VCE 3.5607
-    TracingBook program(program_pass);
-    sample::bias(program, sample::circuit(program, v));
-    SheetBook sheet(sheet_pass, answers);
-    sample::bias(sheet, sample::circuit(sheet, v));
-    const FigureScales scales[] = {{"IB", kAmperes}, {"IC", kAmperes}, {"IE", kAmperes}};
-    marks = mark_sheet(sheet_pass, program_pass, kDefaultTolerance, scales);
+  Sheet(int formula, const std::vector<float>& inputs, const std::vector<SheetValue>& answers)
+      : marker_(*find_formula(formula)), values_(inputs.begin(), inputs.end()) {
+    values_.resize(marker_.formula().inputs.size());
+    std::vector<std::optional<float>> given(marker_.answer_figures().size());
+    for (const SheetValue& answer : answers) given.at(marker_.answer_figure_named(answer.name).value()) = answer.value;
+    marker_.mark({values_, 0}, given, kDefaultTolerance);
   }
-  std::string line(std::size_t i) const {
-    return std::string(marks[i].name) + " " + std::string(mark_word(marks[i].mark)) + " " + marks[i].reason;
+  // "IB mal escala: en mA, no en A"; "" for a figure not answered.
+  std::string line(std::string_view name) const {
+    const AnswerMark* mark = marker_.mark_of(marker_.answer_figure_named(name).value());
+    if (mark == nullptr) return "";
+    return std::string(name) + " " + std::string(mark_word(mark->mark)) + " " + mark->reason;
   }
+  SheetSummary summary() const { return marker_.summary(); }
+  const SheetMarker& marker() const { return marker_; }
 
-  Recorder program_pass, sheet_pass;
-  std::vector<SheetMark> marks;
+ private:
+  SheetMarker marker_;
+  std::vector<Quantity> values_;
 };
+
+const std::vector<float> kBias = {5, 0, 10, 100000, 1000, 2000, 100};
 
 TEST(MarkingASheet, AllRightToThreeAndFourFigures) {
   for (const auto& answers : {std::vector<SheetValue>{{"IB", 0.0000214f}, {"IC", 0.00214f}, {"IE", 0.00216f}, {"VCE", 3.56f}},
                               std::vector<SheetValue>{{"IB", 0.00002139f}, {"IC", 0.002139f}, {"IE", 0.002161f}, {"VCE", 3.561f}}}) {
-    const Sheet sheet(answers);
-    ASSERT_EQ(sheet.marks.size(), 4u);
-    for (const SheetMark& mark : sheet.marks) EXPECT_EQ(mark.mark, Mark::bien) << mark.name;
-    const SheetSummary summary = summarize(sheet.marks);
+    const Sheet sheet(36, kBias, answers);
+    for (const char* name : {"IB", "IC", "IE", "VCE"}) EXPECT_EQ(sheet.line(name), std::string(name) + " bien ");
+    const SheetSummary summary = sheet.summary();
     EXPECT_EQ(summary.bien, 4);
+    EXPECT_EQ(summary.mal + summary.arrastrado, 0);
     EXPECT_EQ(summary.first_error, "");
   }
 }
 
-// IB in milliamperes: every later figure computed from it is carried.
+// IB in milliamperes: every later figure computed from it is carried, and
+// names it, the one wrong figure, however far it is upstream (VCE reads IB
+// only through IE and IC).
 TEST(MarkingASheet, OneEarlySlipCarriedThroughEverythingAfterIt) {
-  const SheetValue answers[] = {{"IB", 0.0214f}, {"IC", 2.14f}, {"IE", 2.161f}, {"VCE", -6431.0f}};
-  const Sheet sheet(answers);
-  ASSERT_EQ(sheet.marks.size(), 4u);
-  EXPECT_EQ(sheet.line(0), "IB mal escala: en mA, no en A");
-  EXPECT_EQ(sheet.line(1), "IC arrastrado de IB");
-  EXPECT_EQ(sheet.line(2), "IE arrastrado de IB");
-  EXPECT_EQ(sheet.line(3), "VCE arrastrado de IB");
-  const SheetSummary summary = summarize(sheet.marks);
+  const Sheet sheet(36, kBias, {{"IB", 0.0214f}, {"IC", 2.14f}, {"IE", 2.161f}, {"VCE", -6431.0f}});
+  EXPECT_EQ(sheet.line("IB"), "IB mal escala: en mA, no en A");
+  EXPECT_EQ(sheet.line("IC"), "IC arrastrado de IB");
+  EXPECT_EQ(sheet.line("IE"), "IE arrastrado de IB");
+  EXPECT_EQ(sheet.line("VCE"), "VCE arrastrado de IB");
+  const SheetSummary summary = sheet.summary();
   EXPECT_EQ(summary.mal, 1);
   EXPECT_EQ(summary.arrastrado, 3);
   EXPECT_EQ(summary.first_error, "IB");
 }
 
-// IC with the wrong sign; IE from it; VCE from both, through two levels.
-TEST(MarkingASheet, ACarriedErrorThroughTwoLevels) {
-  const SheetValue answers[] = {{"IB", 0.0000214f}, {"IC", -0.00214f}, {"IE", -0.00212f}, {"VCE", 16.4f}};
-  const Sheet sheet(answers);
-  ASSERT_EQ(sheet.marks.size(), 4u);
-  EXPECT_EQ(sheet.line(0), "IB bien ");
-  EXPECT_EQ(sheet.line(1), "IC mal signo: el opuesto");
-  EXPECT_EQ(sheet.line(2), "IE arrastrado de IC");
-  EXPECT_EQ(sheet.line(3), "VCE arrastrado de IC");
+// IC with the wrong sign; IE from it; VCE from both, through two levels:
+// each names IC, the wrong one, and not IB, right, that IE also reads.
+TEST(MarkingASheet, ACarriedErrorNamesOnlyTheWrongFigures) {
+  const Sheet sheet(36, kBias, {{"IB", 0.0000214f}, {"IC", -0.00214f}, {"IE", -0.00212f}, {"VCE", 16.4f}});
+  EXPECT_EQ(sheet.line("IB"), "IB bien ");
+  EXPECT_EQ(sheet.line("IC"), "IC mal signo: el opuesto");
+  EXPECT_EQ(sheet.line("IE"), "IE arrastrado de IC");
+  EXPECT_EQ(sheet.line("VCE"), "VCE arrastrado de IC");
+  EXPECT_EQ(sheet.summary().first_error, "IC");
+}
+
+// Two wrong figures upstream: both named, in screen order.
+TEST(MarkingASheet, ACarriedErrorNamesEveryWrongRoot) {
+  // IB 30 uA and IC 3 mA, neither right nor from the other: IE from both.
+  const Sheet sheet(36, kBias, {{"IB", 0.00003f}, {"IC", 0.0025f}, {"IE", 0.00253f}});
+  EXPECT_EQ(sheet.line("IB"), "IB mal ");
+  EXPECT_EQ(sheet.line("IC"), "IC mal ");
+  EXPECT_EQ(sheet.line("IE"), "IE arrastrado de IB, IC");
 }
 
 // A figure left out is still recomputed from the student's earlier ones.
 TEST(MarkingASheet, AFigureLeftOutCarriesTheErrorOn) {
-  const SheetValue answers[] = {{"IB", 0.0000300f}, {"IE", 0.00303f}};
-  const Sheet sheet(answers);
-  ASSERT_EQ(sheet.marks.size(), 2u);
-  EXPECT_EQ(sheet.line(0), "IB mal ");
-  EXPECT_EQ(sheet.line(1), "IE arrastrado de IB");
-  EXPECT_EQ(sheet.marks[1].program, sample::bias_as_written({5, 0, 10, 100000, 1000, 2000, 100}).IE.stored());
+  const Sheet sheet(36, kBias, {{"IB", 0.0000300f}, {"IE", 0.00303f}});
+  EXPECT_EQ(sheet.line("IB"), "IB mal ");
+  EXPECT_EQ(sheet.line("IC"), "");
+  EXPECT_EQ(sheet.line("IE"), "IE arrastrado de IB");
+  const AnswerMark* ie = sheet.marker().mark_of(sheet.marker().answer_figure_named("IE").value());
+  EXPECT_EQ(ie->program, sample::bias_as_written({5, 0, 10, 100000, 1000, 2000, 100}).IE.stored());
 }
 
 // A slip and a right figure that does not depend on it.
 TEST(MarkingASheet, ASlipAndAnUnrelatedRightFigure) {
-  Recorder program_pass, sheet_pass;
-  const float v[4] = {10, 1000, 2000, 2000};  // VAB 6.6667, RP 1000, VAB2 5
-  TracingBook program(program_pass);
-  sample::divider(program, v);
-  const SheetValue answers[] = {{"VAB", 3.33f}, {"RP", 1000}, {"VAB2", 5}};
-  SheetBook sheet(sheet_pass, answers);
-  sample::divider(sheet, v);
-  const auto marks = mark_sheet(sheet_pass, program_pass, kDefaultTolerance, {});
-  ASSERT_EQ(marks.size(), 3u);
-  EXPECT_EQ(marks[0].mark, Mark::mal);
-  EXPECT_EQ(marks[1].mark, Mark::bien);
-  EXPECT_EQ(marks[2].mark, Mark::bien);
+  const Sheet sheet(12, {10, 1000, 2000, 2000}, {{"VAB", 3.33f}, {"RP", 1000}, {"VAB2", 5}});
+  EXPECT_EQ(sheet.line("VAB"), "VAB mal ");
+  EXPECT_EQ(sheet.line("RP"), "RP bien ");
+  EXPECT_EQ(sheet.line("VAB2"), "VAB2 bien ");
+  EXPECT_EQ(sheet.summary().first_error, "VAB");
 }
 
 }  // namespace

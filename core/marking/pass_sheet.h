@@ -16,7 +16,6 @@
 #include "core/marking/sheet_answers.h"
 #include "core/marking/sheet_marking.h"
 #include "core/numbers/quantity.h"
-#include "core/runtime/figures.h"
 #include "core/runtime/formula.h"
 #include "core/runtime/inputs.h"
 
@@ -54,12 +53,9 @@ class PassSheet {
 
  private:
   double tolerance_;
-  const Formula* formula_ = nullptr;
   std::vector<Quantity> values_;
   int answer_ = 0;
-  FigureCollector figures_{Scales::Every, FigureTexts::Left};
-  std::vector<AnswerFigure> answer_figures_;
-  std::unique_ptr<SheetMarker> marker_;
+  std::unique_ptr<SheetMarker> marker_;  // of the last pass's formula
   std::vector<std::size_t> shown_;  // the answer figure of each field
   std::vector<Field> fields_;
   std::vector<std::optional<float>> answers_;

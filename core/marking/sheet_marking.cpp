@@ -58,8 +58,65 @@ struct SheetMarker::Link {
   }
 };
 
-SheetMarker::SheetMarker(const Formula& formula, FigureCollector& figures, std::span<const AnswerFigure> answer_figures)
-    : formula_(formula), figures_(figures), answer_figures_(answer_figures), sheet_figures_(figures) {}
+void SheetSummary::count(Mark mark, std::string_view name) {
+  if (mark == Mark::bien) ++bien;
+  if (mark == Mark::arrastrado) ++arrastrado;
+  if (mark == Mark::mal && mal++ == 0) first_error = name;
+}
+
+SheetMarker::SheetMarker(const Formula& formula)
+    : formula_(formula),
+      own_figures_(std::make_unique<FigureCollector>(Scales::Every, FigureTexts::Left)),
+      figures_(*own_figures_) {
+  std::vector<bool> worked;
+  declare_figures(formula, figures_, &worked);
+  find_answer_figures(worked);
+}
+
+SheetMarker::SheetMarker(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked)
+    : formula_(formula), figures_(figures) {
+  find_answer_figures(worked);
+}
+
+SheetMarker::~SheetMarker() = default;
+
+void SheetMarker::find_answer_figures(const std::vector<bool>& worked) {
+  answer_figures_ = ::answer_figures(figures_, formula_.inputs, worked);
+  sheet_figures_ = figures_;
+}
+
+std::optional<std::size_t> SheetMarker::answer_figure_named(std::string_view name) const {
+  const auto found = std::find_if(answer_figures_.begin(), answer_figures_.end(),
+                                  [name](const AnswerFigure& figure) { return figure.name == name; });
+  if (found == answer_figures_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - answer_figures_.begin());
+}
+
+const Figure& SheetMarker::program_figure(std::size_t figure) const {
+  return figures_.figures()[answer_figures_[figure].first];
+}
+
+const AnswerMark* SheetMarker::mark_of(std::size_t figure) const {
+  if (figure >= mark_index_.size() || mark_index_[figure] >= marks_.size()) return nullptr;
+  return &marks_[mark_index_[figure]];
+}
+
+SheetSummary SheetMarker::summary(std::span<const std::size_t> figures) const {
+  SheetSummary summary;
+  for (std::size_t figure : figures) {
+    const AnswerMark* marked = mark_of(figure);
+    if (marked != nullptr && marked->shown) summary.count(marked->mark, answer_figures_[figure].name);
+  }
+  return summary;
+}
+
+SheetSummary SheetMarker::summary() const {
+  SheetSummary summary;
+  for (const AnswerMark& marked : marks_) {
+    if (marked.shown) summary.count(marked.mark, answer_figures_[marked.figure].name);
+  }
+  return summary;
+}
 
 // What a screen value of the program's pass is of a stored figure.
 SheetMarker::Link SheetMarker::link_of(NodeId shown) const {
@@ -115,11 +172,12 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     GivenInputs inputs(given);
     formula_.traced_pass(book, inputs, sheet_figures_);
   }
-  std::vector<std::size_t> mark_of(answer_figures_.size(), answer_figures_.size());
+  mark_index_.assign(answer_figures_.size(), answer_figures_.size());
   for (std::size_t i = 0; i < answer_figures_.size(); ++i) {
     if (!answers[i]) continue;
     const std::size_t first = answer_figures_[i].first;
     const Figure& program = figures_.figures()[first];
+    mark_index_[i] = marks_.size();
     AnswerMark& marked = marks_.emplace_back();
     marked.figure = i;
     marked.student = *answers[i];
@@ -138,7 +196,6 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     FigureMark figure_mark = mark_in_scale(marked, answer_figures_[i].scales, written_in.empty() ? 0 : written_in[i], tolerance);
     marked.mark = figure_mark.mark;
     marked.reason = std::move(figure_mark.reason);
-    mark_of[i] = marks_.size() - 1;
   }
   // An arrastrado figure names the wrong figures it was computed from.
   for (AnswerMark& marked : marks_) {
@@ -148,7 +205,7 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::
     std::vector<const AnswerMark*> upstream;
     for (NodeId id : figures_read(sheet_pass_, start)) {
       for (std::size_t i = 0; i < entered_.size(); ++i) {
-        if (entered_[i] == id && mark_of[i] < marks_.size() && i != marked.figure) upstream.push_back(&marks_[mark_of[i]]);
+        if (entered_[i] == id && mark_index_[i] < marks_.size() && i != marked.figure) upstream.push_back(&marks_[mark_index_[i]]);
       }
     }
     marked.reason = carried_from(upstream, answer_figures_);

@@ -15,17 +15,11 @@ SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
 SheetScreen::~SheetScreen() = default;
 
 void SheetScreen::pass_starts(const Formula& formula) {
-  if (formula_ != &formula) {
-    formula_ = &formula;
-    figures_ = FigureCollector(Scales::Every, FigureTexts::Left);
-    std::vector<bool> worked;
-    declare_figures(formula, figures_, &worked);
-    answer_figures_ = answer_figures(figures_, formula.inputs, worked);
-    marker_ = std::make_unique<SheetMarker>(formula, figures_, answer_figures_);
-  }
-  answers_.assign(answer_figures_.size(), std::nullopt);
-  typed_.assign(answer_figures_.size(), {});
-  asked_.assign(answer_figures_.size(), false);
+  if (marker_ == nullptr || &marker_->formula() != &formula) marker_ = std::make_unique<SheetMarker>(formula);
+  const std::size_t figures = marker_->answer_figures().size();
+  answers_.assign(figures, std::nullopt);
+  typed_.assign(figures, {});
+  asked_.assign(figures, false);
   screen_figures_.clear();
 }
 
@@ -46,15 +40,12 @@ void SheetScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine& 
 void SheetScreen::note_figures(const ScreenLine& line) {
   for (std::size_t i = 0; i < line.count; ++i) {
     const std::string_view name = line.labels[i].name;
-    if (name.empty()) continue;
-    const auto found = std::find_if(answer_figures_.begin(), answer_figures_.end(),
-                                    [name](const AnswerFigure& figure) { return figure.name == name; });
-    if (found == answer_figures_.end()) continue;
-    const auto figure = static_cast<std::size_t>(found - answer_figures_.begin());
+    if (name.empty() || marker_ == nullptr) continue;
+    const std::optional<std::size_t> figure = marker_->answer_figure_named(name);
     // A figure shown again on a later screen of the pass was asked already.
-    if (asked_[figure]) continue;
-    asked_[figure] = true;
-    screen_figures_.push_back(figure);
+    if (!figure || asked_[*figure]) continue;
+    asked_[*figure] = true;
+    screen_figures_.push_back(*figure);
   }
 }
 
@@ -74,7 +65,7 @@ void SheetScreen::screen_ends(const GivenValues& given) {
 // The figure's prompt and the student's line: an empty one leaves it
 // unmarked, one that cannot be read is said so and left unmarked too.
 void SheetScreen::ask(std::size_t figure) {
-  const AnswerFigure& asked = answer_figures_[figure];
+  const AnswerFigure& asked = marker_->answer_figures()[figure];
   std::string prompt = "\n";
   prompt.append(answer_label(asked)).append(" =");
   console_.print(prompt);
@@ -104,33 +95,26 @@ std::string SheetScreen::read_line() {
 // student's figure as typed, the program's, the mark and its reason; the
 // working of each mal one with the student's figures in it; the counts.
 void SheetScreen::write_marks() {
-  const std::vector<AnswerMark>& marks = marker_->marks();
   std::vector<const AnswerMark*> shown;
   for (std::size_t figure : screen_figures_) {
-    const auto found = std::find_if(marks.begin(), marks.end(), [figure](const AnswerMark& m) { return m.figure == figure; });
-    if (found != marks.end() && found->shown) shown.push_back(&*found);
+    const AnswerMark* found = marker_->mark_of(figure);
+    if (found != nullptr && found->shown) shown.push_back(found);
   }
   out_.clear();
   out_.push_back('\n');
-  SheetSummary summary;
   for (const AnswerMark* mark : shown) {
-    const AnswerFigure& figure = answer_figures_[mark->figure];
-    const Figure& program = figures_.figures()[figure.first];
-    out_.append("\n").append(figure.name).append(" = ").append(typed_[mark->figure]).append("; programa ");
-    append_program_figure(out_, program, figure);
+    out_.append("\n").append(marker_->answer_figures()[mark->figure].name);
+    out_.append(" = ").append(typed_[mark->figure]).append("; programa ");
+    append_program_figure(out_, *marker_, mark->figure);
     out_.append("; ").append(mark_word(mark->mark));
     if (!mark->reason.empty()) out_.append("; ").append(mark->reason);
-    if (mark->mark == Mark::bien) ++summary.bien;
-    if (mark->mark == Mark::arrastrado) ++summary.arrastrado;
-    if (mark->mark == Mark::mal && summary.mal++ == 0) summary.first_error = figure.name;
   }
   std::string workings;
   WorkingWriter writer(marker_->sheet_pass());
   for (const AnswerMark* mark : shown) {
-    if (mark->mark != Mark::mal) continue;
-    const AnswerFigure& figure = answer_figures_[mark->figure];
-    append_student_working(workings, writer, figure, *mark, figures_.figures()[figure.first]);
+    if (mark->mark == Mark::mal) append_student_working(workings, writer, *marker_, *mark);
   }
+  const SheetSummary summary = marker_->summary(screen_figures_);
   if (!workings.empty()) out_.append("\n\nCon sus cifras:\n").append(workings);
   out_.append(workings.empty() ? "\n" : "").append("\nbien ").append(std::to_string(summary.bien));
   out_.append(", arrastrado ").append(std::to_string(summary.arrastrado));

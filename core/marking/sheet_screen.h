@@ -15,7 +15,6 @@
 
 #include "core/marking/sheet_answers.h"
 #include "core/marking/sheet_marking.h"
-#include "core/runtime/figures.h"
 #include "core/runtime/formula.h"
 #include "core/runtime/inputs.h"
 #include "core/runtime/pass.h"
@@ -53,10 +52,7 @@ class SheetScreen final : public Screen, public ScreenEndListener {
   Screen& shown_;
   Console& console_;
   double tolerance_;
-  const Formula* formula_ = nullptr;
-  FigureCollector figures_{Scales::Every, FigureTexts::Left};
-  std::vector<AnswerFigure> answer_figures_;
-  std::unique_ptr<SheetMarker> marker_;
+  std::unique_ptr<SheetMarker> marker_;  // of the pass's formula
   // This pass's sheet so far, as typed and as read.
   std::vector<std::optional<float>> answers_;
   std::vector<std::string> typed_;

@@ -38,14 +38,17 @@ std::string unread_notice(std::string_view typed, const AnswerReading& reading) 
   return notice;
 }
 
-void append_program_figure(std::string& out, const Figure& program, const AnswerFigure& figure) {
+void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure) {
+  const Figure& program = sheet.program_figure(figure);
   append_fixed(out, program.value, program.decimals);
-  append_unit(out, figure);
+  append_unit(out, sheet.answer_figures()[figure]);
 }
 
-void append_student_working(std::string& out, WorkingWriter& sheet_pass, const AnswerFigure& figure,
-                            const AnswerMark& mark, const Figure& program) {
+void append_student_working(std::string& out, WorkingWriter& sheet_pass, const SheetMarker& sheet,
+                            const AnswerMark& mark) {
   if (mark.sheet_node == kNoNode) return;
+  const AnswerFigure& figure = sheet.answer_figures()[mark.figure];
+  const Figure& program = sheet.program_figure(mark.figure);
   std::string last;
   append_fixed(last, mark.carried_shown, program.decimals);
   append_unit(last, figure);

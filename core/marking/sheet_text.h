@@ -4,12 +4,12 @@
 // shows it, and the working of a mal figure with the student's own figures.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "core/marking/sheet_answers.h"
 #include "core/marking/sheet_marking.h"
-#include "core/runtime/figures.h"
 #include "core/working/working.h"
 
 // "IB (A)", "AV": the figure as its prompt and its field name it.
@@ -26,10 +26,10 @@ std::string unread_notice(std::string_view typed, const AnswerReading& reading);
 
 // The program's figure as the screen prints it in the figure's first unit:
 // "0.001386 s".
-void append_program_figure(std::string& out, const Figure& program, const AnswerFigure& figure);
+void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure);
 
 // The working of a marked figure from the sheet's pass (the student's own
 // figures in it), ending with what they give as the screen would print it;
 // nothing for a figure the sheet's pass did not show.
-void append_student_working(std::string& out, WorkingWriter& sheet_pass, const AnswerFigure& figure,
-                            const AnswerMark& mark, const Figure& program);
+void append_student_working(std::string& out, WorkingWriter& sheet_pass, const SheetMarker& sheet,
+                            const AnswerMark& mark);

@@ -196,11 +196,6 @@ void WorkingWriter::append_definition(std::string& out, NodeId node) {
   expression(out, n.kind == NodeKind::figure ? n.left : node, Mode::names);
 }
 
-void WorkingWriter::append_values(std::string& out, NodeId node) {
-  const Node& n = recorder_[node];
-  expression(out, n.kind == NodeKind::figure ? n.left : node, Mode::values);
-}
-
 void WorkingWriter::line_start(std::string& out, std::size_t subject_width, std::string_view subject) const {
   out.append(static_cast<std::size_t>(indent_), ' ');
   if (subject.empty()) {

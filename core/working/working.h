@@ -52,10 +52,9 @@ class WorkingWriter {
   // A verdict's line, from its comparison.
   void append_verdict(std::string& out, NodeId comparison);
 
-  // The expression of `node` with names, and with values; a figure within
-  // it is its name, a figure at its top its definition.
+  // The expression of `node` with names; a figure within it is its name,
+  // a figure at its top its definition.
   void append_definition(std::string& out, NodeId node);
-  void append_values(std::string& out, NodeId node);
   // A label as one word: "TJ deseada" is TJ_deseada.
   static void append_name(std::string& out, std::string_view label);
 
