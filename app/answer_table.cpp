@@ -4,7 +4,9 @@
 // its figures written in the screen's order, every scale of each.
 #include "app/answer_table.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -337,9 +339,10 @@ std::vector<std::string> template_columns(const Formula& formula, bool figures) 
     FigureCollector collector(Scales::Every, FigureTexts::Left);
     std::vector<bool> worked;
     declare_figures(formula, collector, &worked);
-    for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked)) {
-      columns.push_back(FigureCollector::column_name(collector.figures()[figure.first]));
-    }
+    const std::vector<AnswerFigure> answered = answer_figures(collector, formula.inputs, worked);
+    std::transform(answered.begin(), answered.end(), std::back_inserter(columns), [&collector](const AnswerFigure& figure) {
+      return FigureCollector::column_name(collector.figures()[figure.first]);
+    });
   }
   return columns;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +32,15 @@ Read read(std::string_view text) {
 
 std::vector<std::string> names(const ClassList& list) {
   std::vector<std::string> all;
-  for (const ClassStudent& student : list.students) all.push_back(student.name);
+  std::transform(list.students.begin(), list.students.end(), std::back_inserter(all),
+                 [](const ClassStudent& student) { return student.name; });
   return all;
 }
 
 std::vector<std::size_t> lines(const ClassList& list) {
   std::vector<std::size_t> all;
-  for (const ClassStudent& student : list.students) all.push_back(student.line);
+  std::transform(list.students.begin(), list.students.end(), std::back_inserter(all),
+                 [](const ClassStudent& student) { return student.line; });
   return all;
 }
 
@@ -74,7 +78,7 @@ TEST(ClassList, ACsvWithAColumnAlumnoKeepsItsOtherColumns) {
   EXPECT_TRUE(plain.fine);
   EXPECT_EQ(plain.list.students[0].cells, (std::vector<std::string>{""}));
   EXPECT_FALSE(plain.list.students[0].id);
-  for (const char* id : {"id", "ID", "Legajo", "matr\xC3\xAD" "cula", "dni", "Documento"}) EXPECT_TRUE(is_id_column(id)) << id;
+  for (const char* id : {"id", "ID", "Legajo", "matrícula", "dni", "Documento"}) EXPECT_TRUE(is_id_column(id)) << id;
   for (const char* other : {"grupo", "nombre", "alumno", "ids"}) EXPECT_FALSE(is_id_column(other)) << other;
 }
 

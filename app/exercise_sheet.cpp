@@ -2,6 +2,7 @@
 // with a circuit no earlier student of the list has.
 #include "app/exercise_sheet.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,14 +28,13 @@ bool named_as_sheet_column(std::string_view column, const std::vector<std::strin
   const std::string folded = folded_name(column);
   if (folded == kDrawColumn || folded == "alumno") return true;
   const std::string name = folded.substr(0, folded.find(" ("));
-  for (const std::string& sheet_column : sheet_columns) {
-    const std::string other = folded_name(sheet_column);
-    if (other == folded || other.substr(0, other.find(" (")) == name) return true;
-  }
-  for (const InputField& field : formula.inputs) {
-    if (folded_name(field.name) == name) return true;
-  }
-  return false;
+  const auto same = [&](const std::string& other) {
+    return other == folded || other.substr(0, other.find(" (")) == name;
+  };
+  return std::any_of(sheet_columns.begin(), sheet_columns.end(),
+                     [&](const std::string& column) { return same(folded_name(column)); }) ||
+         std::any_of(formula.inputs.begin(), formula.inputs.end(),
+                     [&](const InputField& field) { return same(folded_name(field.name)); });
 }
 
 // The input cells of a drawn exercise: each value as the tables read it

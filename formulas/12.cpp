@@ -1,5 +1,6 @@
 // Formula 12: three resistors, the divider R1-R2 alone and then with R3
 // connected in parallel with R2.
+#include <algorithm>
 #include <string_view>
 
 #include "core/runtime/formula.h"
@@ -107,10 +108,8 @@ struct ThreeResistors {
   }
   static bool fits(const Inputs<Quantity>& /*in*/, const Results<Quantity>& r, const DrawnExercise& /*later*/) {
     constexpr float kRating = 0.25f;
-    for (const Quantity& power : {r.PR1, r.PR2, r.PR1M, r.PR2M, r.PR3M}) {
-      if (!(power <= kRating)) return false;
-    }
-    return true;
+    const auto powers = {r.PR1, r.PR2, r.PR1M, r.PR2M, r.PR3M};
+    return std::all_of(powers.begin(), powers.end(), [](const Quantity& power) { return power <= kRating; });
   }
 };
 

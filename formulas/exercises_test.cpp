@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,8 +41,8 @@ std::string student(int i) { return "Alumno " + std::to_string(i); }
 struct Verdicts {
   std::vector<std::pair<std::string, bool>> all;
   bool holds(std::string_view name) const {
-    for (const auto& [verdict, holds] : all) {
-      if (verdict == name) return holds;
+    for (const auto& [verdict, held] : all) {
+      if (verdict == name) return held;
     }
     ADD_FAILURE() << "no verdict " << name;
     return false;
@@ -71,7 +72,11 @@ void check_values(const Formula& formula, const DrawnExercise& drawn, const std:
     if (field.answer || (field.asked_when != 0 && field.asked_when != drawn.answer)) continue;
     const float value = drawn.values[i].stored();
     const std::string name = field.name;
-    const std::string where = std::to_string(formula.number()) + " " + who + " " + name;
+    std::string where = std::to_string(formula.number());
+    where += ' ';
+    where += who;
+    where += ' ';
+    where += name;
     if (std::string_view(field.unit) == "ohms") {
       EXPECT_TRUE(series.count(two_digits(value))) << where << " = " << value;
     } else if (std::string_view(field.unit) == "F") {
@@ -141,7 +146,8 @@ std::vector<float> circuit(const Formula& formula, const ExerciseFor& who,
   DrawnExercise drawn;
   EXPECT_TRUE(draw_exercise(formula, who, series, drawn));
   std::vector<float> values;
-  for (const Quantity& value : drawn.values) values.push_back(value.stored());
+  std::transform(drawn.values.begin(), drawn.values.end(), std::back_inserter(values),
+                 [](const Quantity& value) { return value.stored(); });
   values.push_back(static_cast<float>(drawn.answer));
   return values;
 }

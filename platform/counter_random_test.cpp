@@ -27,6 +27,7 @@ TEST(CounterRandom, AKeyHashesEachFieldAfterItsLength) {
 TEST(CounterRandom, BelowScalesTheHighHalf) {
   CounterRandom random(RandomKey().add("P\xC3\xA9rez, Ana").add(36).value());
   std::vector<std::uint32_t> drawn;
+  drawn.reserve(10);
   for (int i = 0; i < 10; ++i) drawn.push_back(random.below(12));
   EXPECT_EQ(drawn, (std::vector<std::uint32_t>{0, 5, 4, 11, 4, 2, 5, 10, 3, 11}));
 }

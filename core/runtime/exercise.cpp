@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,8 @@ float series_value(std::uint8_t mantissa, int exponent) {
 std::vector<float> values_of(std::span<const std::uint8_t> mantissas) {
   std::vector<float> values;
   for (int exponent = kLowestExponent; exponent <= kHighestExponent; ++exponent) {
-    for (const std::uint8_t mantissa : mantissas) values.push_back(series_value(mantissa, exponent));
+    std::transform(mantissas.begin(), mantissas.end(), std::back_inserter(values),
+                   [exponent](std::uint8_t mantissa) { return series_value(mantissa, exponent); });
   }
   return values;
 }

@@ -143,6 +143,7 @@ constexpr Formula describe(const FormulaText& text) {
   Formula formula{text, list.fields(), formula_detail::plain_pass<Definition>,
                   formula_detail::traced_pass<Definition>, nullptr, nullptr};
   if constexpr (requires { &Definition::picture; }) formula.picture = formula_detail::plain_picture<Definition>;
+  // cppcheck-suppress duplicateCondition
   if constexpr (requires { &Definition::exercise; }) formula.exercise = formula_detail::drawn_exercise<Definition>;
   return formula;
 }
