@@ -14,38 +14,8 @@ base=$4
 list=$base.txt
 [ -f "$list" ] || list=$base.csv
 list_name=$(basename "$list")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-: >"$work/no_errors"
-
-check() {
-  local how=$1 got=$2 expected_err=$3
-  if [ "$got" -ne "$status" ]; then
-    echo "$how: exit status $got, expected $status"
-    failed=1
-  fi
-  if ! cmp -s "$base.out" "$work/out"; then
-    echo "$how: output differs from $base.out:"
-    diff -u --label expected --label actual "$base.out" "$work/out"
-    failed=1
-  fi
-  if ! cmp -s "$expected_err" "$work/err"; then
-    echo "$how: standard error differs from $expected_err:"
-    diff -u --label expected --label actual "$expected_err" "$work/err"
-    failed=1
-  fi
-}
-
-expected_err=$work/no_errors
-from_input=$work/no_errors
-if [ -f "$base.err" ]; then
-  expected_err=$base.err
-  from_input=$work/input.err
-  sed "s/^autocorreccion: $list_name\([,:]\)/autocorreccion: entrada\1/" "$base.err" >"$from_input"
-fi
-options=()
-[ -f "$base.args" ] && mapfile -t options <"$base.args"
+. "$(dirname "$0")/lib/fixture_check.sh"
+fixture_start "$list_name"
 (cd "$(dirname "$base")" && "$program" --ejercicios "$formula" --alumnos "$list_name" "${options[@]}") >"$work/out" 2>"$work/err"
 check "file" $? "$expected_err"
 "$program" --ejercicios "$formula" "${options[@]}" --alumnos - <"$list" >"$work/out" 2>"$work/err"
