@@ -55,13 +55,16 @@ TEST(ClassList, OneNameALineCommasAndAll) {
   EXPECT_FALSE(got.list.students[0].id);
 }
 
-TEST(ClassList, ByteOrderMarksAndUtf16) {
+TEST(ClassList, ByteOrderMarksUtf16AndWindows1252) {
   EXPECT_EQ(names(read("\xEF\xBB\xBF" "Ana\nBeto\n").list), (std::vector<std::string>{"Ana", "Beto"}));
   // "Ana\r\nÑu" as UTF-16, little and big endian.
   EXPECT_EQ(names(read(std::string("\xFF\xFE" "A\0n\0a\0\r\0\n\0\xD1\0u\0", 16)).list),
             (std::vector<std::string>{"Ana", "\xC3\x91u"}));
   EXPECT_EQ(names(read(std::string("\xFE\xFF\0A\0n\0a\0\n\0\xD1\0u", 14)).list),
             (std::vector<std::string>{"Ana", "\xC3\x91u"}));
+  // Saved as "Western Europe": "Pérez, Ana", "Ñandú".
+  EXPECT_EQ(names(read("P\xE9rez, Ana\r\n\xD1\x61nd\xFA\r\n").list),
+            (std::vector<std::string>{"P\xC3\xA9rez, Ana", "\xC3\x91\x61nd\xC3\xBA"}));
 }
 
 TEST(ClassList, ACsvWithAColumnAlumnoKeepsItsOtherColumns) {

@@ -16,6 +16,7 @@ could disagree only on a circuit within a few parts in 10^16 of a limit,
 which no fixture has (the fixtures and the program agree)."""
 
 import decimal
+import re
 import struct
 import subprocess
 import sys
@@ -284,7 +285,10 @@ def read_list(path):
     if raw.startswith(b'\xff\xfe') or raw.startswith(b'\xfe\xff'):
         text = raw.decode('utf-16')
     else:
-        text = raw.decode('utf-8-sig')
+        try:
+            text = raw.decode('utf-8-sig')
+        except UnicodeDecodeError:  # a list saved as "Western Europe"
+            text = raw.decode('cp1252')
     lines = [line for line in text.splitlines() if line.strip()]
     first = lines[0]
     separator = max(';,\t', key=lambda s: first.count(s)) if any(s in first for s in ';,\t') else ','
@@ -304,10 +308,20 @@ def read_list(path):
     return [header[i] for i in others], students
 
 
+def is_number(text):
+    return re.fullmatch(r'\s*[+-]?[0-9.,]*[0-9][0-9.,]*([eE][+-]?[0-9]+)?\s*', text) is not None
+
+
 def csv_cell(text, separator):
+    """A text cell: after an apostrophe when a spreadsheet would take it for
+    a formula (it begins with = + - @, a tab or a CR, after any apostrophes
+    of its own, and is not a number), in quotes when it holds the separator,
+    a quote or a line end."""
+    bare = text.lstrip("'")
+    mark = "'" if bare and bare[0] in '=+-@\t\r' and not is_number(bare) else ''
     if any(c in text for c in (separator, '"', '\r', '\n')):
-        return '"' + text.replace('"', '""') + '"'
-    return text
+        return '"' + mark + text.replace('"', '""') + '"'
+    return mark + text
 
 
 def main():
