@@ -26,7 +26,7 @@ function checkEqual(actual, expected, what) {
 
 // The scripts in one context, in the page's order; the value of `name`.
 function load(names, name, globals = {}) {
-  const context = vm.createContext({ TextEncoder, TextDecoder, URLSearchParams, ...globals });
+  const context = vm.createContext({ TextEncoder, TextDecoder, URLSearchParams, Uint8Array, atob, ...globals });
   for (const file of names) vm.runInContext(fs.readFileSync(path.join(web, file), 'utf8'), context, { filename: file });
   return vm.runInContext(name, context);
 }
@@ -68,6 +68,9 @@ function checkInflate() {
   const crc = Inflate.crc32(new Uint8Array(header)) & 0xffff;
   const flagged = Buffer.concat([header, Buffer.from([crc & 0xff, crc >> 8]), plain.subarray(10)]);
   check(unpacks(flagged)?.equals(text), 'a header with every optional field');
+  // A data block of the page: the member as base64, with the blanks around
+  // it that the page's markup leaves.
+  check(Buffer.from(Inflate.unpack(`\n  ${plain.toString('base64')}\n`)).equals(text), 'a member written as base64');
 
   // CRC-32 of the usual check string.
   checkEqual(Inflate.crc32(new TextEncoder().encode('123456789')), 0xcbf43926, 'CRC-32 of "123456789"');

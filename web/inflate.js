@@ -241,5 +241,15 @@ const Inflate = (() => {
     return out;
   }
 
-  return { gunzip, crc32, Damaged };
+  // What a data block of the page holds: a gzip member written as base64.
+  function unpack(text) {
+    const trimmed = text.trim();
+    if (Uint8Array.fromBase64) return gunzip(Uint8Array.fromBase64(trimmed));
+    const binary = atob(trimmed);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return gunzip(bytes);
+  }
+
+  return { gunzip, unpack, crc32, Damaged };
 })();

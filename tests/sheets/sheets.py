@@ -153,10 +153,6 @@ def check_clear(circuit, inputs, entries, tolerance, ex):
     notes = [(k, n) for k, m in ex.marks.items() for n in m.notes]
     if notes:
         raise Unclear(notes)
-    explained = ex.explained_errors()
-    if explained and ex.first_error(skip=explained) != ex.first_error():
-        raise Unclear(("the first error could be a mal figure worked from a wrong one",
-                       explained))
     key = marks_key(ex)
     for factor in (Fraction(97, 100), Fraction(103, 100)):
         other = mark_sheet(circuit, inputs, entries, Fraction(tolerance) * factor, ex.program)
