@@ -497,6 +497,7 @@ def check_start(page):
     data_at = original.index('id="programa-wasm">') + len('id="programa-wasm">')
     data_end = original.index('</script>', data_at)
     middle = (data_at + data_end) // 2
+    inflater_at = original.index('id="inflador">') + len('id="inflador">') + 40
     last_script = original.rindex('<script>') + len('<script>')
     copies = {
         # Syntax this browser cannot read, as an old browser meets newer
@@ -505,6 +506,7 @@ def check_start(page):
         'a character of the program changed': (
             original[:middle] + ('A' if original[middle] != 'A' else 'B') + original[middle + 1:], damaged),
         'the program cut short': (original[:middle] + original[data_end:], damaged),
+        'the inflater damaged': (original[:inflater_at] + '////' + original[inflater_at + 4:], damaged),
     }
     folder = tempfile.mkdtemp(prefix='autocorreccion-start-')
     try:
