@@ -27,9 +27,9 @@ std::unique_ptr<ByteSource> Host::open_file(const std::string& path, std::string
   return file;
 }
 
-std::unique_ptr<ByteSink> Host::create_file(const std::string& path, std::string& error) {
+std::unique_ptr<ReplacingSink> Host::create_file(const std::string& path, std::string& error) {
   int code = ENOSYS;
-  std::unique_ptr<ByteSink> file = create_ != nullptr ? create_(path.c_str(), code) : nullptr;
+  std::unique_ptr<ReplacingSink> file = create_ != nullptr ? create_(path.c_str(), code) : nullptr;
   if (file == nullptr) error = error_text(code);
   return file;
 }

@@ -36,9 +36,15 @@ class Host {
   // A file named on the command line, opened for reading; nullptr, with the
   // reason in `error`, when it cannot be.
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
-  // A file named on the command line, created or emptied for writing;
-  // nullptr, with the reason in `error`, when it cannot be.
-  std::unique_ptr<ByteSink> create_file(const std::string& path, std::string& error);
+  // A file named on the command line, begun for writing, to replace what is
+  // at its path once committed; nullptr, with the reason in `error`, when it
+  // cannot be.
+  std::unique_ptr<ReplacingSink> create_file(const std::string& path, std::string& error);
+  // Whether `path` names the same file as `other` (the same device and
+  // inode), or as standard input (0) or output (1): false when either is no
+  // file, or the host cannot tell.
+  virtual bool same_file(const std::string& /*path*/, const std::string& /*other*/) { return false; }
+  virtual bool same_file_as_stream(const std::string& /*path*/, int /*stream*/) { return false; }
 
   // How a clear screen is written on this output.
   virtual ClearStyle clear_style() { return ClearStyle::FormFeed; }

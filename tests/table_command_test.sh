@@ -114,6 +114,42 @@ expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/resumen.csv" --tolera
 [ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común\nVAB,2,0,0,\nIT,1,0,1,"escala: en A, no en mA"')" ] ||
   fail "--resumen: $(cat "$work/resumen.csv")"
 expect 2 "" "autocorreccion: no se puede escribir $work: es un directorio" -- -c --tabla 12 --resumen "$work"
+
+# --resumen never destroys a file: it may not name the sheet read (given,
+# on standard input, or through a link) nor standard output's file, and is
+# refused then with nothing touched; a sheet that cannot be read, or
+# answered, leaves an existing summary as it was; a summary is written
+# beside its path and takes its place once complete, leaving nothing else.
+cp "$work/input" "$work/hojas.csv"
+cp "$work/hojas.csv" "$work/hojas.kept"
+ln -s "$work/hojas.csv" "$work/enlace.csv"
+refused="autocorreccion: la opción '--resumen' no puede escribir en"
+expect 2 "" "$refused $work/hojas.csv: es la planilla que se lee" -- -c --tabla 12 --resumen "$work/hojas.csv" "$work/hojas.csv"
+expect 2 "" "$refused $work/enlace.csv: es la planilla que se lee" -- -c --tabla 12 --resumen "$work/enlace.csv" "$work/hojas.csv"
+"$program" -c --tabla 12 --resumen "$work/hojas.csv" <"$work/hojas.csv" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "$refused $work/hojas.csv: es la planilla que se lee" ] ||
+  fail "--resumen over standard input's sheet: status $status, $(cat "$work/err")"
+expect 2 "" "$refused $work/out: es la salida estándar" -- -c --tabla 12 --resumen "$work/out" "$work/hojas.csv"
+cmp -s "$work/hojas.csv" "$work/hojas.kept" || fail "--resumen touched the sheet it reads"
+printf 'figura,bien\n' >"$work/viejo.csv"
+expect 2 "" "autocorreccion: no se puede abrir $work/hoja.csv: no existe el archivo o el directorio" \
+  -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/hoja.csv"
+expect 2 "" "autocorreccion: $work/short.csv: falta la columna R2"$'\n'"autocorreccion: $work/short.csv: falta la columna R3" \
+  -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/short.csv"
+[ "$(cat "$work/viejo.csv")" = "figura,bien" ] || fail "a table not answered touched the summary: $(cat "$work/viejo.csv")"
+chmod 640 "$work/viejo.csv"
+expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/hojas.csv"
+[ "$(head -1 "$work/viejo.csv")" = "figura,bien,arrastrado,mal,motivo más común" ] || fail "the summary not replaced: $(cat "$work/viejo.csv")"
+[ "$(stat -c %a "$work/viejo.csv")" = 640 ] || fail "the summary lost its permissions: $(stat -c %a "$work/viejo.csv")"
+leftover=$(find "$work" -name '.*' -newer "$work/hojas.kept")
+[ -z "$leftover" ] || fail "files left beside the summary: $leftover"
+# A summary that cannot be written is told as the summary's; the answer is
+# written in full.
+if [ -w /dev/full ]; then
+  expect 1 "$corrected" "autocorreccion: no se puede escribir /dev/full: no queda espacio en el dispositivo" \
+    -- -c --tabla 12 --resumen /dev/full "$work/hojas.csv"
+fi
 expect 0 "${bom}alumno;V (V);R1 (ohms);R2 (ohms);R3 (ohms);VAB (V);IT (A);PR1 (W);PR2 (W);RP (ohms);VAB2 (V);I1M (A);I2M (A);I3M (A);PR1M (W);PR2M (W);PR3M (W)" "" -- --cabecera 12 -c
 
 [ "$failed" -eq 0 ] && echo "table command line checked"

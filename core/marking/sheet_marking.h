@@ -91,6 +91,8 @@ class SheetMarker {
   // The pass over the student's sheet, whose workings use the student's
   // figures.
   const Recorder& sheet_pass() const { return sheet_pass_; }
+  // What the screens of the pass over the student's sheet showed.
+  const FigureCollector& sheet_figures() const { return sheet_figures_; }
 
  private:
   struct Link;
