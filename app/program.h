@@ -54,8 +54,8 @@ class Host {
   virtual LineEditor* line_editor() { return nullptr; }
   // Whether standard input is a terminal (someone types what it gives).
   virtual bool input_is_terminal() { return false; }
-  // Who is told of an entry a prompt cannot take whole where lines are not
-  // edited (where they are, the prompt is asked again); nullptr for nobody,
+  // Who is told of an entry a prompt cannot take whole where standard input
+  // is no terminal (at one, the prompt is asked again); nullptr for nobody,
   // and the dialogue reads on as typed.
   virtual EntryObserver* entry_observer() { return nullptr; }
   // The screen the dialogue shows its passes on, given the console's own
