@@ -2,7 +2,7 @@
 // as the page loads it (a classic script, its one name global), and its
 // parts that compute rather than draw checked against cases worked out here
 // or against Node's own libraries.
-// Usage: node page_scripts_test.js WEB_DIR
+// Usage: node page_scripts_test.js WEB_DIR INFLATER_WASM
 'use strict';
 
 const fs = require('fs');
@@ -10,7 +10,7 @@ const path = require('path');
 const vm = require('vm');
 const zlib = require('zlib');
 
-const web = process.argv[2];
+const [web, inflaterWasm] = process.argv.slice(2);
 let failures = 0;
 function check(condition, what) {
   if (!condition) {
@@ -35,7 +35,9 @@ function load(names, name, globals = {}) {
 // the blocks (stored, fixed, dynamic); a damaged member refused, never
 // unpacked into other bytes.
 function checkInflate() {
-  const Inflate = load(['inflate.js'], 'Inflate');
+  // The page's inflater, in its data block as the page carries it.
+  const block = { textContent: `\n${fs.readFileSync(inflaterWasm).toString('base64')}\n` };
+  const Inflate = load(['inflate.js'], 'Inflate', { WebAssembly, document: { getElementById: (id) => (id === 'inflador' ? block : null) } });
   const unpacks = (member) => {
     try {
       return Buffer.from(Inflate.gunzip(new Uint8Array(member)));

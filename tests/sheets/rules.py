@@ -4,8 +4,10 @@ examiner's)."""
 from fractions import Fraction
 import random
 
-from exact import Num
-from circuits import CIRCUITS, F9, F12, F36, F49, F71, F108, ProgramPass
+from exact import Num, significant_digits
+from circuits import CIRCUITS, F9, F12, F36, F49, F71, F108, ProgramPass, screen_texts
+from examiner import within
+from cases import Case
 from sheets import Written, Unclear, build_row, typed
 from students import draw_circuit, work
 
@@ -27,7 +29,6 @@ class Sheet:
     """Rows of one class sheet of formula `number`."""
 
     def __init__(self, name, circuit, comma, columns=None, args=()):
-        from cases import Case
         self.case = Case(name, circuit.number, comma, columns or {}, [], args)
         self.circuit = circuit
 
@@ -57,7 +58,6 @@ def find(number, rng, ok, tries=4000, **draw):
 def off_by_carry(circuit, inputs, p, code, routes=None):
     """The figure worked to 3 figures carried lies beyond 1 % of the
     program's."""
-    from examiner import within
     figs = circuit.screen_figures(p)
     env = work(circuit, inputs, figs, routes)
     return not within(env.written[code], p.values[code], None, Fraction(1, 100))
@@ -160,7 +160,6 @@ def screen_text():
 
 def text_value(circuit, code, inputs, text):
     """The value, in the figure's base unit, of one of its screen texts."""
-    from circuits import screen_texts
     p = ProgramPass(circuit, inputs)
     for _unit, size, t in screen_texts(circuit.by_code[code], p.values[code]):
         if t == text:
@@ -171,9 +170,6 @@ def text_value(circuit, code, inputs, text):
 def find_coarse_text(number, rng):
     """A circuit and a figure whose first scale prints it with 2 or 3
     significant digits, more than 1 % from the figure."""
-    from circuits import screen_texts
-    from exact import significant_digits
-    from examiner import within
     c = CIRCUITS[number]
     while True:
         inputs, p = draw_circuit(number, rng)

@@ -4,7 +4,7 @@ examiner gives them, checked to be clear-cut."""
 from fractions import Fraction
 
 from exact import Num
-from circuits import ProgramPass, FAMILIES
+from circuits import ProgramPass
 from examiner import Entry, mark_sheet
 from students import TYPED, number_text, unit_size, work
 
@@ -158,7 +158,3 @@ def check_clear(circuit, inputs, entries, tolerance, ex):
         other = mark_sheet(circuit, inputs, entries, Fraction(tolerance) * factor, ex.program)
         if marks_key(other) != key:
             raise Unclear("a tolerance decides it by a hair")
-
-
-def family_units(family):
-    return [u for u, _s in FAMILIES[family]]
