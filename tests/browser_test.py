@@ -174,25 +174,39 @@ return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('ti
 '''
 
 # Every text of the picture: where it is, what it shows and what it says
-# whole (when cut), its room, and its size as drawn, in CSS pixels.
+# whole (when shortened), the length of its longest line, its room, and its
+# size as drawn, in CSS pixels.
 TEXTS = '''
 const svg = document.querySelector('#dibujo svg');
 if (!svg) return null;
 const view = svg.viewBox.baseVal;
 return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
   const b = t.getBBox();
+  const lines = t.querySelector('tspan[data-fila]') ? [...t.querySelectorAll('tspan[data-fila]')] : [t];
   return {text: t.querySelector('title') ? t.querySelector('title').textContent : t.textContent,
-          shown: [...t.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
-          x: b.x, y: b.y, width: b.width, height: b.height, length: t.getComputedTextLength(),
+          shown: [...t.childNodes].filter((n) => n.nodeName !== 'title').map((n) => n.textContent).join(''),
+          x: b.x, y: b.y, width: b.width, height: b.height, length: Math.max(...lines.map((l) => l.getComputedTextLength())),
           room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
           size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
 })};
 '''
 
+# A number standing as a word of a label: "0.002139", "-1e+30", "Inf".
+NUMBER = re.compile(r'[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)(e[-+]?[0-9]+)?|-?Inf|NaN')
+
+
+def shortened_words_only(whole, shown):
+    """Whether `shown` is `whole` with only words shortened: its name (first
+    word) and every number kept whole."""
+    kept = shown.split()
+    numbers = [word for word in whole.split() if NUMBER.fullmatch(word)]
+    return bool(kept) and kept[0].rstrip('…') == whole.split()[0] and all(number in kept for number in numbers)
+
 
 def check_labels_apart(page, what, phone=False):
     """No two texts of the picture overlap, each stays inside it and in its
-    room, one cut shows an ellipsis; on a phone none is below 11 px."""
+    room; one shortened shows an ellipsis and has only words shortened,
+    never a number; on a phone none is below 11 px."""
     found = page.driver.execute_script(TEXTS)
     if not check(found is not None, f'{what}: a picture'):
         return
@@ -204,7 +218,7 @@ def check_labels_apart(page, what, phone=False):
         if t['room'] is not None:
             check(t['length'] <= t['room'] + 0.5, f'{what}: {t["shown"]!r} is longer than its room of {t["room"]}')
         if t['shown'] != t['text']:
-            check(t['shown'].endswith('…') and t['text'].startswith(t['shown'][:-1]),
+            check('…' in t['shown'] and shortened_words_only(t['text'], t['shown']),
                   f'{what}: {t["text"]!r} cut as {t["shown"]!r}')
         if phone:
             check(t['size'] >= 10.99, f'{what}: {t["shown"]!r} drawn at {t["size"]:.2f} px')
@@ -213,6 +227,47 @@ def check_labels_apart(page, what, phone=False):
             across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
             down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
             check(across <= 0.5 or down <= 0.5, f'{what}: {a["shown"]!r} and {b["shown"]!r} overlap')
+
+
+# Each plot of the picture: what it shows, whether the picture says it left
+# it out, how many shapes it draws, the box of its axes, its Q points, the
+# ends of its line (load lines) and the ends marked as where the transistor
+# is, and its texts.
+PLOTS = '''
+const svg = document.querySelector('#dibujo svg');
+const centre = (c) => [c.cx.baseVal.value, c.cy.baseVal.value];
+return [...svg.querySelectorAll('g.grafico')].map((g) => {
+  const axes = [...g.querySelectorAll('.eje')].map((e) => e.getBBox());
+  return {what: g.dataset.grafico, left: g.hasAttribute('data-sin-dibujar'),
+          shapes: g.querySelectorAll('line, polyline, rect, circle').length,
+          box: axes.length ? {left: Math.min(...axes.map((b) => b.x)), right: Math.max(...axes.map((b) => b.x + b.width)),
+                              top: Math.min(...axes.map((b) => b.y)), bottom: Math.max(...axes.map((b) => b.y + b.height))} : null,
+          q: [...g.querySelectorAll('circle.q')].map(centre), ends: [...g.querySelectorAll('circle.a')].map(centre),
+          marked: [...g.querySelectorAll('circle.marca')].map(centre), texts: [...g.querySelectorAll('text')].map((t) => t.textContent)};
+});
+'''
+
+
+def check_plots(page, what):
+    """Each plot draws what is true at a readable scale or leaves the part out
+    and says so, never both: a plot left out draws no shape and is named in
+    the line under the picture; a load line spans most of its frame and its
+    Q point lies inside its axes. Returns the plots."""
+    plots = page.driver.execute_script(PLOTS)
+    foot = page.driver.execute_script(PICTURE)['foot']
+    for plot in plots:
+        if plot['left']:
+            check(plot['shapes'] == 0 and plot['what'] in foot,
+                  f'{what}: {plot["what"]} is left out ({foot!r}) and draws nothing ({plot["shapes"]} shapes)')
+            continue
+        box = plot['box']
+        if plot['ends']:
+            check(box and box['right'] - box['left'] >= 150 and box['bottom'] - box['top'] >= 100,
+                  f'{what}: {plot["what"]} at a readable scale (axes {box})')
+        for x, y in plot['q']:
+            check(box and box['left'] - 1 <= x <= box['right'] + 1 and box['top'] - 1 <= y <= box['bottom'] + 1,
+                  f'{what}: the Q point of {plot["what"]} ({x:.1f}, {y:.1f}) inside its axes ({box})')
+    return plots
 
 
 # Figures whose screen line does not start with their name: the pattern of
@@ -943,7 +998,7 @@ def check_pictures(page):
         root = xml.etree.ElementTree.parse(path).getroot()
         svg = '{http://www.w3.org/2000/svg}'
         check(root.tag == svg + 'svg', f'pictures: the file is an SVG ({root.tag})')
-        texts = [element.text or '' for element in root.iter(svg + 'text')]
+        texts = [''.join(element.itertext()) for element in root.iter(svg + 'text')]
         style = root.find(svg + 'style')
         check(root.find(svg + 'title').text == driver.execute_script(PICTURE)['title'] and
               'VAB = 8.000000 V' in texts and style is not None, 'pictures: the file holds the picture, its labels and its style')
@@ -967,14 +1022,19 @@ def check_pictures(page):
           'pictures: the saturated transistor is drawn saturated')
     check('cortado' in texts, 'pictures: without the battery, transistor 2 is drawn cut off')
 
+    check_whole_numbers(page)
+    check_true_plots(page)
+
     # Every worked example's first pass and every extreme pass: no label
-    # over another, none out of its room, on a desktop and on a phone.
+    # over another, none out of its room, none with a number cut, every plot
+    # true or left out, on a desktop and on a phone.
     phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
     check_screen_patterns(page.native)
     for name, lines in {**worked_examples(page, transcripts), **extreme_sessions(page)}.items():
         driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
         page.open(encoded(lines))
         check_labels_apart(page, f'pictures: {name} at 1280 px')
+        check_plots(page, f'pictures: {name}')
         check_figures_shown(page, f'pictures: {name}', int(lines[0]), oracle(page.native, lines)[0][-1],
                             driver.execute_script(PICTURE))
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', phone)
@@ -984,6 +1044,73 @@ def check_pictures(page):
         check(width >= 330, f'pictures: {name} fills the width of a phone ({width:.0f} px)')
     driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
     page.errors('pictures')
+
+
+def shown_whole(page, text):
+    """Whether a text of the picture says `text`, whole and not narrowed."""
+    return page.driver.execute_script('''
+        return [...document.querySelectorAll('#dibujo svg text')].some((t) => !t.querySelector('title') &&
+          t.textContent === arguments[0] && !t.querySelector('[textLength]') && !t.hasAttribute('textLength'));''', text)
+
+
+def check_whole_numbers(page):
+    """No number cut short: a label without room at its place takes a second
+    line or moves, whole, at 1280 and at 360 px: formula 12's R2 = 22000 Ω,
+    formula 71's VCE1 with V = 24, a saturated formula 36's saturation end."""
+    driver = page.driver
+    phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
+    v24 = ['71', '100', '1000', '24', '10000', '5000', '100', '200', '2', '470']
+    vce1 = screen_texts(oracle(page.native, v24)[0][-1], 'VCE1')
+    cases = {
+        'formula 12, R2 = 22000': (['12', '12', '1000', '22000', '2000'], 'R2 = 22000 Ω'),
+        'formula 71, V = 24': (v24, f'VCE1 = {vce1[0] if vce1 else "?"} V'),
+        # ICsat = (VCC - VEE) / (RC + RE + RE / B) = 10 / 2101 = 0.0047596...
+        'formula 36 saturated': (['36', '5', '0', '10', '10000', '100', '2000', '100', '3'], 'saturacion: IC = 0.004760 A'),
+    }
+    for name, (lines, label) in cases.items():
+        for metrics in (None, phone):
+            if metrics:
+                driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', metrics)
+            else:
+                driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+            page.open(encoded(lines))
+            where = f'pictures: {name} at {360 if metrics else 1280} px'
+            check(shown_whole(page, label), f'{where}: {label!r} shown whole')
+            check_labels_apart(page, where, phone=bool(metrics))
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+
+def check_true_plots(page):
+    """Plots right in valid cases: formula 36 with negative supplies (no load
+    line where an NPN transistor works: none drawn, and said), with a split
+    supply (drawn, Q inside); formula 71 with RE = 0 and RC2 = 0 (IC2MAX is
+    infinite: no bar of the pair drawn, and said); a saturated formula 36
+    (Q beyond the line's saturation end: left out and said, that end marked
+    as where the transistor is)."""
+    def plot_of(lines, what):
+        page.open(encoded(lines))
+        plots = {plot['what']: plot for plot in check_plots(page, f'pictures: {" ".join(lines)}')}
+        return plots.get(what), page.driver.execute_script(PICTURE)['foot']
+
+    # VCEcorte = VCC - VEE = -10; ICsat = -10 / (2000 + 1000 + 1000 / 100) = -0.0033222...
+    plot, foot = plot_of(['36', '-5', '0', '-10', '100000', '1000', '2000', '100', '3'], 'la recta de carga')
+    check(plot and plot['left'] and 'la recta de carga y su punto Q, que piden extremos positivos '
+          '(ICsat = -0.003322 A, VCEcorte = -10.000000 V)' in foot,
+          f'pictures: negative supplies leave the load line out and say why ({plot}, {foot!r})')
+    plot, foot = plot_of(['36', '0', '-10', '10', '10000', '4700', '1000', '150', '3'], 'la recta de carga')
+    check(plot and not plot['left'] and len(plot['q']) == 1 and foot == '',
+          f'pictures: a split supply draws its load line and Q ({plot}, {foot!r})')
+    plot, foot = plot_of(['71', '0', '1000', '12', '10000', '5000', '100', '200', '2', '0'],
+                         'barras de las corrientes de colector de T2')
+    check(plot and plot['left'] and 'barras de las corrientes de colector de T2 (IC2MAX = Inf A)' in foot,
+          f'pictures: RC2 = 0 draws no bar of IC2 against an infinite IC2MAX ({plot}, {foot!r})')
+    plot, foot = plot_of(['36', '5', '0', '10', '10000', '100', '2000', '100', '3'], 'la recta de carga')
+    if check(plot and not plot['left'], f'pictures: a saturated transistor draws its load line ({plot})'):
+        saturation_end = min(plot['ends'])  # the end on the IC axis, left
+        check(not plot['q'] and 'el punto Q' in foot and 'saturado' in foot,
+              f'pictures: a Q point beyond the saturation end is left out and said ({plot["q"]}, {foot!r})')
+        check(plot['marked'] == [saturation_end] and 'saturado' in plot['texts'],
+              f'pictures: the saturation end is marked ({plot["marked"]}, ends {plot["ends"]})')
 
 
 def worked_examples(page, transcripts):
