@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formulas/registry.h"
 #include "tests/lib/string_host.h"
 
 namespace {
@@ -137,6 +138,7 @@ TEST(CommandLine, TheTableRequests) {
   const CommandLine header = parse({"--cabecera", "108"});
   EXPECT_EQ(header.action, CommandLine::Action::Header);
   EXPECT_EQ(header.formula, 108);
+  ASSERT_EQ(find_formula(13), nullptr) << "13 is a formula now: these usage errors need a number without one";
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
            {"--tabla", "0"}, {"--tabla", "13"}, {"--tabla", " 9"}, {"--cabecera", "9", "x"}, {"--tabla", "9", "a", "b"},
            {"--tabla", "9", "--cabecera", "9"}, {"--tabla"}}) {
