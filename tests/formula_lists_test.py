@@ -3,12 +3,12 @@
 program itself, so that a formula added, removed or changed is met
 wherever it is named, with what to do:
 - the manual page and the README name every formula of the directory and
-  no other; the inputs and the columns the manual names for a formula are
+  no other, and the README shows the picture of each; the inputs and the columns the manual names for a formula are
   that formula's; its examples (a working of -d, a class's header, answer
   table and row) are what the program writes;
 - the tests hold something of every formula and of no other: a section of
   transcripts of its own, a transcript of its workings (-d), an answer-table
-  fixture and a hand-worked class of sheets.
+  fixture, a class sheet of --ejercicios and a hand-worked class of sheets.
 
   formula_lists_test.py PROGRAM SOURCE_DIR"""
 
@@ -176,7 +176,14 @@ def check_class_example(program, lines):
         fault(f'the manual\'s row "{shown_row}" is not how --tabla 12 starts it: "{answers[1]}"')
 
 
-def check_readme(readme, formulas):
+def check_readme(source, formulas):
+    readme = (source / 'README.md').read_text(encoding='utf-8')
+    pictures = [int(n) for n in re.findall(r'src="docs/dibujo-(\d+)\.png"', readme)]
+    if sorted(pictures) != sorted(formulas):
+        fault(f'the README shows the pictures of formulas {pictures}; the directory lists {list(formulas)}')
+    for formula in pictures:
+        if not (source / 'docs' / f'dibujo-{formula}.png').exists():
+            fault(f'the README shows docs/dibujo-{formula}.png, which is missing (docs/screenshots.py)')
     paragraph = re.search(r'^Formulas: (.*?)(?:\n\n|\Z)', readme, re.M | re.S)
     if not paragraph:
         fault('the README no longer lists the formulas (a paragraph that starts "Formulas:")')
@@ -220,12 +227,13 @@ def check_transcripts(tests, formulas):
             fault(f'formula {formula} has no transcript of its workings (-d): see tests/working_transcripts.py')
 
 
-def check_tables(tests, formulas):
-    fixtures = [line.split(':') for line in (tests / 'tables.txt').read_text(encoding='utf-8').splitlines()
+def check_fixtures(listing, what, formulas):
+    """A list of NAME:FORMULA:STATUS fixtures has one of every formula."""
+    fixtures = [line.split(':') for line in listing.read_text(encoding='utf-8').splitlines()
                 if line and not line.startswith('#')]
     for formula in formulas:
         if not any(int(fields[1]) == formula for fields in fixtures):
-            fault(f'formula {formula} has no answer-table fixture in tests/tables.txt')
+            fault(f'formula {formula} has no {what} in tests/{listing.name}')
 
 
 def check_sheets(tests, formulas):
@@ -246,9 +254,10 @@ def main():
     check_names(program, named_in_formulas(page.get('TABLAS DE RESPUESTAS', [])), formulas)
     check_working(program, page.get('OPCIONES', []))
     check_class_example(program, page.get('EJEMPLOS', []))
-    check_readme((source / 'README.md').read_text(encoding='utf-8'), formulas)
+    check_readme(source, formulas)
     check_transcripts(source / 'tests', formulas)
-    check_tables(source / 'tests', formulas)
+    check_fixtures(source / 'tests' / 'tables.txt', 'answer-table fixture', formulas)
+    check_fixtures(source / 'tests' / 'exercises.txt', 'class sheet of --ejercicios', formulas)
     check_sheets(source / 'tests', formulas)
     for text in FAULTS:
         print(text)
