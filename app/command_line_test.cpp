@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct Outcome {
   std::string output;
   std::string errors;
 };
+
+// The formulas a usage error names: the registry's, in the directory's
+// order, as a list in Spanish ("9, 12 y 36").
+std::string named_formulas() {
+  const auto all = formulas();
+  std::string list;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == all.size() ? " y " : ", ") + std::to_string(all[i]->number());
+  }
+  return "(las fórmulas son " + list + ")";
+}
 
 Outcome run(const std::vector<std::string>& arguments) {
   StringHost host("");  // the dialogue, when it runs, meets the end of input at once
@@ -220,7 +232,7 @@ TEST(CommandLine, TheExerciseOptions) {
   EXPECT_EQ(given.separator, ',');
   EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--semilla", ""}).seed, "");
   EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--serie", "e12"}).series, ResistorSeries::E12);
-  const std::string formulas = "(las fórmulas son 9, 12, 36, 71, 108 y 49)";
+  const std::string formulas = named_formulas();
   struct Case {
     std::vector<std::string> arguments;
     std::string line;

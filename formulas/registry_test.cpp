@@ -69,7 +69,8 @@ TEST(Registry, TheTranscriptsNumbersWithoutAFormulaAreNoFormulas) {
       const bool told_none = std::string_view(out).substr(at + end).starts_with(kNoFormula);
       const bool has_one = number == kDirectoryNumber || find_formula(number) != nullptr;
       EXPECT_NE(told_none, has_one) << transcript.name << " types " << number << " and is "
-                                    << (told_none ? "told no formula has it" : "shown a formula");
+                                    << (told_none ? "told no formula has it, but the registry has one"
+                                                  : "shown a formula the registry does not have");
       if (told_none) ++unknown;
     }
   }
