@@ -232,14 +232,14 @@ TEST(CommandLine, TheExerciseOptions) {
   EXPECT_EQ(given.separator, ',');
   EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--semilla", ""}).seed, "");
   EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--serie", "e12"}).series, ResistorSeries::E12);
-  const std::string formulas = named_formulas();
+  const std::string known = named_formulas();
   struct Case {
     std::vector<std::string> arguments;
     std::string line;
   };
   const Case cases[] = {
       {{"--ejercicios", "36"}, "la opción '--ejercicios' necesita la lista de alumnos: '--alumnos ARCHIVO'"},
-      {{"--ejercicios", "0", "--alumnos", "l"}, "la opción '--ejercicios' no conoce la fórmula '0' " + formulas},
+      {{"--ejercicios", "0", "--alumnos", "l"}, "la opción '--ejercicios' no conoce la fórmula '0' " + known},
       {{"--ejercicios", "12", "--tabla", "12"}, "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez"},
       {{"--cabecera", "12", "--ejercicios", "12"},
        "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez"},
