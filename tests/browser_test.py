@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start."""
+look, pictures, workings, sheet, start, kept."""
 
 import base64
 import os
@@ -1206,6 +1206,99 @@ def check_sheet(page):
     page.errors('sheet')
 
 
+# Every replaceState the page makes, counted (set before the page loads).
+COUNT_REWRITES = """
+window.rewrites = 0;
+const replace = history.replaceState.bind(history);
+history.replaceState = (...args) => { window.rewrites += 1; return replace(...args); };
+"""
+
+
+def check_kept(page):
+    """What the browser keeps besides the address. A held key in a sheet
+    field, repeating as a keyboard repeats, rewrites the address once, when
+    typing pauses, and a reload right after the last repeat shows every
+    character and its mark. Opening the plain file again offers the last
+    session of this build of the page, which brings back its screen, its
+    options, its unsent text and its sheet, or forgets it; a line of a new
+    session takes its place; another build does not offer it."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    held = '9' * 40
+    script = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_REWRITES})
+    page.open(encoded(session), query='corregir')
+    driver.execute_script("document.querySelectorAll('#hoja-cifras input')[1].focus(); window.rewrites = 0;")
+    for _ in held:
+        for kind in ('keyDown', 'keyUp'):
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '9', 'code': 'Digit9', 'windowsVirtualKeyCode': 57, 'autoRepeat': kind == 'keyDown',
+                **({'text': '9'} if kind == 'keyDown' else {})})
+    rewrites = driver.execute_script('return window.rewrites;')
+    check(rewrites == 0, f'kept: a held key rewrites no address while it repeats ({rewrites})')
+    driver.refresh()
+    browser.wait_for_rest(driver, len(session))
+    fields = driver.execute_script(SHEET_STATE)
+    labels, marks, _, _ = native_sheet(page.native, session + ['', held, '', '', '', '', '', '2', '2'])
+    name = labels[1].rsplit(' (', 1)[0]
+    check(fields[1]['value'] == held and fields[1]['mark'].startswith(marks[name]['mark']),
+          f'kept: reloaded at once, the held key\'s every character and its mark ({fields[1]["value"]!r}, {fields[1]["mark"]!r})')
+    time.sleep(0.5)
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query, keep_blank_values=True)
+    check(f'{name}={held}' in query.get('hoja', [''])[0].split('\n'), f'kept: then the address has it ({driver.current_url})')
+    driver.execute_script("document.querySelectorAll('#hoja-cifras input')[1].focus(); window.rewrites = 0;")
+    driver.execute_cdp_cmd('Input.insertText', {'text': '1'})
+    time.sleep(0.5)
+    check(driver.execute_script('return window.rewrites;') == 1, 'kept: typing paused, the address is rewritten once')
+    driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script['identifier']})
+
+    # The last session: a session of formula 12 with the prefix box, a line
+    # not yet sent; then the plain file again.
+    lines = ['12', '10', '1k']
+    waiting, _, _ = oracle(page.native, lines, ['--prefijos'])
+    page.open(query='prefijos')
+    for n, line in enumerate(lines, start=1):
+        page.type_line(line, n)
+    driver.execute_cdp_cmd('Input.insertText', {'text': '2k2'})
+    time.sleep(0.4)
+    page.open()
+    offer = driver.find_element('id', 'ultima')
+    check(offer.is_displayed() and '3 líneas' in offer.text, f'kept: the plain file offers the last session ({offer.text!r})')
+    driver.find_element('id', 'seguir').click()
+    state, read, screen = browser.wait_for_rest(driver, 3)
+    check_equal(screen, waiting[3], 'kept: the last session\'s screen')
+    check(page.entrada().get_attribute('value') == '2k2' and
+          driver.find_element('css selector', '#opciones input[name="prefijos"]').is_selected() and not offer.is_displayed(),
+          'kept: with its unsent text and its options, and the offer gone')
+    # Forgotten, it is offered no more.
+    page.open()
+    driver.find_element('id', 'olvidar').click()
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: forgotten, the offer goes')
+    page.open()
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: and the plain file offers nothing')
+    # A line of a new session takes the place of the one offered.
+    page.open(encoded(lines[:1]))
+    time.sleep(0.1)
+    page.open()
+    page.type_line('0', 1)
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: a new session\'s line ends the offer')
+    # Another build of the page does not offer this build's session.
+    with open(page.page, encoding='utf-8') as source:
+        text = source.read()
+    other = re.sub(r'<meta name="edicion" content="[^"]*">', '<meta name="edicion" content="otra">', text, count=1)
+    folder = tempfile.mkdtemp(prefix='autocorreccion-edicion-')
+    try:
+        path = os.path.join(folder, 'index.html')
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write(other)
+        driver.get('about:blank')
+        driver.get(browser.page_address(path))
+        browser.wait_for_rest(driver, 0)
+        check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: another build offers nothing of this one')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    page.errors('kept')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1234,6 +1327,8 @@ def main():
             check_sheet(page)
         elif what == 'start':
             check_start(page)
+        elif what == 'kept':
+            check_kept(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:
