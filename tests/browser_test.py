@@ -1251,6 +1251,22 @@ def check_kept(page):
     check(driver.execute_script('return window.rewrites;') == 1, 'kept: typing paused, the address is rewritten once')
     driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script['identifier']})
 
+    # A long session, whose address lags behind its lines: a line typed
+    # and the page reloaded at once, the line is read again.
+    count = 20000
+    driver.get('about:blank')
+    driver.get(browser.page_address(page.page, '0%0A' + '1%0A' * (count - 1)))
+    browser.wait_for_rest(driver, count, timeout=120, with_screen=False)
+    for n in (count + 1, count + 2):
+        page.entrada().send_keys('1' + Keys.ENTER)
+        while driver.execute_script('return Number(document.body.dataset.lineas);') < n:
+            time.sleep(0.01)
+    behind = driver.execute_script('return document.body.dataset.direccion;') == 'pendiente'
+    driver.refresh()
+    read = browser.wait_for_rest(driver, None, timeout=120, with_screen=False)[1]
+    check(behind and read == count + 2,
+          f'kept: reloaded before its address caught up, a long session has its last lines ({read} of {count + 2})')
+
     # The last session: a session of formula 12 with the prefix box, a line
     # not yet sent; then the plain file again.
     lines = ['12', '10', '1k']

@@ -193,12 +193,15 @@ function checkKept() {
       removeItem: (key) => items.delete(key) };
   };
   const tab = storage();
-  const record = { path: '/a/index.html', lines: '2 5 5%0A', rest: '', sheetInAddress: null, text: '47k', sheet: '1\nTH=1' };
+  const record = { path: '/a/index.html', lines: '2 5 5%0A', rest: '', sheetInAddress: null, unwritten: '1000%0A', text: '47k',
+    sheet: '1\nTH=1' };
   Kept.keepInTab(tab, record);
-  checkEqual(Kept.keptInTab(tab, record), { text: '47k', sheet: '1\nTH=1' }, 'the same page, lines and address');
-  checkEqual(Kept.keptInTab(tab, { ...record, rest: '4' }), { text: null, sheet: '1\nTH=1' },
+  checkEqual(Kept.keptInTab(tab, record), { unwritten: '1000%0A', text: '47k', sheet: '1\nTH=1' },
+    'the same page, lines and address');
+  checkEqual(Kept.keptInTab(tab, { ...record, rest: '4' }), { unwritten: '1000%0A', text: null, sheet: '1\nTH=1' },
     'an address whose text after the lines is not the one kept with them');
-  checkEqual(Kept.keptInTab(tab, { ...record, sheetInAddress: '1\nTH=2' }), { text: '47k', sheet: null }, 'another sheet');
+  checkEqual(Kept.keptInTab(tab, { ...record, sheetInAddress: '1\nTH=2' }), { unwritten: '1000%0A', text: '47k', sheet: null },
+    'another sheet');
   checkEqual(Kept.keptInTab(tab, { ...record, lines: '3 7 1%0A' }), null, 'other lines');
   checkEqual(Kept.keptInTab(tab, { ...record, path: '/b/index.html' }), null, 'another page');
   const refusing = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('denied'); }, removeItem() {} };

@@ -27,9 +27,11 @@ const Kept = (() => {
   }
 
   // The tab's record: `path` of the page, `lines` (Address.linesMark of the
-  // lines read), what the address has after them (`rest`) and of the sheet
-  // (`sheetInAddress`), and what the page has now: the text not yet sent
-  // (`text`) and the sheet's value (`sheet`, as Address.sheetValue writes it).
+  // lines the address has), what the address has after them (`rest`) and of
+  // the sheet (`sheetInAddress`), and what the page has that the address may
+  // not: the lines read since (`unwritten`, as the fragment would have them),
+  // the text not yet sent (`text`) and the sheet's value (`sheet`, as
+  // Address.sheetValue writes it).
   const keepInTab = (storage, record) => write(storage, TAB_KEY, record);
 
   // What the tab kept for this page and these lines, when the address then
@@ -38,7 +40,8 @@ const Kept = (() => {
   function keptInTab(storage, { path, lines, rest, sheetInAddress }) {
     const kept = read(storage, TAB_KEY);
     if (!kept || kept.path !== path || kept.lines !== lines) return null;
-    return { text: kept.rest === rest ? kept.text : null, sheet: kept.sheetInAddress === sheetInAddress ? kept.sheet : null };
+    return { unwritten: kept.unwritten ?? '', text: kept.rest === rest ? kept.text : null,
+      sheet: kept.sheetInAddress === sheetInAddress ? kept.sheet : null };
   }
 
   // The last session of the build `edition`: its address's query and

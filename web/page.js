@@ -64,8 +64,12 @@
   // Lines that come faster than the address can be stored share one write:
   // a write waits for this many times the last one's length since it ended,
   // so that storing a long session's address never takes more than a small
-  // share of the page's time.
-  const ADDRESS_SHARE = 50;
+  // share of the page's time; meanwhile the tab's storage has the lines the
+  // address lacks.
+  const ADDRESS_SHARE = 100;
+  // However long it took, the address is at most this far behind (ms); the
+  // tab's storage has the lines it lacks.
+  const LONGEST_LAG = 2000;
   // The build of this page, the key of what the browser keeps of it (its
   // last session): a session kept by another build may not replay the same.
   const EDITION = document.querySelector('meta[name="edicion"]')?.content ?? '';
@@ -182,8 +186,8 @@
   // key writes the address once, not at every repeat (which the browser
   // would throttle, dropping the last).
   function keepInTab() {
-    Kept.keepInTab(tabStorage, { path: location.pathname, lines: current.linesMark(), rest: current.unsentInAddress,
-      sheetInAddress: Address.sheetIn(location.search), text: input.value, sheet: sheetNow() });
+    Kept.keepInTab(tabStorage, { path: location.pathname, lines: current.addressLinesMark(), rest: current.unsentInAddress,
+      sheetInAddress: Address.sheetIn(location.search), unwritten: current.unwritten(), text: input.value, sheet: sheetNow() });
   }
   let typingTimer = 0;
   function typingChanged() {
@@ -317,6 +321,8 @@
       this.encoded = [];  // the lines read, as the address keeps them
       this.encodedLength = 0;
       this.addressFull = false;
+      this.encodedBytes = 0;  // of the lines read as the address keeps them
+      this.inAddress = { lines: 0, bytes: 0 };  // of those, the ones the address has
       this.unsentInAddress = '';  // the text not yet sent, as the address has it
       this.addressRest = null;  // what followed the lines of the address opened
       this.keptSheet = null;  // the sheet the tab kept, for the pass drawn next
@@ -382,6 +388,8 @@
         await yieldToBrowser();
         this.lastYield = performance.now();
       }
+      // At its first rest, what the tab kept may bring lines back.
+      if (this.next === this.pending.length) this.restoreKept();
       while (this.next === this.pending.length && !this.endRequested && this === current) {
         this.waiting();
         await new Promise((resolve) => {
@@ -415,6 +423,7 @@
         if (this.encodedLength + encoded.length <= LONGEST_ADDRESS) {
           this.encoded.push(encoded);
           this.encodedLength += encoded.length;
+          this.encodedBytes += line.length;
           return;
         }
       }
@@ -426,9 +435,17 @@
       return this.encoded.join('');
     }
 
-    // Which lines the text kept in the tab goes with.
+    // Which lines the text kept in the tab goes with: those read, or those
+    // the address has.
     linesMark() {
       return Address.linesMark(this.readLines, this.bytesRead);
+    }
+    addressLinesMark() {
+      return Address.linesMark(this.readLines.slice(0, this.inAddress.lines), this.inAddress.bytes);
+    }
+    // The lines read that the address does not have yet, as it would.
+    unwritten() {
+      return this.encoded.slice(this.inAddress.lines).join('');
     }
 
     write(bytes) {
@@ -548,12 +565,13 @@
         sheetInAddress: Address.sheetIn(location.search) });
       if (kept?.text != null && input.value === text) input.value = kept.text;
       this.keptSheet = kept?.sheet ?? null;
+      // Lines read after the address was last written: read again.
+      if (kept?.unwritten) Address.splitLines(fragmentBytes(kept.unwritten)).lines.forEach((line) => this.pending.push(line));
     }
 
     // The program waits for a line: the screen and the address catch up.
     waiting() {
       this.waitingNow = true;
-      this.restoreKept();
       this.paint();
       this.sayEntries();
       this.scrollToEnd();
@@ -575,6 +593,8 @@
         });
         this.submittedAt = null;
       }
+      // The tab keeps the lines the address does not have yet.
+      if (this.inAddress.lines < this.encoded.length) keepInTab();
       this.writeAddressSoon();
       document.body.dataset.lineas = String(this.readLines.length);
       document.body.dataset.estado = 'esperando';
@@ -617,6 +637,9 @@
     // the address is behind meanwhile (for tests).
     writeAddressSoon() {
       document.body.dataset.direccion = 'pendiente';
+      // What was typed before the line went with it, and the line's own
+      // write takes the rest.
+      clearTimeout(typingTimer);
       if (this.addressTimer) return;
       this.addressTimer = setTimeout(() => {
         this.addressTimer = setTimeout(() => this.writeAddress(), 500);
@@ -643,11 +666,11 @@
       const { query, fragment, unsent } = this.addressNow();
       this.unsentInAddress = unsent;
       replaceAddress(query, fragment);
+      this.inAddress = { lines: this.encoded.length, bytes: this.encodedBytes };
       keepInTab();
-      keepLast(query, fragment, this.readLines.length);
       delete document.body.dataset.direccion;
       const now = performance.now();
-      addressFreeAt = now + ADDRESS_SHARE * (now - started);
+      addressFreeAt = now + Math.min(LONGEST_LAG, ADDRESS_SHARE * (now - started));
       if (this.addressFull) {
         notice.textContent = 'La sesión ya no cabe en la dirección de la página; «Copiar la sesión» la guarda entera.';
       }
