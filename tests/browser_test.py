@@ -166,24 +166,26 @@ for (const element of svg.querySelectorAll('*')) {
   }
 }
 const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
-// A label cut with an ellipsis keeps its whole text as its tooltip.
-const whole = (e) => e.querySelector('title') ? e.querySelector('title').textContent : e.textContent;
+// A label on two lines is its lines joined by a space.
+const whole = (e) => e.querySelector('tspan') ? [...e.querySelectorAll('tspan')].map((l) => l.textContent).join(' ') : e.textContent;
 return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
         labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, whole(e)]),
         foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
 '''
 
-# Every text of the picture: where it is, what it shows and what it says
-# whole (when cut), its room, and its size as drawn, in CSS pixels.
+# Every text of the picture: where it is, what it shows (its lines joined
+# by a space), whether it has a tooltip, its room, its longest line, and its
+# size as drawn, in CSS pixels.
 TEXTS = '''
 const svg = document.querySelector('#dibujo svg');
 if (!svg) return null;
 const view = svg.viewBox.baseVal;
 return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
   const b = t.getBBox();
-  return {text: t.querySelector('title') ? t.querySelector('title').textContent : t.textContent,
-          shown: [...t.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
-          x: b.x, y: b.y, width: b.width, height: b.height, length: t.getComputedTextLength(),
+  const lines = [...t.querySelectorAll('tspan')];
+  return {text: lines.length ? lines.map((l) => l.textContent).join(' ') : t.textContent, tooltip: !!t.querySelector('title'),
+          x: b.x, y: b.y, width: b.width, height: b.height,
+          length: lines.length ? Math.max(...lines.map((l) => l.getComputedTextLength())) : t.getComputedTextLength(),
           room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
           size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
 })};
@@ -192,7 +194,8 @@ return {width: view.width, height: view.height, texts: [...svg.querySelectorAll(
 
 def check_labels_apart(page, what, phone=False):
     """No two texts of the picture overlap, each stays inside it and in its
-    room, one cut shows an ellipsis; on a phone none is below 11 px."""
+    room, none has a number cut short or a tooltip; on a phone none is below
+    11 px."""
     found = page.driver.execute_script(TEXTS)
     if not check(found is not None, f'{what}: a picture'):
         return
@@ -200,19 +203,18 @@ def check_labels_apart(page, what, phone=False):
     for t in texts:
         inside = (t['x'] >= -0.5 and t['y'] >= -0.5 and t['x'] + t['width'] <= found['width'] + 0.5 and
                   t['y'] + t['height'] <= found['height'] + 0.5)
-        check(inside, f'{what}: {t["shown"]!r} runs out of the picture')
+        check(inside, f'{what}: {t["text"]!r} runs out of the picture')
         if t['room'] is not None:
-            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["shown"]!r} is longer than its room of {t["room"]}')
-        if t['shown'] != t['text']:
-            check(t['shown'].endswith('…') and t['text'].startswith(t['shown'][:-1]),
-                  f'{what}: {t["text"]!r} cut as {t["shown"]!r}')
+            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["text"]!r} is longer than its room of {t["room"]}')
+        check(not re.search(r'[0-9.]…|…[0-9]', t['text']) and not t['tooltip'],
+              f'{what}: {t["text"]!r} has a number cut short or a tooltip')
         if phone:
-            check(t['size'] >= 10.99, f'{what}: {t["shown"]!r} drawn at {t["size"]:.2f} px')
+            check(t['size'] >= 10.99, f'{what}: {t["text"]!r} drawn at {t["size"]:.2f} px')
     for i, a in enumerate(texts):
         for b in texts[:i]:
             across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
             down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
-            check(across <= 0.5 or down <= 0.5, f'{what}: {a["shown"]!r} and {b["shown"]!r} overlap')
+            check(across <= 0.5 or down <= 0.5, f'{what}: {a["text"]!r} and {b["text"]!r} overlap')
 
 
 # Figures whose screen line does not start with their name: the pattern of
@@ -998,10 +1000,18 @@ def worked_examples(page, transcripts):
     return sessions
 
 
+# Passes whose figures have more digits than their labels' room: each must
+# still show every digit (on two lines, or moved under the picture).
+LONG_NUMBERS = {'12 with R2 of 22000 ohms': ['12', '10', '1000', '22000', '1000'],
+                '71 with V of 24 V': ['71', '100', '1000', '24', '10000', '5000', '100', '200', '2', '470'],
+                '36 saturated': ['36', '10', '0', '10', '1000', '1000', '10000', '100', '1', '0.2']}
+
+
 def extreme_sessions(page):
     """A pass of each formula with every value zero, negative, large and
-    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis."""
-    sessions = {}
+    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis; and
+    figures longer than their labels' room."""
+    sessions = dict(LONG_NUMBERS)
     for formula in program_tables.formulas(page.native):
         count = program_tables.values_asked(page.native, formula)
         for kind, values in (('zeros', ['0'] * count), ('negatives', ['-1'] * count), ('large negatives', ['-1000'] * count),
