@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "app/answer_table.h"
+#include "app/class_list.h"
 #include "app/command_line.h"
+#include "app/exercise_sheet.h"
 #include "app/menu.h"
 #include "app/program.h"
 #include "core/marking/sheet_screen.h"
@@ -108,12 +110,32 @@ int sheet_dialogue(const Options& options, Host& host, Console& console, Screen&
   return run_session(console, display);
 }
 
+// The class's sheet from the teacher's list, a file or "-" for standard
+// input; a list that cannot be read, or says two things, writes nothing.
+int exercises_mode(const CommandLine& command, Host& host) {
+  const bool from_input = command.class_list == "-";
+  AnswerTableReport report(host, from_input ? "entrada" : command.class_list);
+  std::unique_ptr<ByteSource> file;
+  if (!from_input) {
+    std::string reason;
+    file = host.open_file(command.class_list, reason);
+    if (file == nullptr) {
+      host.report_error("autocorreccion: no se puede abrir " + command.class_list + ": " + reason);
+      return kNotStarted;
+    }
+  }
+  ClassList list;
+  if (!read_class_list(from_input ? host.input() : *file, report, list)) return kNotStarted;
+  const ExerciseSheetOptions options{command.seed, command.series, command.separator};
+  return write_exercise_sheet(*find_formula(command.formula), list, options, host.output(), report);
+}
+
 void header_mode(const CommandLine& command, Host& host) {
   write_header_template(*find_formula(command.formula), host.output(), command.separator, command.options.correct);
 }
 }  // namespace
 
 const AnswerTableModes& answer_tables() {
-  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode, sheet_dialogue};
+  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode, sheet_dialogue, exercises_mode};
   return kModes;
 }

@@ -65,9 +65,10 @@ int run_dialogue(const Options& options, Host& host, const AnswerTableModes& tab
 }
 
 int without_tables(const CommandLine& command, Host& host) {
-  const char* option = command.action == CommandLine::Action::Table    ? "--tabla"
-                       : command.action == CommandLine::Action::Header ? "--cabecera"
-                                                                       : "--corregir";
+  const char* option = command.action == CommandLine::Action::Table       ? "--tabla"
+                       : command.action == CommandLine::Action::Header    ? "--cabecera"
+                       : command.action == CommandLine::Action::Exercises ? "--ejercicios"
+                                                                          : "--corregir";
   host.report_error(std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición");
   return kUsageStatus;
 }
@@ -104,6 +105,9 @@ int run_program(const CommandLine& command, Host& host, const AnswerTableModes& 
       case CommandLine::Action::Table:
         if (tables.answer == nullptr) return without_tables(command, host);
         return tables.answer(command, host);
+      case CommandLine::Action::Exercises:
+        if (tables.exercises == nullptr) return without_tables(command, host);
+        return tables.exercises(command, host);
       case CommandLine::Action::Run:
         break;
     }

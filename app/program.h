@@ -81,11 +81,13 @@ struct AnswerTableModes {
   // The dialogue correcting the student's sheet (-c), its screens shown on
   // `shown` (and workings, when -d asks for them, by `working`).
   int (*sheet_dialogue)(const Options& options, Host& host, Console& console, Screen& shown, WorkingScreen* working);
+  // --ejercicios N --alumnos ARCHIVO: the class's sheet; the exit status.
+  int (*exercises)(const CommandLine& command, Host& host) = nullptr;
 };
 // The answer tables (app/answer_table_mode.cpp).
 const AnswerTableModes& answer_tables();
 // None: asking for one is a usage error that says so.
-inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr};
+inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr, nullptr};
 
 // Runs the program on its command line, as parse_command_line reads main's
 // arguments; returns the exit status.

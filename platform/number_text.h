@@ -97,3 +97,7 @@ void append_decimal(std::string& out, bool negative, const DecimalDigits& digits
 // "-Inf" and "NaN" as the fixed-point text writes them.
 void append_shortest(std::string& out, float v);
 void append_shortest(std::string& out, double v);
+// The shortest decimal of v always written plainly, with every zero it takes
+// (0.0000001, 100000000): for a reader of plain decimals alone. Zeros,
+// infinities and NaN as append_shortest writes them.
+void append_plain_shortest(std::string& out, float v);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/big_integer.h"
 #include "platform/bit_cast.h"
@@ -614,3 +615,27 @@ void append_shortest(std::string& out, float v) {
   if (!append_plain_float(out, negative, d)) append_decimal(out, negative, digits_of(d.output, d.exponent));
 }
 void append_shortest(std::string& out, double v) { append_shortest_of(out, v); }
+
+// Every zero written, however many: the digits with the point where it
+// falls.
+void append_plain_shortest(std::string& out, float v) {
+  if (!std::isfinite(v) || v == 0) {
+    append_shortest(out, v);
+    return;
+  }
+  if (std::signbit(v)) out += '-';
+  const DecimalDigits d = shortest_digits(std::fabs(v));
+  const std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
+  if (d.point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-d.point), '0');
+    out += digits;
+  } else if (d.point < d.count) {
+    out += digits.substr(0, static_cast<std::size_t>(d.point));
+    out += '.';
+    out += digits.substr(static_cast<std::size_t>(d.point));
+  } else {
+    out += digits;
+    out.append(static_cast<std::size_t>(d.point - d.count), '0');
+  }
+}
