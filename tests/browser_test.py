@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start."""
+look, pictures, workings, sheet, start, kept."""
 
 import base64
 import os
@@ -166,15 +166,17 @@ for (const element of svg.querySelectorAll('*')) {
   }
 }
 const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
-// A label cut with an ellipsis keeps its whole text as its tooltip.
-const whole = (e) => e.querySelector('title') ? e.querySelector('title').textContent : e.textContent;
+// A label on two lines is its lines joined by a space; a shortened one says
+// its whole text to a screen reader.
+const whole = (e) => e.getAttribute('aria-label') ?? e.textContent;
 return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
         labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, whole(e)]),
         foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
 '''
 
-# Every text of the picture: where it is, what it shows and what it says
-# whole (when shortened), the length of its longest line, its room, and its
+# Every text of the picture: where it is, what it shows (its lines joined
+# by a space) and what it says whole (when shortened), whether it has a
+# tooltip, the length of its longest line, its room, and its
 # size as drawn, in CSS pixels.
 TEXTS = '''
 const svg = document.querySelector('#dibujo svg');
@@ -183,8 +185,7 @@ const view = svg.viewBox.baseVal;
 return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
   const b = t.getBBox();
   const lines = t.querySelector('tspan[data-fila]') ? [...t.querySelectorAll('tspan[data-fila]')] : [t];
-  return {text: t.querySelector('title') ? t.querySelector('title').textContent : t.textContent,
-          shown: [...t.childNodes].filter((n) => n.nodeName !== 'title').map((n) => n.textContent).join(''),
+  return {text: t.textContent, whole: t.getAttribute('aria-label') ?? t.textContent, tooltip: !!t.querySelector('title'),
           x: b.x, y: b.y, width: b.width, height: b.height, length: Math.max(...lines.map((l) => l.getComputedTextLength())),
           room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
           size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
@@ -205,8 +206,8 @@ def shortened_words_only(whole, shown):
 
 def check_labels_apart(page, what, phone=False):
     """No two texts of the picture overlap, each stays inside it and in its
-    room; one shortened shows an ellipsis and has only words shortened,
-    never a number; on a phone none is below 11 px."""
+    room, none has a tooltip; one shortened shows an ellipsis and has only
+    words shortened, never a number; on a phone none is below 11 px."""
     found = page.driver.execute_script(TEXTS)
     if not check(found is not None, f'{what}: a picture'):
         return
@@ -214,19 +215,20 @@ def check_labels_apart(page, what, phone=False):
     for t in texts:
         inside = (t['x'] >= -0.5 and t['y'] >= -0.5 and t['x'] + t['width'] <= found['width'] + 0.5 and
                   t['y'] + t['height'] <= found['height'] + 0.5)
-        check(inside, f'{what}: {t["shown"]!r} runs out of the picture')
+        check(inside, f'{what}: {t["text"]!r} runs out of the picture')
         if t['room'] is not None:
-            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["shown"]!r} is longer than its room of {t["room"]}')
-        if t['shown'] != t['text']:
-            check('…' in t['shown'] and shortened_words_only(t['text'], t['shown']),
-                  f'{what}: {t["text"]!r} cut as {t["shown"]!r}')
+            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["text"]!r} is longer than its room of {t["room"]}')
+        check(not t['tooltip'], f'{what}: {t["text"]!r} has a tooltip')
+        if t['whole'] != t['text']:
+            check('…' in t['text'] and shortened_words_only(t['whole'], t['text']),
+                  f'{what}: {t["whole"]!r} cut as {t["text"]!r}')
         if phone:
-            check(t['size'] >= 10.99, f'{what}: {t["shown"]!r} drawn at {t["size"]:.2f} px')
+            check(t['size'] >= 10.99, f'{what}: {t["text"]!r} drawn at {t["size"]:.2f} px')
     for i, a in enumerate(texts):
         for b in texts[:i]:
             across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
             down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
-            check(across <= 0.5 or down <= 0.5, f'{what}: {a["shown"]!r} and {b["shown"]!r} overlap')
+            check(across <= 0.5 or down <= 0.5, f'{what}: {a["text"]!r} and {b["text"]!r} overlap')
 
 
 # Each plot of the picture: what it shows, whether the picture says it left
@@ -1022,8 +1024,8 @@ def check_pictures(page):
           'pictures: the saturated transistor is drawn saturated')
     check('cortado' in texts, 'pictures: without the battery, transistor 2 is drawn cut off')
 
-    check_whole_numbers(page)
     check_true_plots(page)
+    whole = whole_labels(page)
 
     # Every worked example's first pass and every extreme pass: no label
     # over another, none out of its room, none with a number cut, every plot
@@ -1034,12 +1036,16 @@ def check_pictures(page):
         driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
         page.open(encoded(lines))
         check_labels_apart(page, f'pictures: {name} at 1280 px')
+        if name in whole:
+            check(shown_whole(page, whole[name]), f'pictures: {name} at 1280 px shows {whole[name]!r} whole')
         check_plots(page, f'pictures: {name}')
         check_figures_shown(page, f'pictures: {name}', int(lines[0]), oracle(page.native, lines)[0][-1],
                             driver.execute_script(PICTURE))
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', phone)
         time.sleep(0.05)
         check_labels_apart(page, f'pictures: {name} at 360 px', phone=True)
+        if name in whole:
+            check(shown_whole(page, whole[name]), f'pictures: {name} at 360 px shows {whole[name]!r} whole')
         width = driver.execute_script("return document.querySelector('#dibujo svg').getBoundingClientRect().width")
         check(width >= 330, f'pictures: {name} fills the width of a phone ({width:.0f} px)')
     driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
@@ -1053,31 +1059,12 @@ def shown_whole(page, text):
           t.textContent === arguments[0] && !t.querySelector('[textLength]') && !t.hasAttribute('textLength'));''', text)
 
 
-def check_whole_numbers(page):
-    """No number cut short: a label without room at its place takes a second
-    line or moves, whole, at 1280 and at 360 px: formula 12's R2 = 22000 Ω,
-    formula 71's VCE1 with V = 24, a saturated formula 36's saturation end."""
-    driver = page.driver
-    phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
-    v24 = ['71', '100', '1000', '24', '10000', '5000', '100', '200', '2', '470']
-    vce1 = screen_texts(oracle(page.native, v24)[0][-1], 'VCE1')
-    cases = {
-        'formula 12, R2 = 22000': (['12', '12', '1000', '22000', '2000'], 'R2 = 22000 Ω'),
-        'formula 71, V = 24': (v24, f'VCE1 = {vce1[0] if vce1 else "?"} V'),
-        # ICsat = (VCC - VEE) / (RC + RE + RE / B) = 10 / 2101 = 0.0047596...
-        'formula 36 saturated': (['36', '5', '0', '10', '10000', '100', '2000', '100', '3'], 'saturacion: IC = 0.004760 A'),
-    }
-    for name, (lines, label) in cases.items():
-        for metrics in (None, phone):
-            if metrics:
-                driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', metrics)
-            else:
-                driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
-            page.open(encoded(lines))
-            where = f'pictures: {name} at {360 if metrics else 1280} px'
-            check(shown_whole(page, label), f'{where}: {label!r} shown whole')
-            check_labels_apart(page, where, phone=bool(metrics))
-    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+def whole_labels(page):
+    """For each pass of LONG_NUMBERS, the label it must show whole."""
+    vce1 = screen_texts(oracle(page.native, LONG_NUMBERS['71 with V of 24 V'])[0][-1], 'VCE1')
+    return {'12 with R2 of 22000 ohms': 'R2 = 22000 Ω', '71 with V of 24 V': f'VCE1 = {vce1[0] if vce1 else "?"} V',
+            # ICsat = (VCC - VEE) / (RC + RE + RE / B) = 10 / 11010 = 0.00090826...
+            '36 saturated': 'saturacion: IC = 0.000908 A'}
 
 
 def check_true_plots(page):
@@ -1104,7 +1091,7 @@ def check_true_plots(page):
                          'barras de las corrientes de colector de T2')
     check(plot and plot['left'] and 'barras de las corrientes de colector de T2 (IC2MAX = Inf A)' in foot,
           f'pictures: RC2 = 0 draws no bar of IC2 against an infinite IC2MAX ({plot}, {foot!r})')
-    plot, foot = plot_of(['36', '5', '0', '10', '10000', '100', '2000', '100', '3'], 'la recta de carga')
+    plot, foot = plot_of(LONG_NUMBERS['36 saturated'], 'la recta de carga')
     if check(plot and not plot['left'], f'pictures: a saturated transistor draws its load line ({plot})'):
         saturation_end = min(plot['ends'])  # the end on the IC axis, left
         check(not plot['q'] and 'el punto Q' in foot and 'saturado' in foot,
@@ -1125,10 +1112,19 @@ def worked_examples(page, transcripts):
     return sessions
 
 
+# Passes whose figures have more digits than their labels' room: each must
+# still show every digit (on two lines, or moved under its part of the
+# picture).
+LONG_NUMBERS = {'12 with R2 of 22000 ohms': ['12', '10', '1000', '22000', '1000'],
+                '71 with V of 24 V': ['71', '100', '1000', '24', '10000', '5000', '100', '200', '2', '470'],
+                '36 saturated': ['36', '10', '0', '10', '1000', '1000', '10000', '100', '1', '0.2']}
+
+
 def extreme_sessions(page):
     """A pass of each formula with every value zero, negative, large and
-    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis."""
-    sessions = {}
+    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis; and
+    figures longer than their labels' room."""
+    sessions = dict(LONG_NUMBERS)
     for formula in program_tables.formulas(page.native):
         count = program_tables.values_asked(page.native, formula)
         for kind, values in (('zeros', ['0'] * count), ('negatives', ['-1'] * count), ('large negatives', ['-1000'] * count),
@@ -1333,6 +1329,115 @@ def check_sheet(page):
     page.errors('sheet')
 
 
+# Every replaceState the page makes, counted (set before the page loads).
+COUNT_REWRITES = """
+window.rewrites = 0;
+const replace = history.replaceState.bind(history);
+history.replaceState = (...args) => { window.rewrites += 1; return replace(...args); };
+"""
+
+
+def check_kept(page):
+    """What the browser keeps besides the address. A held key in a sheet
+    field, repeating as a keyboard repeats, rewrites the address once, when
+    typing pauses, and a reload right after the last repeat shows every
+    character and its mark. Opening the plain file again offers the last
+    session of this build of the page, which brings back its screen, its
+    options, its unsent text and its sheet, or forgets it; a line of a new
+    session takes its place; another build does not offer it."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    held = '9' * 40
+    script = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_REWRITES})
+    page.open(encoded(session), query='corregir')
+    driver.execute_script("document.querySelectorAll('#hoja-cifras input')[1].focus(); window.rewrites = 0;")
+    for _ in held:
+        for kind in ('keyDown', 'keyUp'):
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '9', 'code': 'Digit9', 'windowsVirtualKeyCode': 57, 'autoRepeat': kind == 'keyDown',
+                **({'text': '9'} if kind == 'keyDown' else {})})
+    rewrites = driver.execute_script('return window.rewrites;')
+    check(rewrites == 0, f'kept: a held key rewrites no address while it repeats ({rewrites})')
+    driver.refresh()
+    browser.wait_for_rest(driver, len(session))
+    fields = driver.execute_script(SHEET_STATE)
+    labels, marks, _, _ = native_sheet(page.native, session + ['', held, '', '', '', '', '', '2', '2'])
+    name = labels[1].rsplit(' (', 1)[0]
+    check(fields[1]['value'] == held and fields[1]['mark'].startswith(marks[name]['mark']),
+          f'kept: reloaded at once, the held key\'s every character and its mark ({fields[1]["value"]!r}, {fields[1]["mark"]!r})')
+    time.sleep(0.5)
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query, keep_blank_values=True)
+    check(f'{name}={held}' in query.get('hoja', [''])[0].split('\n'), f'kept: then the address has it ({driver.current_url})')
+    driver.execute_script("document.querySelectorAll('#hoja-cifras input')[1].focus(); window.rewrites = 0;")
+    driver.execute_cdp_cmd('Input.insertText', {'text': '1'})
+    time.sleep(0.5)
+    check(driver.execute_script('return window.rewrites;') == 1, 'kept: typing paused, the address is rewritten once')
+    driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script['identifier']})
+
+    # A long session, whose address lags behind its lines: a line typed
+    # and the page reloaded at once, the line is read again.
+    count = 20000
+    driver.get('about:blank')
+    driver.get(browser.page_address(page.page, '0%0A' + '1%0A' * (count - 1)))
+    browser.wait_for_rest(driver, count, timeout=120, with_screen=False)
+    for n in (count + 1, count + 2):
+        page.entrada().send_keys('1' + Keys.ENTER)
+        while driver.execute_script('return Number(document.body.dataset.lineas);') < n:
+            time.sleep(0.01)
+    behind = driver.execute_script('return document.body.dataset.direccion;') == 'pendiente'
+    driver.refresh()
+    read = browser.wait_for_rest(driver, None, timeout=120, with_screen=False)[1]
+    check(behind and read == count + 2,
+          f'kept: reloaded before its address caught up, a long session has its last lines ({read} of {count + 2})')
+
+    # The last session: a session of formula 12 with the prefix box, a line
+    # not yet sent; then the plain file again.
+    lines = ['12', '10', '1k']
+    waiting, _, _ = oracle(page.native, lines, ['--prefijos'])
+    page.open(query='prefijos')
+    for n, line in enumerate(lines, start=1):
+        page.type_line(line, n)
+    driver.execute_cdp_cmd('Input.insertText', {'text': '2k2'})
+    time.sleep(0.4)
+    page.open()
+    offer = driver.find_element('id', 'ultima')
+    check(offer.is_displayed() and '3 líneas' in offer.text, f'kept: the plain file offers the last session ({offer.text!r})')
+    driver.find_element('id', 'seguir').click()
+    state, read, screen = browser.wait_for_rest(driver, 3)
+    check_equal(screen, waiting[3], 'kept: the last session\'s screen')
+    check(page.entrada().get_attribute('value') == '2k2' and
+          driver.find_element('css selector', '#opciones input[name="prefijos"]').is_selected() and not offer.is_displayed(),
+          'kept: with its unsent text and its options, and the offer gone')
+    # Forgotten, it is offered no more.
+    page.open()
+    driver.find_element('id', 'olvidar').click()
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: forgotten, the offer goes')
+    page.open()
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: and the plain file offers nothing')
+    # A line of a new session takes the place of the one offered.
+    page.open(encoded(lines[:1]))
+    time.sleep(0.1)
+    page.open()
+    page.type_line('0', 1)
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: a new session\'s line ends the offer')
+    # Another build of the page does not offer this build's session.
+    with open(page.page, encoding='utf-8') as source:
+        text = source.read()
+    other = re.sub(r'<meta name="edicion" content="[^"]*">', '<meta name="edicion" content="otra">', text, count=1)
+    folder = tempfile.mkdtemp(prefix='autocorreccion-edicion-')
+    try:
+        path = os.path.join(folder, 'index.html')
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write(other)
+        driver.get('about:blank')
+        driver.get(browser.page_address(path))
+        browser.wait_for_rest(driver, 0)
+        check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: another build offers nothing of this one')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    page.errors('kept')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1361,6 +1466,8 @@ def main():
             check_sheet(page)
         elif what == 'start':
             check_start(page)
+        elif what == 'kept':
+            check_kept(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

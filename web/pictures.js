@@ -1236,40 +1236,40 @@ const Pictures = (() => {
   }
 
   // Once the picture is laid out, where its font is wider than the one it
-  // was planned with: a row of a text longer than its room has its words
-  // shortened, whole words at a time from the last, the label's name kept
-  // (and the whole text kept as its tooltip, and in the description); a
-  // number is never shortened, and one still too long is narrowed to its
-  // room. Nothing is measured in a picture that is not shown.
+  // was planned with: a heading too long for its room takes the labels' 11
+  // units; a row of a text still longer than its room has its words
+  // shortened, whole words at a time from the last, the label's name kept,
+  // and the whole text is what a screen reader reads (as in the
+  // description), no tooltip, which a phone would not show; a number is
+  // never shortened, and one still too long is narrowed to its room.
+  // Nothing is measured in a picture that is not shown.
   function fit(svg) {
     if (!svg || !svg.getBBox().width) return;
     for (const text of svg.querySelectorAll('text[data-ancho]')) {
       const room = Number(text.dataset.ancho);
       const lines = text.querySelector('tspan[data-fila]') ? [...text.querySelectorAll('tspan[data-fila]')] : [text];
+      const fits = (line) => line.getComputedTextLength() <= room + 0.5;
+      if (lines.every(fits)) continue;
+      if (text.classList.contains('t')) {
+        text.style.fontSize = `${SIZE}px`;
+        if (lines.every(fits)) continue;
+      }
       const whole = text.textContent;
-      let cut = false;
-      for (const line of lines) {
-        const fits = () => line.getComputedTextLength() <= room + 0.5;
-        if (fits()) continue;
+      for (const line of lines.filter((row) => !fits(row))) {
         const words = line.querySelector('tspan[data-p]') ? [...line.querySelectorAll('tspan[data-p]')].reverse() : [line];
         for (const part of words) {
           const kept = part.textContent.split(' ');
-          while (kept.length > 1 && !fits()) {
+          while (kept.length > 1 && !fits(line)) {
             kept.pop();
             part.textContent = kept.join(' ') + '…';
-            cut = true;
           }
         }
-        if (!fits()) {
+        if (!fits(line)) {
           line.setAttribute('textLength', String(room));
           line.setAttribute('lengthAdjust', 'spacingAndGlyphs');
         }
       }
-      if (cut) {
-        const tip = document.createElementNS(svg.namespaceURI, 'title');
-        tip.textContent = whole;
-        text.prepend(tip);
-      }
+      if (text.textContent !== whole) text.setAttribute('aria-label', whole);
     }
   }
 
