@@ -250,7 +250,8 @@
   // as -c does, and the marks are shown at once, in the same frame: each
   // with its reason, the working of a wrong one, the counts; the picture's
   // label of each figure takes its mark too.
-  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen') }, sheetChanged);
+  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen'),
+    announcer: $('hoja-anuncio') }, sheetChanged);
   let sheet = null;  // { session, key, pass }: the pass the fields answer
 
   // The sheet's value as the address keeps it; null without one.
@@ -276,7 +277,20 @@
     sheet = figures.length ? { session, key, pass: session.passes } : null;
     sheetView.show(figures, Address.sheetTexts(kept ?? Address.sheetIn(location.search), key));
     markSheet();
+    // The way there beside the input, where the student is.
+    sheetReady.hidden = figures.length === 0;
+    sheetReady.textContent = `Ir a la hoja: ${figures.length} cifras`;
+    if (figures.length) {
+      $('hoja-anuncio').textContent = `La pasada terminó: su hoja tiene ${figures.length} cifras para corregir.`;
+    }
   }
+  const sheetReady = $('ir-hoja');
+  sheetReady.addEventListener('click', () => {
+    const first = sheetView.fields[0]?.input;
+    if (!first) return;
+    first.scrollIntoView({ block: 'center' });
+    first.focus({ preventScroll: true });
+  });
 
   // The fields' texts to the program, which hands back their marks
   // (sheetMarked) before this returns.
@@ -300,6 +314,7 @@
   function clearPicture() {
     sheet = null;
     sheetView.clear();
+    sheetReady.hidden = true;
     picture.clear();
     document.body.dataset.pasadas = '0';
   }
