@@ -500,6 +500,7 @@ def check_start(page):
     data_end = original.index('</script>', data_at)
     middle = (data_at + data_end) // 2
     inflater_at = original.index('id="inflador">') + len('id="inflador">') + 40
+    script_at = original.index('data-nombre="page.js">') + len('data-nombre="page.js">') + 200
     last_script = original.rindex('<script>') + len('<script>')
     copies = {
         # Syntax this browser cannot read, as an old browser meets newer
@@ -509,6 +510,8 @@ def check_start(page):
             original[:middle] + ('A' if original[middle] != 'A' else 'B') + original[middle + 1:], damaged),
         'the program cut short': (original[:middle] + original[data_end:], damaged),
         'the inflater damaged': (original[:inflater_at] + '////' + original[inflater_at + 4:], damaged),
+        'a script of the page damaged': (original[:script_at] + ('A' if original[script_at] != 'A' else 'B') +
+                                         original[script_at + 1:], damaged),
     }
     folder = tempfile.mkdtemp(prefix='autocorreccion-start-')
     try:

@@ -119,9 +119,7 @@
   function cannotStart(error) {
     console.error('autocorreccion: el programa no arranca:', error);
     const line = $('sin-programa');
-    if (error instanceof Inflate.Damaged) {
-      line.textContent = 'Esta copia de la página está dañada y el programa que lleva no se puede leer: descárguela de nuevo.';
-    }
+    if (error instanceof Inflate.Damaged) line.textContent = line.dataset.danada;
     line.hidden = false;
     input.disabled = true;
     endButton.disabled = true;
