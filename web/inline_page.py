@@ -13,6 +13,7 @@ Usage: inline_page.py WEB_DIR PROGRAM_JS PROGRAM_WASM INFLATER_WASM OUTPUT"""
 
 import base64
 import gzip
+import hashlib
 import re
 import sys
 
@@ -71,13 +72,18 @@ def main():
                   '<script type="application/wasm" id="inflador">', inflater, '</script>')
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
-    page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
-    for block, script in re.findall(r'(<script type="application/gzip" id="[a-z]+") src="([a-z_]+\.js)"></script>', page):
-        text = compact_script(script, read(f'{web}/{script}'))
-        page = inline(page, f'{block} src="{script}"></script>', block + '>', packed(text.encode('utf-8')), '</script>')
+    # The packed scripts: the module's, and the page's own without their
+    # comments, each named for the browser's tools.
+    for block, script in re.findall(r'(<script type="application/gzip" (?:id|class)="[a-z]+") src="([a-z_]+\.js)"></script>', page):
+        text = read(program_js) if script == 'programa.js' else compact_script(script, read(f'{web}/{script}'))
+        page = inline(page, f'{block} src="{script}"></script>', f'{block} data-nombre="{script}">', packed(text.encode('utf-8')),
+                      '</script>')
     # The page's own scripts, in the order index.html names them.
     for script in re.findall(r'<script src="([a-z_]+\.js)"></script>', page):
         page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')
+    # The build's own name: the page's bytes, its name left blank, hashed.
+    edition = hashlib.sha256(page.encode('utf-8')).hexdigest()[:16]
+    page = page.replace('<meta name="edicion" content="">', f'<meta name="edicion" content="{edition}">', 1)
     data = page.encode('utf-8')
     if len(data) > LIMIT:
         sys.exit(f'inline_page: the page would have {len(data)} bytes, more than {LIMIT}')
