@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start, kept, found."""
+look, pictures, workings, sheet, start, kept, found, shared."""
 
 import base64
 import os
@@ -828,6 +828,8 @@ def check_print(page):
     check(grounds == ['rgb(255, 255, 255)', 'rgb(255, 255, 255)'], f'print: white ground for the page and the picture ({grounds})')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
+    check_print_sheet(page, folder)
+
     # Before any pass, the screen as it is.
     page.open(encoded(['0']))
     _, text = printed(driver, folder, 'directorio')
@@ -835,6 +837,65 @@ def check_print(page):
     check_lines_printed([line for line in waiting[1].split('\n') if line.strip()], text, 'print (directory)')
     shutil.rmtree(folder)
     page.errors('print')
+
+
+def pages_used(path):
+    """How far down each printed page has ink, as a share of its height."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(['pdftoppm', '-r', '30', '-gray', path, os.path.join(folder, 'pagina')], check=True)
+        used = []
+        for name in sorted(os.listdir(folder)):
+            header = open(os.path.join(folder, name), 'rb').read().split(b'\n', 3)
+            width, height = map(int, header[1].split())
+            pixels = header[3]
+            inked = [row for row in range(height) if any(v < 200 for v in pixels[row * width:(row + 1) * width])]
+            used.append((max(inked) + 1) / height if inked else 0)
+        return used
+
+
+def check_print_sheet(page, folder):
+    """A pass printed with its sheet, and with its workings: every screen of
+    the pass, a line for the name and the date at the top, the fields typed
+    with their marks, the counts and the tolerance, no empty field and no
+    focus ring; its pages filled, each but the last used to 70% of its
+    height at least, or to 40% where the picture, kept whole, comes next."""
+    driver = page.driver
+    name = 'f36_worked_example_saturation'
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', name + '.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    waiting, _, shown, moments = oracle_moments(page.native, lines)
+    pass_text = shown[shown.index('\f', shown.index('NUMERO DE FORMULA') - 2):moments[len(lines)]]
+    for query in ('corregir', 'corregir&desarrollo'):
+        page.open(encoded(lines), query=query)
+        fields = driver.find_elements('css selector', '#hoja-cifras input')
+        labels = [driver.execute_script(f"return document.querySelector('label[for=hoja-{i}]').textContent;") for i in range(3)]
+        for i in range(3):
+            driver.execute_script(TYPE_IN_FIELD, i, '1')
+        fields[0].click()
+        path, text = printed(driver, folder, 'hoja-' + query.replace('&', '-'))
+        what = f'print with the sheet ({query})'
+        check_lines_printed([line for line in pass_text.replace('\f', '\n').split('\n') if line.strip()], text, what)
+        top = [line for line in text.split('\n') if line.strip()][:3]
+        check(any(re.match(r'\s*Nombre: _+\s+Fecha: \d+ de \w+ de \d{4}', line) for line in top),
+              f'{what}: a line for the name and the date at the top ({top})')
+        marks = driver.execute_script("return [0, 1, 2].map((i) => document.getElementById(`hoja-${i}-nota`).textContent);")
+        check_lines_printed([f'{label} 1 {mark}' for label, mark in zip(labels, marks)], text, f'{what}: the marks')
+        counts = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+        check(compact(counts) in compact(text) and 'Tolerancia: 1 %' in text, f'{what}: the counts and the tolerance')
+        empty = driver.execute_script("return document.querySelector('label[for=hoja-5]').textContent;")
+        check(compact(empty) not in compact(text.split('Corregir mi hoja')[-1]), f'{what}: no empty field ({empty!r})')
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+        ring = driver.execute_script("return getComputedStyle(document.activeElement).outlineStyle;")
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+        check(driver.execute_script("return document.activeElement.id;") == 'hoja-0' and ring == 'none',
+              f'{what}: no focus ring on paper ({ring})')
+        used = pages_used(path)
+        for i, share in enumerate(used[:-1]):
+            following = subprocess.run(['pdftotext', '-f', str(i + 2), '-l', str(i + 2), path, '-'], capture_output=True,
+                                       text=True, check=True).stdout.strip().split('\n')[0]
+            picture_next = following.strip().startswith('Polarizacion (fuentes con signo)')
+            check(share >= 0.7 or (share >= 0.4 and picture_next),
+                  f'{what}: page {i + 1} of {len(used)} used to {share:.0%} ({following!r} next)')
 
 
 def check_contrast(page, what):
@@ -1402,6 +1463,63 @@ def check_found(page):
     page.errors('found')
 
 
+def check_shared(page):
+    """A session shared whole: «Copiar la sesión» copies, after the screens,
+    the sheet's figures typed with their marks and reasons as the page
+    shows them, the working of a wrong one, the counts and the tolerance,
+    then the workings; the saved picture carries the marks of its labels,
+    in its own style, with the colours the page shows."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    page.open(encoded(session), query='corregir&desarrollo')
+    for i, text in enumerate(['1,1 ms', '1,386', '0,693 ms']):
+        driver.execute_script(TYPE_IN_FIELD, i, text)
+    fields = driver.execute_script(SHEET_STATE)
+    driver.execute_script(CATCH_COPY)
+    driver.find_element('id', 'copiar').click()
+    time.sleep(0.05)
+    copied = driver.execute_script('return window.copied;') or ''
+    _, _, shown = oracle(page.native, session)
+    screens = copied.split('\n\n', 1)[1] if '\n\n' in copied else ''
+    check(screens.startswith(copied_text(shown).split('\n\n', 1)[1]), 'shared: the screens first')
+    expected = ['Corregir mi hoja'] + [f'{field["label"]} = {field["value"]}; {field["mark"]}' for field in fields if field['value']]
+    check_lines_printed(expected, copied, 'shared: the copy holds the sheet\'s marks')
+    for field in fields:
+        if field['working']:
+            check(field['working'] in copied, f'shared: the copy holds the working of {field["name"]}')
+    summary = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+    check(summary in copied and 'Tolerancia: 1 %' in copied, 'shared: the counts and the tolerance')
+    workings = driver.execute_script("return Array.from(document.querySelectorAll('#desarrollo-cifras pre'), (p) => p.textContent).join('');")
+    check(workings and copied.rstrip('\n').endswith(workings.rstrip('\n')) and '\nDesarrollo\n' in copied,
+          'shared: then the workings')
+
+    # The saved picture, its marks with it.
+    shown_marks = driver.execute_script("""return Array.from(document.querySelectorAll('#dibujo text[data-nota]'),
+        (t) => [t.getAttribute('data-figura'), t.getAttribute('data-nota'), getComputedStyle(t).fill]);""")
+    folder = tempfile.mkdtemp(prefix='autocorreccion-descargas-')
+    try:
+        driver.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': folder})
+        driver.find_element('id', 'guardar-dibujo').click()
+        path = os.path.join(folder, 'autocorreccion-formula-9.svg')
+        deadline = time.monotonic() + 10
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if check(os.path.exists(path) and shown_marks, f'shared: the picture saved, with marks ({shown_marks})'):
+            saved = open(path, encoding='utf-8').read()
+            root = xml.etree.ElementTree.fromstring(saved)
+            svg = '{http://www.w3.org/2000/svg}'
+            marks = {(t.get('data-figura'), t.get('data-nota')) for t in root.iter(svg + 'text') if t.get('data-nota')}
+            check(marks == {(name, note) for name, note, _ in shown_marks}, f'shared: the saved labels keep their marks ({marks})')
+            style = root.find(svg + 'style').text
+            for name, note, fill in shown_marks:
+                red, green, blue = (int(v) for v in re.findall(r'\d+', fill)[:3])
+                check(f'text[data-nota={note}]{{fill:#{red:02x}{green:02x}{blue:02x}' in style,
+                      f'shared: the saved {note} mark of {name} has the colour the page shows ({fill})')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    page.errors('shared')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1434,6 +1552,8 @@ def main():
             check_kept(page)
         elif what == 'found':
             check_found(page)
+        elif what == 'shared':
+            check_shared(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

@@ -91,6 +91,13 @@ const Picture = (() => {
       }
     }
 
+    // The workings as text, for a copy of the session; empty without them.
+    workingsText() {
+      if (this.workings.hidden) return '';
+      return `${this.workings.querySelector('h2').textContent}\n` +
+        Array.from(this.list.children, (block) => block.textContent).join('');
+    }
+
     // A figure's label clicked or focused: its working scrolled into view
     // and marked.
     showWorkingOf(target) {
