@@ -20,9 +20,10 @@ const Picture = (() => {
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
   whenIdle(drawing);
 
-  // A label's text, its lines (when it takes two) joined by a space.
-  const textOf = (label) => (label.querySelector('tspan') ?
-    Array.from(label.querySelectorAll('tspan'), (line) => line.textContent).join(' ') : label.textContent);
+  // A label's whole text: its own name for a shortened one, else its rows
+  // (when it takes more than one) joined by a space.
+  const textOf = (label) => label.getAttribute('aria-label') ?? (label.querySelector('tspan[data-fila]') ?
+    Array.from(label.querySelectorAll('tspan[data-fila]'), (row) => row.textContent).join(' ') : label.textContent);
 
   // `box` holds the picture, `workings` and `list` the workings, `save` is
   // the control that saves it.
