@@ -1018,7 +1018,80 @@ def check_look(page):
     check(smallest >= 11, f'look: no text of the picture below 11 px on a phone ({smallest:.2f} px)')
     size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
     check(size >= 16, f'look: the input\'s text is 16 px at least on a phone ({size})')
+    check_phone(page)
     page.errors('look')
+
+
+# A swipe of a finger across the middle of an element, from right to left.
+def swipe(driver, selector, distance=200):
+    driver.execute_script(f"document.querySelector('{selector}').scrollIntoView({{block: 'center'}});")
+    x, y = driver.execute_script(f"""const b = document.querySelector('{selector}').getBoundingClientRect();
+        return [b.left + b.width * 0.8, b.top + b.height / 2];""")
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+    for step in range(1, 11):
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': [{'x': x - distance * step / 10, 'y': y}]})
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    time.sleep(0.3)
+    return driver.execute_script(f"const e = document.querySelector('{selector}'); return [e.scrollLeft, e.scrollWidth, e.clientWidth];")
+
+
+# The check box labels that break across lines: those whose text has more
+# than one line box, or whose box stands apart from its text's line.
+BROKEN_LABELS = '''
+const broken = [];
+for (const label of document.querySelectorAll('label')) {
+  const box = label.querySelector('input[type=checkbox]');
+  if (!box || !label.getClientRects().length) continue;
+  const range = document.createRange();
+  range.selectNodeContents(label);
+  const rows = new Set([...range.getClientRects()].filter((r) => r.width > 0 && r.height > 0).map((r) => Math.round(r.bottom)));
+  const mark = box.getBoundingClientRect();
+  const text = [...range.getClientRects()].filter((r) => r.width > 0).pop();
+  if (rows.size > 2 || (text && (mark.bottom < text.top || mark.top > text.bottom))) broken.push(label.textContent.trim());
+}
+return broken;
+'''
+
+
+def check_phone(page):
+    """On a phone, a touch screen of 360 px: a screen line or a working wider
+    than the screen scrolls sideways in its box under a finger, the page
+    does not; the keyboard's hints (Ctrl-Z, Ctrl-D) are not shown, as they
+    are on a desktop; no check box label breaks across lines; a label near
+    the top of the picture, tapped, leads to its working and stays in
+    view."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f71_worked_examples.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+    page.open(encoded(lines), query='desarrollo')
+    for selector in ('.marco', '#desarrollo-cifras'):
+        moved, wide, shown = swipe(driver, selector)
+        check(wide > shown and moved > 0, f'look: on a phone {selector} scrolls sideways under a finger ({moved} of {wide - shown})')
+    check(driver.execute_script('return window.scrollX') == 0, 'look: the page itself does not scroll sideways under a finger')
+    hints = driver.execute_script("return [document.getElementById('ayuda-entrada').innerText, "
+                                  "matchMedia('(hover: none) and (pointer: coarse)').matches];")
+    check(hints[1] and 'Ctrl' not in hints[0] and 'Intro' in hints[0], f'look: no keyboard hints on a touch screen ({hints})')
+    broken = driver.execute_script(BROKEN_LABELS)
+    check(not broken, f'look: check box labels broken across lines on a phone ({broken})')
+    # The picture's top at the top of the screen, its first label with a
+    # working tapped.
+    driver.execute_script("document.getElementById('dibujo').scrollIntoView({block: 'start'});")
+    label = driver.execute_script("""return [...document.querySelectorAll('#dibujo text.con-desarrollo')]
+        .sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)[0] || null;""")
+    if check(label is not None, 'look: a label of the picture leads to a working'):
+        x, y = driver.execute_script('const b = arguments[0].getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2];', label)
+        for kind in ('touchStart', 'touchEnd'):
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [{'x': x, 'y': y}] if kind == 'touchStart' else []})
+        time.sleep(0.3)
+        place = driver.execute_script("""const b = arguments[0].getBoundingClientRect();
+            return [b.top >= 0 && b.bottom <= innerHeight, document.querySelectorAll('#desarrollo-cifras pre.marcado').length];""", label)
+        check(place == [True, 1], f'look: a tapped label near the top of the picture stays in view and marks its working ({place})')
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.open(encoded(lines))
+    text = driver.find_element('id', 'ayuda-entrada').text
+    check('Ctrl-Z' in text and 'Ctrl-D' in text, f'look: the keyboard hints on a desktop ({text!r})')
 
 
 def check_pictures(page):

@@ -99,8 +99,9 @@ const Picture = (() => {
         Array.from(this.list.children, (block) => block.textContent).join('');
     }
 
-    // A figure's label clicked or focused: its working scrolled into view
-    // and marked.
+    // A figure's label clicked or focused: its working marked and scrolled
+    // into view in its list, and the page scrolled towards it only as far
+    // as keeps the label in view (on a phone the list is far below it).
     showWorkingOf(target) {
       const label = target instanceof Element ? target.closest('text[data-figura]') : null;
       if (!label) return;
@@ -109,7 +110,14 @@ const Picture = (() => {
       if (!working) return;
       for (const block of this.list.querySelectorAll('.marcado')) block.classList.remove('marcado');
       working.classList.add('marcado');
-      working.scrollIntoView({ block: 'nearest' });
+      const list = this.list.getBoundingClientRect();
+      const block = working.getBoundingClientRect();
+      if (block.top < list.top || block.bottom > list.bottom) this.list.scrollTop += block.top - list.top;
+      const shown = working.getBoundingClientRect();
+      const held = label.getBoundingClientRect();
+      const margin = 8;
+      if (shown.bottom > innerHeight) window.scrollBy(0, Math.max(0, Math.min(shown.bottom - innerHeight + margin, held.top - margin)));
+      else if (shown.top < 0) window.scrollBy(0, Math.min(0, Math.max(shown.top - margin, held.bottom - innerHeight + margin)));
     }
 
     // The sheet's marks on the labels: `marks` maps a figure's name to its
