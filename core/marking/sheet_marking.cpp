@@ -1,42 +1,23 @@
 // Marking a sheet of screen figures: each answered figure found in the
-// program's pass, entered into the sheet's pass, and marked against both.
+// program's pass, entered into the sheet's pass, and judged against the
+// program's figure and every way it may have been worked from the
+// student's own figures.
 #include "core/marking/sheet_marking.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/number_text.h"
 
 namespace {
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 bool is_leaf_constant(const Node& node) { return node.kind == NodeKind::literal || node.kind == NodeKind::constant; }
 
-// "de IB, IC": the mal figures among those a figure was computed from;
-// where none is, the bien ones not exactly the program's, whose small
-// differences added up.
-std::string carried_from(std::span<const AnswerMark* const> upstream, std::span<const AnswerFigure> figures) {
-  std::string names;
-  for (const bool only_wrong : {true, false}) {
-    for (const AnswerMark* mark : upstream) {
-      const bool root = only_wrong ? mark->mark == Mark::mal : mark->mark == Mark::bien && mark->student != mark->program;
-      if (!root) continue;
-      names += names.empty() ? "de " : ", ";
-      names += figures[mark->figure].name;
-    }
-    if (!names.empty()) break;
-  }
-  return names;
-}
-
-// The mark of a figure told from the scale the student wrote it in: the
-// values and the scales taken to that one, the same comparisons.
-FigureMark mark_in_scale(const AnswerMark& mark, std::span<const UnitScale> scales, std::size_t scale, double tolerance) {
-  if (scale == 0 || scale >= scales.size()) return mark_figure(mark.program, mark.carried, mark.student, tolerance, scales);
-  const double factor = scales[scale].factor;
-  std::vector<UnitScale> rebased = {{scales[scale].unit, 1}};
-  for (std::size_t i = 0; i < scales.size(); ++i) {
-    if (i != scale) rebased.push_back({scales[i].unit, scales[i].factor / factor});
-  }
-  const auto in_scale = [factor](float value) { return static_cast<float>(static_cast<double>(value) * factor); };
-  return mark_figure(in_scale(mark.program), in_scale(mark.carried), in_scale(mark.student), tolerance, rebased);
-}
+// Below this fraction of its absolute evaluation, a figure is what a
+// cancellation leaves (2^-20).
+constexpr double kCancelled = 1.0 / 1048576;
 
 }  // namespace
 
@@ -58,10 +39,29 @@ struct SheetMarker::Link {
   }
 };
 
-void SheetSummary::count(Mark mark, std::string_view name) {
-  if (mark == Mark::bien) ++bien;
-  if (mark == Mark::arrastrado) ++arrastrado;
-  if (mark == Mark::mal && mal++ == 0) first_error = name;
+// What a judge of one sheet keeps while it goes: per answer figure.
+struct SheetMarker::Judging {
+  enum class State : std::uint8_t { pending, busy, done };
+  std::vector<State> state;
+  std::vector<WrittenFigure> written;
+  double tolerance = kDefaultTolerance;
+  // A slip of writing: the value the student meant, in the first unit, and
+  // whether that one is bien (else it follows the student's own figures).
+  std::vector<std::optional<float>> meant;
+  std::vector<bool> meant_bien;
+  // The figures the figure was worked from, by the route it followed, and
+  // whether that was in the pass of meant values.
+  std::vector<std::vector<std::size_t>> from;
+  std::vector<bool> via_meant;
+};
+
+void SheetSummary::count(const AnswerMark& mark, std::string_view name) {
+  if (mark.mark == Mark::bien) ++bien;
+  if (mark.mark == Mark::arrastrado) ++arrastrado;
+  if (mark.mark == Mark::sin_valor) ++sin_valor;
+  if (mark.mark != Mark::mal) return;
+  ++mal;
+  if (first_error.empty() && mark.root) first_error = name;
 }
 
 SheetMarker::SheetMarker(const Formula& formula)
@@ -81,19 +81,31 @@ SheetMarker::SheetMarker(const Formula& formula, FigureCollector& figures, const
 SheetMarker::~SheetMarker() = default;
 
 void SheetMarker::find_answer_figures(const std::vector<bool>& worked) {
-  answer_figures_ = ::answer_figures(figures_, formula_.inputs, worked);
-  sheet_figures_ = figures_;
+  answer_figures_ = ::answer_figures(figures_, formula_.inputs, worked, formula_.text.figure_units);
+  for (std::size_t i = 0; i < answer_figures_.size(); ++i) by_name_.emplace_back(answer_figures_[i].name, i);
+  std::sort(by_name_.begin(), by_name_.end());
+  written_.figures = figures_;
+  meant_.figures = figures_;
 }
 
 std::optional<std::size_t> SheetMarker::answer_figure_named(std::string_view name) const {
-  const auto found = std::find_if(answer_figures_.begin(), answer_figures_.end(),
-                                  [name](const AnswerFigure& figure) { return figure.name == name; });
-  if (found == answer_figures_.end()) return std::nullopt;
-  return static_cast<std::size_t>(found - answer_figures_.begin());
+  const auto found = std::lower_bound(by_name_.begin(), by_name_.end(), name,
+                                      [](const auto& entry, std::string_view key) { return entry.first < key; });
+  if (found == by_name_.end() || found->first != name) return std::nullopt;
+  return found->second;
 }
 
 const Figure& SheetMarker::program_figure(std::size_t figure) const {
   return figures_.figures()[answer_figures_[figure].first];
+}
+
+double SheetMarker::program_value(std::size_t figure, std::size_t unit) const {
+  const AnswerFigure& answer = answer_figures_[figure];
+  if (unit < answer.shown_as.size() && answer.shown_as[unit] != kNotShown) {
+    return figures_.figures()[answer.shown_as[unit]].value;
+  }
+  const double first = program_figure(figure).value;
+  return unit < answer.scales.size() ? first * answer.scales[unit].factor : first;
 }
 
 const AnswerMark* SheetMarker::mark_of(std::size_t figure) const {
@@ -105,7 +117,7 @@ SheetSummary SheetMarker::summary(std::span<const std::size_t> figures) const {
   SheetSummary summary;
   for (std::size_t figure : figures) {
     const AnswerMark* marked = mark_of(figure);
-    if (marked != nullptr && marked->shown) summary.count(marked->mark, answer_figures_[figure].name);
+    if (marked != nullptr && marked->shown) summary.count(*marked, answer_figures_[figure].name);
   }
   return summary;
 }
@@ -113,7 +125,7 @@ SheetSummary SheetMarker::summary(std::span<const std::size_t> figures) const {
 SheetSummary SheetMarker::summary() const {
   SheetSummary summary;
   for (const AnswerMark& marked : marks_) {
-    if (marked.shown) summary.count(marked.mark, answer_figures_[marked.figure].name);
+    if (marked.shown) summary.count(marked, answer_figures_[marked.figure].name);
   }
   return summary;
 }
@@ -141,74 +153,339 @@ SheetMarker::Link SheetMarker::link_of(NodeId shown) const {
   return link;
 }
 
-const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given, std::span<const std::optional<float>> answers,
-                                                 double tolerance, std::span<const std::size_t> written_in) {
-  marks_.clear();
-  entered_.assign(answer_figures_.size(), kNoNode);
+void SheetMarker::run_program_pass(const GivenValues& given) {
   program_pass_.clear();
   figures_.start_pass();
-  {
-    TracingBook book(program_pass_);
-    GivenInputs inputs(given);
-    formula_.traced_pass(book, inputs, figures_);
-  }
-  // The student's figures that the screen shows as stored figures enter
-  // the sheet's pass.
-  sheet_.clear();
-  std::vector<Link> links(answer_figures_.size());
+  TracingBook book(program_pass_);
+  GivenInputs inputs(given);
+  formula_.traced_pass(book, inputs, figures_);
+  links_.assign(answer_figures_.size(), {});
   for (std::size_t i = 0; i < answer_figures_.size(); ++i) {
-    const Figure& shown = figures_.figures()[answer_figures_[i].first];
-    if (!answers[i] || !shown.shown) continue;
-    links[i] = link_of(shown.node);
-    if (links[i].figure == kNoNode) continue;
-    const std::string_view name = program_pass_[links[i].figure].name;
-    const bool entered = std::any_of(sheet_.begin(), sheet_.end(), [name](const SheetValue& v) { return v.name == name; });
-    if (!entered) sheet_.push_back({name, links[i].stored(*answers[i])});
+    const Figure& shown = program_figure(i);
+    if (shown.shown) links_[i] = link_of(shown.node);
   }
-  sheet_pass_.clear();
-  sheet_figures_.start_pass();
+}
+
+// The pass over the student's figures, each that the screen shows as a
+// stored figure entered as written, or as meant where `meant` has it.
+void SheetMarker::run_sheet_pass(SheetPass& pass, const GivenValues& given,
+                                 const std::vector<std::optional<float>>& meant) {
+  pass.sheet.clear();
+  for (const AnswerMark& marked : marks_) {
+    const std::size_t i = marked.figure;
+    if (!marked.shown || links_[i].figure == kNoNode) continue;
+    const std::string_view name = program_pass_[links_[i].figure].name;
+    const bool entered = std::any_of(pass.sheet.begin(), pass.sheet.end(), [name](const SheetValue& v) { return v.name == name; });
+    const float value = i < meant.size() && meant[i] ? *meant[i] : marked.student;
+    if (!entered) pass.sheet.push_back({name, links_[i].stored(value)});
+  }
+  pass.recorder.clear();
+  pass.figures.start_pass();
   {
-    SheetBook book(sheet_pass_, sheet_);
+    SheetBook book(pass.recorder, pass.sheet);
     GivenInputs inputs(given);
-    formula_.traced_pass(book, inputs, sheet_figures_);
+    formula_.traced_pass(book, inputs, pass.figures);
   }
+  pass.entered.assign(answer_figures_.size(), kNoNode);
+  pass.answer_at.assign(pass.recorder.nodes().size(), kNone);
+  for (const AnswerMark& marked : marks_) {
+    const std::size_t i = marked.figure;
+    if (!marked.shown || links_[i].figure == kNoNode) continue;
+    pass.entered[i] = pass.recorder.find_figure(program_pass_[links_[i].figure].name);
+    if (pass.entered[i] != kNoNode) pass.answer_at[pass.entered[i]] = i;
+  }
+  pass.run = true;
+}
+
+// The values the figure may have been worked to from the student's
+// figures in `pass`, as the screen shows it: its definition first, then its
+// other routes and its slips, in the order the formula names them.
+std::vector<SheetMarker::Candidate> SheetMarker::candidates(const SheetPass& pass, std::size_t figure) const {
+  std::vector<Candidate> found;
+  const NodeId entered = pass.entered[figure];
+  const Link& link = links_[figure];
+  if (entered == kNoNode) {
+    const Figure& shown = pass.figures.figures()[answer_figures_[figure].first];
+    if (shown.shown) found.push_back({shown.value, shown.node, {}});
+    return found;
+  }
+  const Node& node = pass.recorder[entered];
+  found.push_back({static_cast<double>(link.shown(Extended(node.computed))), node.left, {}});
+  for (const Alternative& alternative : pass.recorder.alternatives()) {
+    if (alternative.figure != entered) continue;
+    const auto stored = static_cast<float>(pass.recorder[alternative.value].value);
+    found.push_back({static_cast<double>(link.shown(Extended(stored))), alternative.value, alternative.slip});
+  }
+  return found;
+}
+
+// The answered figures a value of `pass` is worked from directly: the
+// walk stops at each figure the student gave, and goes through the others
+// to what they are worked from.
+void SheetMarker::upstream(const SheetPass& pass, NodeId from, std::size_t self, std::vector<std::size_t>& found) const {
+  found.clear();
+  if (from == kNoNode) return;
+  std::vector<bool> seen(from + 1, false);  // what a node reads was recorded before it
+  std::vector<NodeId> pending = {from};
+  while (!pending.empty()) {
+    const NodeId id = pending.back();
+    pending.pop_back();
+    if (id == kNoNode || id >= seen.size() || seen[id]) continue;
+    seen[id] = true;
+    const Node& node = pass.recorder[id];
+    const std::size_t answer = id < pass.answer_at.size() ? pass.answer_at[id] : kNone;
+    if (node.kind == NodeKind::figure && answer != kNone && answer != self) {
+      if (std::find(found.begin(), found.end(), answer) == found.end()) found.push_back(answer);
+      continue;
+    }
+    pending.push_back(node.left);
+    pending.push_back(node.right);
+  }
+  std::sort(found.begin(), found.end());
+}
+
+// Bien without the student's other figures: the program's figure within
+// the tolerance, or the screen's own text of it; or no value to mark by.
+bool SheetMarker::bien_at_once(AnswerMark& marked, const StudentAnswer& answer, double tolerance) {
+  const std::size_t i = marked.figure;
+  const Figure& program = program_figure(i);
+  const double v = program.value;
+  const WrittenFigure student = written_figure(answer.value, answer.unit);
+  if (std::isnan(v)) {
+    marked.mark = Mark::sin_valor;
+    marked.reason = "sin valor: " + why_no_value(program_pass_, program.node);
+    return true;
+  }
+  if (matches(student, v, 0, tolerance)) {
+    marked.mark = Mark::bien;
+    return true;
+  }
+  // The screen's own text in any of its units, of two significant digits
+  // at least (not the 0.000000 A of a current of a few nanoamperes).
+  const AnswerFigure& figure = answer_figures_[i];
+  std::string text;
+  for (std::size_t unit = 0; unit < figure.scales.size() && std::isfinite(answer.value); ++unit) {
+    if (figure.shown_as[unit] == kNotShown) continue;
+    const Figure& shown = figures_.figures()[figure.shown_as[unit]];
+    text.clear();
+    append_fixed(text, shown.value, shown.decimals);
+    const ScreenDecimal screen = screen_decimal(text);
+    if (screen.read && screen.significant >= 2 && same_number(student.decimal.shifted(figure.scales[unit].power), screen.decimal)) {
+      marked.mark = Mark::bien;
+      return true;
+    }
+  }
+  // What is left of a cancellation is judged against the size of its terms.
+  const Link& link = links_[i];
+  const double absolute = link.figure != kNoNode
+                              ? static_cast<double>(link.shown(Extended(absolute_evaluation(program_pass_, link.figure))))
+                              : absolute_evaluation(program_pass_, program.node);
+  if (std::isfinite(absolute) && (v == 0 || std::fabs(v) < kCancelled * absolute)) {
+    least_reference_[i] = absolute;
+    if (matches(student, v, absolute, tolerance)) {
+      marked.mark = Mark::bien;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SheetMarker::judge(std::size_t figure, Judging& judging) {
+  if (judging.state[figure] != Judging::State::pending) return;
+  judging.state[figure] = Judging::State::busy;
+  AnswerMark& marked = marks_[mark_index_[figure]];
+  const WrittenFigure& student = judging.written[figure];
+  const double least = least_reference_[figure];
+  const double tolerance = judging.tolerance;
+  std::vector<std::size_t> from;
+  // How an upstream figure stands for a figure worked from it.
+  const auto carried = [&](std::size_t u, bool via_meant) {
+    const AnswerMark* up = mark_of(u);
+    if (up == nullptr || !up->shown) return false;
+    judge(u, judging);
+    if (via_meant && judging.meant[u] && judging.meant_bien[u]) return false;
+    return up->mark == Mark::mal || up->mark == Mark::arrastrado;
+  };
+  std::optional<std::pair<std::vector<std::size_t>, bool>> followed;
+  for (const bool via_meant : {false, true}) {
+    const SheetPass& pass = via_meant ? meant_ : written_;
+    if (!pass.run) continue;
+    for (const Candidate& candidate : candidates(pass, figure)) {
+      if (!candidate.slip.empty() || !matches(student, candidate.value, least, tolerance)) continue;
+      upstream(pass, candidate.node, figure, from);
+      const bool any_carried = std::any_of(from.begin(), from.end(), [&](std::size_t u) { return carried(u, via_meant); });
+      if (!any_carried) {
+        marked.mark = Mark::bien;
+        judging.state[figure] = Judging::State::done;
+        return;
+      }
+      if (!followed) followed.emplace(from, via_meant);
+    }
+  }
+  judging.state[figure] = Judging::State::done;
+  if (followed) {
+    marked.mark = Mark::arrastrado;
+    judging.from[figure] = followed->first;
+    judging.via_meant[figure] = followed->second;
+    return;
+  }
+  marked.mark = Mark::mal;
+  for (const bool via_meant : {false, true}) {
+    const SheetPass& pass = via_meant ? meant_ : written_;
+    if (!pass.run) continue;
+    for (const Candidate& candidate : candidates(pass, figure)) {
+      if (candidate.slip.empty() || !matches(student, candidate.value, least, tolerance)) continue;
+      marked.reason = "fórmula: " + std::string(candidate.slip);
+      return;
+    }
+  }
+  const std::span<const UnitScale> scales = answer_figures_[figure].scales;
+  std::optional<Slip> slip = slip_to(student, marked.program, least, tolerance, scales);
+  bool of_program = slip.has_value();
+  for (const bool via_meant : {false, true}) {
+    const SheetPass& pass = via_meant ? meant_ : written_;
+    if (slip || !pass.run) continue;
+    for (const Candidate& candidate : candidates(pass, figure)) {
+      if (!candidate.slip.empty()) continue;
+      slip = slip_to(student, candidate.value, least, tolerance, scales);
+      if (slip) break;
+    }
+  }
+  if (!slip) return;
+  marked.reason = std::move(slip->reason);
+  judging.meant[figure] = slip->meant;
+  judging.meant_bien[figure] = of_program;
+}
+
+// Each arrastrado figure's reason, "de IB, IC": the mal figures it comes
+// from, through the arrastrado ones between; each mal figure that no other
+// mal figure explains through any route.
+void SheetMarker::find_roots(Judging& judging) {
+  const std::size_t count = answer_figures_.size();
+  std::vector<std::vector<std::size_t>> roots(count);
+  std::vector<bool> found(count, false);
+  const auto roots_of = [&](auto& self, std::size_t figure) -> const std::vector<std::size_t>& {
+    if (found[figure]) return roots[figure];
+    found[figure] = true;
+    for (std::size_t u : judging.from[figure]) {
+      const AnswerMark* up = mark_of(u);
+      if (up == nullptr || !up->shown) continue;
+      if (judging.via_meant[figure] && judging.meant[u] && judging.meant_bien[u]) continue;
+      if (up->mark == Mark::mal) roots[figure].push_back(u);
+      if (up->mark == Mark::arrastrado) {
+        for (std::size_t r : self(self, u)) roots[figure].push_back(r);
+      }
+    }
+    std::sort(roots[figure].begin(), roots[figure].end());
+    roots[figure].erase(std::unique(roots[figure].begin(), roots[figure].end()), roots[figure].end());
+    return roots[figure];
+  };
+  for (AnswerMark& marked : marks_) {
+    if (!marked.shown || marked.mark != Mark::arrastrado) continue;
+    std::string names;
+    for (std::size_t r : roots_of(roots_of, marked.figure)) {
+      names += names.empty() ? "de " : ", ";
+      names += answer_figures_[r].name;
+    }
+    marked.reason = std::move(names);
+  }
+  // Which figures each is worked from, by every right route, however far.
+  std::vector<std::vector<std::size_t>> reads(count);
+  std::vector<std::size_t> direct;
+  for (const AnswerMark& marked : marks_) {
+    if (!marked.shown || !written_.run) continue;
+    for (const Candidate& candidate : candidates(written_, marked.figure)) {
+      if (!candidate.slip.empty()) continue;
+      upstream(written_, candidate.node, marked.figure, direct);
+      reads[marked.figure].insert(reads[marked.figure].end(), direct.begin(), direct.end());
+    }
+  }
+  for (AnswerMark& marked : marks_) {
+    if (!marked.shown || marked.mark != Mark::mal) continue;
+    std::vector<bool> seen(count, false);
+    std::vector<std::size_t> pending = reads[marked.figure];
+    bool explained = false;
+    while (!pending.empty() && !explained) {
+      const std::size_t u = pending.back();
+      pending.pop_back();
+      if (seen[u] || u == marked.figure) continue;
+      seen[u] = true;
+      const AnswerMark* up = mark_of(u);
+      explained = up != nullptr && up->shown && up->mark == Mark::mal;
+      pending.insert(pending.end(), reads[u].begin(), reads[u].end());
+    }
+    marked.root = !explained;
+  }
+}
+
+const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
+                                                 std::span<const std::optional<StudentAnswer>> answers, double tolerance) {
+  marks_.clear();
   mark_index_.assign(answer_figures_.size(), answer_figures_.size());
-  for (std::size_t i = 0; i < answer_figures_.size(); ++i) {
+  least_reference_.assign(answer_figures_.size(), 0);
+  written_.run = false;
+  meant_.run = false;
+  run_program_pass(given);
+  Judging judging;
+  judging.state.assign(answer_figures_.size(), Judging::State::done);
+  judging.written.resize(answer_figures_.size());
+  judging.tolerance = tolerance;
+  judging.meant.assign(answer_figures_.size(), std::nullopt);
+  judging.meant_bien.assign(answer_figures_.size(), false);
+  judging.from.assign(answer_figures_.size(), {});
+  judging.via_meant.assign(answer_figures_.size(), false);
+  bool all_at_once = true;
+  for (std::size_t i = 0; i < answer_figures_.size() && i < answers.size(); ++i) {
     if (!answers[i]) continue;
-    const std::size_t first = answer_figures_[i].first;
-    const Figure& program = figures_.figures()[first];
     mark_index_[i] = marks_.size();
     AnswerMark& marked = marks_.emplace_back();
     marked.figure = i;
-    marked.student = *answers[i];
-    marked.shown = program.shown;
-    if (!program.shown) continue;
-    marked.program = static_cast<float>(program.value);
-    const Figure& sheet = sheet_figures_.figures()[first];
-    marked.sheet_node = sheet.shown ? sheet.node : kNoNode;
-    entered_[i] = links[i].figure == kNoNode ? kNoNode : sheet_pass_.find_figure(program_pass_[links[i].figure].name);
-    if (entered_[i] != kNoNode) {
-      marked.carried_shown = static_cast<double>(links[i].shown(Extended(sheet_pass_[entered_[i]].computed)));
-    } else {
-      marked.carried_shown = sheet.shown ? sheet.value : program.value;
-    }
-    marked.carried = static_cast<float>(marked.carried_shown);
-    FigureMark figure_mark = mark_in_scale(marked, answer_figures_[i].scales, written_in.empty() ? 0 : written_in[i], tolerance);
-    marked.mark = figure_mark.mark;
-    marked.reason = std::move(figure_mark.reason);
+    marked.student = answers[i]->value;
+    marked.unit = answers[i]->unit;
+    marked.shown = program_figure(i).shown;
+    if (!marked.shown) continue;
+    marked.program = static_cast<float>(program_figure(i).value);
+    marked.carried = marked.program;
+    marked.carried_shown = program_figure(i).value;
+    judging.written[i] = written_figure(answers[i]->value, answers[i]->unit);
+    if (bien_at_once(marked, *answers[i], tolerance)) continue;
+    judging.state[i] = Judging::State::pending;
+    all_at_once = false;
   }
-  // An arrastrado figure names the wrong figures it was computed from.
-  for (AnswerMark& marked : marks_) {
-    if (!marked.shown || marked.mark != Mark::arrastrado) continue;
-    const NodeId self = entered_[marked.figure];
-    const NodeId start = self != kNoNode ? sheet_pass_[self].left : sheet_figures_.figures()[answer_figures_[marked.figure].first].node;
-    std::vector<const AnswerMark*> upstream;
-    for (NodeId id : figures_read(sheet_pass_, start)) {
-      for (std::size_t i = 0; i < entered_.size(); ++i) {
-        if (entered_[i] == id && mark_index_[i] < marks_.size() && i != marked.figure) upstream.push_back(&marks_[mark_index_[i]]);
+  if (all_at_once) return marks_;
+  run_sheet_pass(written_, given, {});
+  const std::vector<Judging::State> first_state = judging.state;
+  for (const AnswerMark& marked : marks_) judge(marked.figure, judging);
+  // After a slip of writing, the figures worked from it are judged again,
+  // against what the student meant as well.
+  const bool any_meant = std::any_of(judging.meant.begin(), judging.meant.end(), [](const auto& m) { return m.has_value(); });
+  if (any_meant) {
+    const std::vector<std::optional<float>> meant = judging.meant;
+    const std::vector<bool> meant_bien = judging.meant_bien;
+    run_sheet_pass(meant_, given, meant);
+    judging.state = first_state;
+    for (const AnswerMark& marked : marks_) {
+      if (judging.state[marked.figure] == Judging::State::pending) marks_[mark_index_[marked.figure]].reason.clear();
+    }
+    judging.from.assign(answer_figures_.size(), {});
+    for (const AnswerMark& marked : marks_) judge(marked.figure, judging);
+    // A figure keeps what it meant from the first judging.
+    for (std::size_t i = 0; i < meant.size(); ++i) {
+      if (meant[i] && !judging.meant[i]) {
+        judging.meant[i] = meant[i];
+        judging.meant_bien[i] = meant_bien[i];
       }
     }
-    marked.reason = carried_from(upstream, answer_figures_);
+  }
+  find_roots(judging);
+  // The working of each figure with the student's own figures.
+  for (AnswerMark& marked : marks_) {
+    if (!marked.shown) continue;
+    const std::vector<Candidate> worked = candidates(written_, marked.figure);
+    const Figure& sheet = written_.figures.figures()[answer_figures_[marked.figure].first];
+    marked.sheet_node = sheet.shown ? sheet.node : kNoNode;
+    if (!worked.empty()) marked.carried_shown = worked.front().value;
+    marked.carried = static_cast<float>(marked.carried_shown);
   }
   return marks_;
 }

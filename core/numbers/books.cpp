@@ -34,3 +34,8 @@ bool TracingBook::verdict(std::string_view name, const TracedTest& test) {
   }
   return test.holds();
 }
+
+void TracingBook::record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value) {
+  if (figure.recorder() != &recorder_) return;
+  recorder_.add_alternative({figure.node(), trace_detail::node_in(recorder_, value), slip});
+}

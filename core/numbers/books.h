@@ -12,6 +12,17 @@
 // by the student's value once its own value is recorded, so that one pass in
 // definition order gives every figure as recomputed from the student's
 // earlier figures (v').
+//
+// Beside a figure's definition, the other right ways to work it out and
+// the common slips in working it, each a function of the pass's values:
+//
+//   book.route(r.IE, [&] { return (1 + c.B) * r.IB; });
+//   book.slip(r.IB, "sin (1 + B) en RE", [&] { return (c.VBB - c.VEE - VBE) / (c.RE + c.RB); });
+//
+// Only a pass over a student's sheet (SheetBook) calls them, and records
+// what they give from the student's own figures; every other book leaves
+// them uncalled. A route may read figures defined after its own (I1M from
+// I2M and I3M), and is then written after them.
 #pragma once
 
 #include <span>
@@ -35,6 +46,10 @@ class PlainBook {
     return Quantity(definition);
   }
   static constexpr bool verdict(std::string_view /*name*/, bool holds) { return holds; }
+  template <class F>
+  static constexpr void route(const Quantity& /*figure*/, F&& /*value*/) {}
+  template <class F>
+  static constexpr void slip(const Quantity& /*figure*/, std::string_view /*name*/, F&& /*value*/) {}
 };
 
 // A figure's value on the student's sheet, in the unit the figure is stored
@@ -65,23 +80,41 @@ class TracingBook {
   bool verdict(std::string_view name, const TracedTest& test);
   // One of constants only has nothing to record.
   static bool verdict(std::string_view /*name*/, bool holds) { return holds; }
+  // Another right way to work `figure` out, and a common slip, named.
+  template <class F>
+  void route(const Traced& figure, F&& value) {
+    if (alternatives_) alternative(figure, {}, value());
+  }
+  template <class F>
+  void slip(const Traced& figure, std::string_view name, F&& value) {
+    if (alternatives_) alternative(figure, name, value());
+  }
 
   Recorder& recorder() const { return recorder_; }
 
  protected:
-  TracingBook(Recorder& recorder, std::span<const SheetValue> sheet) : recorder_(recorder), sheet_(sheet) {}
+  TracingBook(Recorder& recorder, std::span<const SheetValue> sheet)
+      : recorder_(recorder), sheet_(sheet), alternatives_(true) {}
 
  private:
   TracedExtended named_constant(std::string_view name, Extended value, Width width);
   Traced define(std::string_view name, trace_detail::OperandRef source);
+  template <class T>
+  void alternative(const Traced& figure, std::string_view slip, const T& value) {
+    const auto& widened = trace_detail::widened(value);
+    record_alternative(figure, slip, trace_detail::ref_of(widened));
+  }
+  void record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value);
 
   Recorder& recorder_;
   std::span<const SheetValue> sheet_;
+  bool alternatives_ = false;  // whether routes and slips are worked out
 };
 
 class SheetBook : public TracingBook {
  public:
   // The sheet must outlive the pass. A figure not on it keeps the value its
-  // definition gives.
+  // definition gives. Routes and slips are worked out from the sheet's
+  // figures.
   SheetBook(Recorder& recorder, std::span<const SheetValue> sheet) : TracingBook(recorder, sheet) {}
 };
