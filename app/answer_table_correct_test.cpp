@@ -349,8 +349,9 @@ TEST(CorrectingSheets, UnitsOfColumnsAndCells) {
                                       "VCE mal escala: en mV, no en V"}));
 }
 
-// Figures that are exactly 0 take only 0; infinite and NaN figures take
-// only themselves, written as the screen writes them.
+// Figures that are exactly 0, from terms that are 0, take only 0; infinite
+// figures take only themselves, written as the screen writes them; a NaN
+// figure is left unmarked, with the reason.
 TEST(CorrectingSheets, ZeroInfiniteAndNaNFigures) {
   const Circuit zero{36, {0.7f, 0, 10, 100000, 1000, 2000, 100, 0, 0, 0}, 0};    // no base current
   const Circuit divided{12, {10, 0, 0, 1000}, 0};                                  // R1 + R2 = 0
@@ -360,22 +361,31 @@ TEST(CorrectingSheets, ZeroInfiniteAndNaNFigures) {
     std::vector<std::pair<std::string, std::string>> right;
     std::vector<std::pair<std::string, std::string>> wrong;
     std::vector<std::string> special;
+    std::vector<std::string> no_value;
     for (const ProgramFigure& figure : program.figures) {
       right.emplace_back(name_of(figure), rounded(figure.value, 4));
       if (figure.value == 0 || !std::isfinite(figure.value)) {
         special.push_back(name_of(figure));
-        wrong.emplace_back(name_of(figure), figure.value == 0 ? "1e-9" : "1");
+        wrong.emplace_back(name_of(figure), "1");
+        if (std::isnan(figure.value)) no_value.push_back(name_of(figure));
       }
     }
     ASSERT_FALSE(special.empty());
     const Corrected all_right = correct(circuit.formula, sheet_csv(circuit, right));
     ASSERT_EQ(all_right.rows.size(), 1u);
     for (const ProgramFigure& figure : program.figures) {
-      EXPECT_EQ(all_right.rows[0].at(name_of(figure) + " nota"), "bien") << name_of(figure) << " " << rounded(figure.value, 4);
+      const bool none = std::isnan(figure.value);
+      EXPECT_EQ(all_right.rows[0].at(name_of(figure) + " nota"), none ? "" : "bien") << name_of(figure) << " " << rounded(figure.value, 4);
     }
     const Corrected off = correct(circuit.formula, sheet_csv(circuit, wrong));
     ASSERT_EQ(off.rows.size(), 1u);
-    for (const std::string& name : special) EXPECT_EQ(off.rows[0].at(name + " nota"), "mal") << name;
+    for (const std::string& name : special) {
+      const bool none = std::find(no_value.begin(), no_value.end(), name) != no_value.end();
+      EXPECT_EQ(off.rows[0].at(name + " nota"), none ? "" : "mal") << name;
+      if (none) {
+        EXPECT_EQ(off.rows[0].at(name + " motivo"), "sin valor: 0/0") << name;
+      }
+    }
   }
 }
 
@@ -486,10 +496,10 @@ TEST(CorrectingSheets, TheClassSummary) {
               kDefaultTolerance, &summary);
   EXPECT_EQ(corrected.status, 0);
   EXPECT_EQ(summary.text,
-            "figura;bien;arrastrado;mal;motivo más común\n"
-            "IB;1;0;3;escala: en mA, no en A\n"
-            "IC;1;3;0;de IB\n"
-            "VCE;2;1;0;de IB\n");
+            "figura;bien;arrastrado;mal;motivo más común;en blanco;no es un número;sin valor;primer error\n"
+            "IB;1;0;3;escala: en uA, no en mA;0;0;0;3\n"
+            "IC;1;3;0;de IB;0;0;0;0\n"
+            "VCE;2;1;0;de IB;1;0;0;0\n");
 }
 
 TEST(CorrectingSheets, TheTemplateOfASheet) {

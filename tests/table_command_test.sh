@@ -111,7 +111,7 @@ corrected=$(printf '%s\n%s\n%s' "$marks_header,${header#alumno,V,R1,R2,R3,}" "an
   "beto,10,1000,1000,1000,5,0.005,bien,,mal,\"escala: en A, no en mA\",1,0,1,IT,$figures")
 expect 0 "$corrected" "" -- --tabla 12 --corregir
 expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/resumen.csv" --tolerancia 2
-[ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común\nVAB,2,0,0,\nIT,1,0,1,"escala: en A, no en mA"')" ] ||
+[ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común,en blanco,no es un número,sin valor,primer error\nVAB,2,0,0,,0,0,0,0\nIT,1,0,1,"escala: en A, no en mA",0,0,0,1')" ] ||
   fail "--resumen: $(cat "$work/resumen.csv")"
 expect 2 "" "autocorreccion: no se puede escribir $work: es un directorio" -- -c --tabla 12 --resumen "$work"
 expect 0 "${bom}alumno;V (V);R1 (ohms);R2 (ohms);R3 (ohms);VAB (V);IT (A);PR1 (W);PR2 (W);RP (ohms);VAB2 (V);I1M (A);I2M (A);I3M (A);PR1M (W);PR2M (W);PR3M (W)" "" -- --cabecera 12 -c
