@@ -91,7 +91,7 @@ ProgramPass pass_of(const Circuit& circuit, std::span<const SheetValue> sheet = 
     worked.push_back(figure.shown && kind != NodeKind::input && kind != NodeKind::constant && kind != NodeKind::literal);
   }
   ProgramPass pass;
-  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked)) {
+  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked, formula.text.figure_units)) {
     const Figure& shown = collector.figures()[figure.first];
     if (!shown.shown) continue;
     const bool stored = shown.node != kNoNode && recorder[shown.node].kind == NodeKind::figure;
@@ -270,6 +270,9 @@ TEST(CorrectingSheets, AnEarlySlipIsMalAndWhatIsWorkedFromItArrastrado) {
   for (const Circuit& circuit : kCircuits) {
     const ProgramPass program = pass_of(circuit);
     const ProgramFigure* early = early_figure(circuit, program);
+    // Formula 108's one figure a later one is worked from, RDA, is in C/W,
+    // which has no prefixed units.
+    if (circuit.formula == 108 && early == nullptr) continue;
     ASSERT_NE(early, nullptr) << circuit_name(circuit);
     for (const Slip& slip : kSlips) {
       SCOPED_TRACE(circuit_name(circuit) + ": " + name_of(*early) + " " + slip.kind);

@@ -40,11 +40,17 @@ struct Timer {
     // F takes its own 1.44 rather than 1 / TT, so it lies about 0.2 % below
     // the reciprocal of the period, as the data sheet's figure does.
     r.TMON = book.figure("TMON", in.RA * 1.1 * in.C);
+    book.slip(r.TMON, "0,693 en vez de 1,1", [&] { return in.RA * 0.693 * in.C; });
     r.TH = book.figure("TH", (in.RA + in.RB) * 0.693 * in.C);
+    book.slip(r.TH, "1,1 en vez de 0,693", [&] { return (in.RA + in.RB) * 1.1 * in.C; });
     r.TL = book.figure("TL", in.RB * 0.693 * in.C);
+    book.slip(r.TL, "RA en vez de RB", [&] { return in.RA * 0.693 * in.C; });
     r.TT = book.figure("TT", r.TH + r.TL);
     r.F = book.figure("F", 1.44 / ((2 * in.RB + in.RA) * in.C));
+    book.route(r.F, [&] { return 1 / r.TT; });
     r.DUTY = book.figure("DUTY", in.RB / (2 * in.RB + in.RA));
+    book.route(r.DUTY, [&] { return r.TL / r.TT; });
+    book.slip(r.DUTY, "RA y RB cambiadas", [&] { return in.RA / (2 * in.RA + in.RB); });
     return r;
   }
 

@@ -202,10 +202,11 @@ TEST(MarkingASheet, AFigureLeftOutCarriesTheErrorOn) {
   EXPECT_EQ(ie->program, sample::bias_as_written({5, 0, 10, 100000, 1000, 2000, 100}).IE.stored());
 }
 
-// A slip and a right figure that does not depend on it.
+// A slip and a right figure that does not depend on it: VAB with R1 on top,
+// 10 * 1000 / 3000 = 3.333.
 TEST(MarkingASheet, ASlipAndAnUnrelatedRightFigure) {
   const Sheet sheet(12, {10, 1000, 2000, 2000}, {{"VAB", 3.33f}, {"RP", 1000}, {"VAB2", 5}});
-  EXPECT_EQ(sheet.line("VAB"), "VAB mal ");
+  EXPECT_EQ(sheet.line("VAB"), "VAB mal fórmula: R1 en vez de R2");
   EXPECT_EQ(sheet.line("RP"), "RP bien ");
   EXPECT_EQ(sheet.line("VAB2"), "VAB2 bien ");
   EXPECT_EQ(sheet.summary().first_error, "VAB");
