@@ -3,7 +3,9 @@
 // lacks.
 #include "core/marking/marking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/number_reading.h"
@@ -58,7 +60,7 @@ WrittenFigure written_figure(float value, std::size_t unit) {
   return figure;
 }
 
-bool matches(const WrittenFigure& student, double t, double least_reference, double tolerance) {
+bool figure_matches(const WrittenFigure& student, double t, double least_reference, double tolerance) {
   if (std::isnan(t)) return std::isnan(student.value);
   if (!std::isfinite(t) || !std::isfinite(student.value)) return static_cast<double>(student.value) == t;
   return matches_decimal(student.decimal, t, least_reference, tolerance);
@@ -97,9 +99,10 @@ bool is_nan(const Node& node) { return std::isnan(static_cast<double>(node.value
 std::string why_from(const Recorder& pass, NodeId id, int depth) {
   const Node& node = pass[id];
   if (depth > 200) return "NaN";
-  for (NodeId operand : {node.left, node.right}) {
-    if (operand != kNoNode && is_nan(pass[operand])) return why_from(pass, operand, depth + 1);
-  }
+  const NodeId operands[] = {node.left, node.right};
+  const auto* nan_operand = std::find_if(std::begin(operands), std::end(operands),
+                                         [&](NodeId operand) { return operand != kNoNode && is_nan(pass[operand]); });
+  if (nan_operand != std::end(operands)) return why_from(pass, *nan_operand, depth + 1);
   const auto value = [&](NodeId operand) { return static_cast<double>(pass[operand].value); };
   switch (node.kind) {
     case NodeKind::divide:

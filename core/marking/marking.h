@@ -66,7 +66,7 @@ WrittenFigure written_figure(float value, std::size_t unit);
 // Whether the student's figure is t, within the tolerance of t or of
 // `least_reference`, whichever is larger; an infinity or NaN only matches
 // itself.
-bool matches(const WrittenFigure& student, double t, double least_reference, double tolerance);
+bool figure_matches(const WrittenFigure& student, double t, double least_reference, double tolerance);
 
 // A slip of writing, or of sign, that takes t to the student's figure: its
 // reason, and for a slip of writing (escala, coma) the value the student

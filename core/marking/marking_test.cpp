@@ -68,7 +68,7 @@ TEST(Marking, EachComparisonAndItsSlip) {
   };
   for (const Case& c : cases) {
     const WrittenFigure student = written_figure(c.value, c.unit);
-    EXPECT_EQ(matches(student, c.t, 0, kDefaultTolerance), c.matches) << c.value << " " << c.t;
+    EXPECT_EQ(figure_matches(student, c.t, 0, kDefaultTolerance), c.matches) << c.value << " " << c.t;
     const std::optional<Slip> slip = slip_to(student, c.t, 0, kDefaultTolerance, c.scales);
     EXPECT_EQ(slip ? slip->reason : "", c.slip) << c.value << " " << c.t;
   }
@@ -83,7 +83,7 @@ TEST(Marking, TheToleranceOnTheDecimalWritten) {
   for (double bad : {0.0, -1.0, 50.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     EXPECT_FALSE(tolerance_from_percent(bad)) << bad;
   }
-  const auto within_one = [](float value, double t) { return matches(written_figure(value, 0), t, 0, 0.01); };
+  const auto within_one = [](float value, double t) { return figure_matches(written_figure(value, 0), t, 0, 0.01); };
   EXPECT_TRUE(within_one(505, 500));
   EXPECT_TRUE(within_one(5.05f, 5));
   EXPECT_TRUE(within_one(0.0505f, 0.05));
@@ -91,12 +91,12 @@ TEST(Marking, TheToleranceOnTheDecimalWritten) {
   EXPECT_FALSE(within_one(5.0501f, 5));
   EXPECT_FALSE(within_one(505.1f, 500));
   EXPECT_TRUE(within_one(-5.05f, -5));
-  EXPECT_FALSE(matches(written_figure(0.0222f, 0), 0.0214, 0, 0.01));
-  EXPECT_TRUE(matches(written_figure(0.0222f, 0), 0.0214, 0, 0.05));
+  EXPECT_FALSE(figure_matches(written_figure(0.0222f, 0), 0.0214, 0, 0.01));
+  EXPECT_TRUE(figure_matches(written_figure(0.0222f, 0), 0.0214, 0, 0.05));
   // The least reference widens the tolerance where a cancellation leaves
   // next to nothing: 0 for -5.35e-14, whose terms are near 1.4e-5.
-  EXPECT_FALSE(matches(written_figure(0, 0), -5.35e-14, 0, 0.01));
-  EXPECT_TRUE(matches(written_figure(0, 0), -5.35e-14, 1.4e-5, 0.01));
+  EXPECT_FALSE(figure_matches(written_figure(0, 0), -5.35e-14, 0, 0.01));
+  EXPECT_TRUE(figure_matches(written_figure(0, 0), -5.35e-14, 1.4e-5, 0.01));
 }
 
 TEST(Marking, TheDecimalsOfTheScreen) {

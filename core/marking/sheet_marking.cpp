@@ -256,7 +256,7 @@ bool SheetMarker::bien_at_once(AnswerMark& marked, const StudentAnswer& answer, 
     marked.reason = "sin valor: " + why_no_value(program_pass_, program.node);
     return true;
   }
-  if (matches(student, v, 0, tolerance)) {
+  if (figure_matches(student, v, 0, tolerance)) {
     marked.mark = Mark::bien;
     return true;
   }
@@ -282,7 +282,7 @@ bool SheetMarker::bien_at_once(AnswerMark& marked, const StudentAnswer& answer, 
                               : absolute_evaluation(program_pass_, program.node);
   if (std::isfinite(absolute) && (v == 0 || std::fabs(v) < kCancelled * absolute)) {
     least_reference_[i] = absolute;
-    if (matches(student, v, absolute, tolerance)) {
+    if (figure_matches(student, v, absolute, tolerance)) {
       marked.mark = Mark::bien;
       return true;
     }
@@ -311,7 +311,7 @@ void SheetMarker::judge(std::size_t figure, Judging& judging) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (!pass.run) continue;
     for (const Candidate& candidate : candidates(pass, figure)) {
-      if (!candidate.slip.empty() || !matches(student, candidate.value, least, tolerance)) continue;
+      if (!candidate.slip.empty() || !figure_matches(student, candidate.value, least, tolerance)) continue;
       upstream(pass, candidate.node, figure, from);
       const bool any_carried = std::any_of(from.begin(), from.end(), [&](std::size_t u) { return carried(u, via_meant); });
       if (!any_carried) {
@@ -334,7 +334,7 @@ void SheetMarker::judge(std::size_t figure, Judging& judging) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (!pass.run) continue;
     for (const Candidate& candidate : candidates(pass, figure)) {
-      if (candidate.slip.empty() || !matches(student, candidate.value, least, tolerance)) continue;
+      if (candidate.slip.empty() || !figure_matches(student, candidate.value, least, tolerance)) continue;
       marked.reason = "fórmula: " + std::string(candidate.slip);
       return;
     }
@@ -360,7 +360,7 @@ void SheetMarker::judge(std::size_t figure, Judging& judging) {
 // Each arrastrado figure's reason, "de IB, IC": the mal figures it comes
 // from, through the arrastrado ones between; each mal figure that no other
 // mal figure explains through any route.
-void SheetMarker::find_roots(Judging& judging) {
+void SheetMarker::find_roots(const Judging& judging) {
   const std::size_t count = answer_figures_.size();
   std::vector<std::vector<std::size_t>> roots(count);
   std::vector<bool> found(count, false);

@@ -137,7 +137,7 @@ class SheetMarker {
   void upstream(const SheetPass& pass, NodeId from, std::size_t self, std::vector<std::size_t>& found) const;
   bool bien_at_once(AnswerMark& marked, const StudentAnswer& answer, double tolerance);
   void judge(std::size_t figure, Judging& judging);
-  void find_roots(Judging& judging);
+  void find_roots(const Judging& judging);
 
   const Formula& formula_;
   std::unique_ptr<FigureCollector> own_figures_;  // where the marker declares them itself

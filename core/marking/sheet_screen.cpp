@@ -15,9 +15,9 @@ SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
 SheetScreen::~SheetScreen() = default;
 
 std::string SheetScreen::question(double tolerance) {
-  std::string text = "\n\nSu hoja (tolerancia ";
-  append_percent(text, tolerance);
-  return text.append(" %; Intro deja una cifra sin corregir):");
+  std::string asked = "\n\nSu hoja (tolerancia ";
+  append_percent(asked, tolerance);
+  return asked.append(" %; Intro deja una cifra sin corregir):");
 }
 
 void SheetScreen::pass_starts(const Formula& formula) {

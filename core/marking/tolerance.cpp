@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/big_integer.h"
 #include "platform/number_text.h"
@@ -52,10 +53,10 @@ BigInteger scaled(const Exact& value, int two, int five) {
 
 // Whether every scaled value stays well inside the big integers.
 bool fits(const Exact& a, const Exact& b, const Exact& c, int two, int five) {
-  for (const Exact* e : {&a, &b, &c}) {
-    if ((e->two - two) + 3 * (e->five - five) > BigInteger::kBits - 200) return false;
-  }
-  return true;
+  const Exact* values[] = {&a, &b, &c};
+  return std::none_of(std::begin(values), std::end(values), [&](const Exact* e) {
+    return (e->two - two) + 3 * (e->five - five) > BigInteger::kBits - 200;
+  });
 }
 
 bool within_exactly(const WrittenDecimal& written, double value, double reference, double percent) {
