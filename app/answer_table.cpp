@@ -59,11 +59,17 @@ class TableRun {
   std::string_view column_name(std::size_t input) const;
   int read_failed(int error);
   void write_class_summary();
+  void tell_bad_byte(std::size_t before_line);
+  void tell_encoding_of_answer();
 
   const Formula& formula_;
   Utf8Source text_;
   CsvReader reader_;
   Host& host_;
+  // The answer, and the summary, in the input's encoding.
+  SourceEncodedSink output_{host_.output(), text_};
+  std::optional<SourceEncodedSink> summary_;
+  bool told_bad_byte_ = false;
   const AnswerTableOptions& options_;
   AnswerTableReport report_;
   // The figures of each pass in every scale, each written straight from its
@@ -148,7 +154,7 @@ void TableRun::find_decimal_mark() {
 // What the input had before its header, the header's kept cells as they
 // stand, then a column for each figure.
 void TableRun::write_header() {
-  writer_.emplace(host_.output(), reader_.separator(), reader_.line_end());
+  writer_.emplace(output_, reader_.separator(), reader_.line_end());
   if (reader_.had_byte_order_mark()) writer_->raw(kByteOrderMark);
   if (reader_.had_separator_line()) {
     writer_->raw(std::string("sep=") + reader_.separator());
@@ -231,8 +237,35 @@ std::size_t TableRun::surplus_end(const CsvRecord& record) {
   return end;
 }
 
+// A byte that is not UTF-8 after the first 64 KiB, which said UTF-8: told
+// once, with its line, before the rows from that line on.
+void TableRun::tell_bad_byte(std::size_t before_line) {
+  const std::size_t line = text_.bad_byte_line();
+  if (told_bad_byte_ || line == 0 || line > before_line) return;
+  told_bad_byte_ = true;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string byte = {'0', 'x', kHex[text_.bad_byte() >> 4], kHex[text_.bad_byte() & 0xF]};
+  report_.about_line(line, "un byte que no es UTF-8 (" + byte + "), cuando los primeros 64 KiB lo eran; se copia tal cual");
+  status_ = kProblems;
+}
+
+// Once the answer is written: a character that Windows-1252 lacks, written
+// in ASCII.
+void TableRun::tell_encoding_of_answer() {
+  std::string_view lacking = output_.first_lacking();
+  std::string_view stand_in = output_.stand_in();
+  if (lacking.empty() && summary_) {
+    lacking = summary_->first_lacking();
+    stand_in = summary_->stand_in();
+  }
+  if (lacking.empty()) return;
+  report_.about_input("la respuesta va en Windows-1252, como la planilla; lo que no cabe en él va en ASCII ('" +
+                      std::string(lacking) + "' como '" + std::string(stand_in) + "')");
+}
+
 void TableRun::answer(const CsvRecord& record) {
   ++rows_;
+  tell_bad_byte(record.line);
   if (record.unclosed_quote) {
     report_.about_line(record.quote_line, "comillas sin cerrar; se cierran al final de esa línea");
     status_ = kProblems;
@@ -273,6 +306,8 @@ int TableRun::read_failed(int error) {
   while (next_record(record)) answer(record);
   writer_->flush();
   write_class_summary();
+  tell_bad_byte(static_cast<std::size_t>(-1));
+  tell_encoding_of_answer();
   report_.about_input("no se puede leer: " + error_text(error));
   return kProblems;
 }
@@ -289,6 +324,8 @@ int TableRun::run() {
   }
   writer_->flush();
   write_class_summary();
+  tell_bad_byte(static_cast<std::size_t>(-1));
+  tell_encoding_of_answer();
   if (rows_ == 0) {
     report_.about_input("la planilla no tiene filas después de la cabecera");
     status_ = kProblems;
@@ -300,7 +337,7 @@ int TableRun::run() {
 // line end.
 void TableRun::write_class_summary() {
   if (options_.summary == nullptr || !sheets_) return;
-  CsvWriter writer(*options_.summary, reader_.separator(), reader_.line_end());
+  CsvWriter writer(summary_.emplace(*options_.summary, text_), reader_.separator(), reader_.line_end());
   if (reader_.had_byte_order_mark()) writer.raw(kByteOrderMark);
   sheets_->write_summary(writer);
   writer.flush();

@@ -82,17 +82,6 @@ int input_failed(Host& host, const InputFailed& failure) {
 }
 }  // namespace
 
-int run_dialogue_program(const Options& options, Host& host, const AnswerTableModes& tables) {
-  try {
-    if (options.correct && tables.sheet_dialogue == nullptr) return without_tables(CommandLine{}, host);
-    return run_dialogue(options, host, tables);
-  } catch (const OutputFailed& failure) {
-    return output_failed(host, failure);
-  } catch (const InputFailed& failure) {
-    return input_failed(host, failure);
-  }
-}
-
 int run_program(const CommandLine& command, Host& host, const AnswerTableModes& tables) {
   try {
     switch (command.action) {
@@ -116,10 +105,11 @@ int run_program(const CommandLine& command, Host& host, const AnswerTableModes& 
       case CommandLine::Action::Run:
         break;
     }
+    if (command.options.correct && tables.sheet_dialogue == nullptr) return without_tables(command, host);
+    return run_dialogue(command.options, host, tables);
   } catch (const OutputFailed& failure) {
     return output_failed(host, failure);
   } catch (const InputFailed& failure) {
     return input_failed(host, failure);
   }
-  return run_dialogue_program(command.options, host, tables);
 }

@@ -84,7 +84,3 @@ inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr};
 // Runs the program on its command line, as parse_command_line reads main's
 // arguments; returns the exit status.
 int run_program(const CommandLine& command, Host& host, const AnswerTableModes& tables = answer_tables());
-// The dialogue alone, with these options: for a host whose only arguments
-// are options of the dialogue (the page's check boxes), which so links
-// neither the command line's reader nor its help.
-int run_dialogue_program(const Options& options, Host& host, const AnswerTableModes& tables = answer_tables());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web edition's benchmark (make bench-web): the page's size, its time
-# from load to the first prompt against a plain page of the same size, the
+# from load to the first prompt against a plain page of 400 KiB, the
 # time to answer a line after 500 typed lines against the first ones
 # (bench/web_page.py, in headless Chromium), and the Node entry per pass
 # against the native program, hardware and software extended, on the batch
@@ -27,7 +27,7 @@ measure=$work/measure
 . bench/session.sh
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "Page: $page, $(wc -c <"$page") bytes (at most 409,600)"
+echo "Page: $page, $(wc -c <"$page") bytes (at most 262,144)"
 /usr/bin/python3 bench/web_page.py "$page" "$work"
 
 input=$work/session.in

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page's timings in headless Chromium, for bench/web.sh: the time from
-load to the first prompt against a plain page of the same size (text and a
-one-line script that marks the moment it has been read), the time to answer
+load to the first prompt against a plain page of 400 KiB (text and a
+one-line script that marks the moment it has been read), with the CPU slowed
+4x as on a slow school computer and at full speed; the time to answer
 a line at the start of a session against after 500 typed lines, the same on
 one screen that never clears (the directory listed again and again) at its
 start against after 30,000 lines, and the longest the page stops answering
@@ -149,19 +150,30 @@ def session_lines(count):
     return lines[:count]
 
 
+PLAIN_SIZE = 400 * 1024
+
+
+def first_prompts(driver, page, plain, slowdown):
+    """Load to first prompt of the page and of the plain page, medians of
+    LOADS loads each, alternating, with the CPU slowed `slowdown` times."""
+    driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': slowdown})
+    page_times, plain_times = [], []
+    for _ in range(LOADS):
+        page_times.append(first_prompt(driver, browser.page_address(page)))
+        plain_times.append(first_prompt(driver, browser.page_address(plain)))
+    driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
+    return statistics.median(page_times), statistics.median(plain_times)
+
+
 def main():
     page, work = sys.argv[1:3]
-    size = os.path.getsize(page)
-    plain = plain_page(os.path.join(work, 'plain.html'), size)
+    plain = plain_page(os.path.join(work, 'plain.html'), PLAIN_SIZE)
     driver = browser.start()
     try:
-        page_times, plain_times = [], []
-        for _ in range(LOADS):
-            page_times.append(first_prompt(driver, browser.page_address(page)))
-            plain_times.append(first_prompt(driver, browser.page_address(plain)))
-        p, q = statistics.median(page_times), statistics.median(plain_times)
-        print(f'Load to first prompt, median of {LOADS} loads each, alternating:')
-        print(f'  page {p:.1f} ms, plain page of the same size {q:.1f} ms: {p / q:.2f}x (at most 1.5x)')
+        print(f'Load to first prompt against a plain page of 400 KiB, median of {LOADS} loads each, alternating:')
+        for slowdown, goal in ((4, ' (at most 1.5x)'), (1, '')):
+            p, q = first_prompts(driver, page, plain, slowdown)
+            print(f'  CPU slowed {slowdown}x: page {p:.1f} ms, plain page {q:.1f} ms: {p / q:.2f}x{goal}')
 
         # The first line ("12" at the menu) and the line that ends the first
         # pass (R3, which prints every result), each in a fresh session.

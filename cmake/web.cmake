@@ -76,7 +76,7 @@ target_link_libraries(autocorreccion_page PRIVATE app_small page_screen_small)
 set(PAGE_WAITS
     "main"
     "dynCall_iiii"
-    "run_dialogue_program(Options const&, Host&, AnswerTableModes const&)"
+    "run_program(CommandLine const&, Host&, AnswerTableModes const&)"
     "(anonymous namespace)::run_dialogue(Options const&, Host&, AnswerTableModes const&)"
     "run_session(Console&, PassDisplay const&)"
     "run_menu(Console&, PassDisplay const&)"
@@ -116,7 +116,7 @@ set_property(TARGET page_check APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/
 # scripts inline. Emscripten brings Python, which does it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/pictures.js ${PROJECT_SOURCE_DIR}/web/inline_page.py)
+    ${PROJECT_SOURCE_DIR}/web/pictures.js ${PROJECT_SOURCE_DIR}/web/inflate.js ${PROJECT_SOURCE_DIR}/web/inline_page.py)
 add_custom_command(
   OUTPUT ${WEB_OUTPUT_DIR}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/inline_page.py ${PROJECT_SOURCE_DIR}/web

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/blank_text.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -55,7 +57,53 @@ bool starts_like_separator_line(std::string_view text) {
   return text.size() >= 4 && lower(text[0]) == 's' && lower(text[1]) == 'e' && lower(text[2]) == 'p' && text[3] == '=';
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes a spreadsheet takes as the start of a formula (a tab or a CR
+// before one, which some strip).
+bool starts_formula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+// Whether a cell that begins with `c` may need a text mark: it begins a
+// formula, or is an apostrophe (which may stand before one). One test of a
+// bit for every byte, as most cells begin with none of them.
+bool may_need_text_mark(char c) {
+  constexpr auto bit = [](char b) { return std::uint64_t{1} << (b - '\t'); };
+  constexpr std::uint64_t kStarts = bit('=') | bit('+') | bit('-') | bit('@') | bit('\t') | bit('\r') | bit('\'');
+  const auto offset = static_cast<unsigned>(static_cast<unsigned char>(c)) - '\t';
+  return offset < 64 && ((kStarts >> offset) & 1) != 0;
+}
+
+// A number in either style a spreadsheet writes: "-4,7", "1.500,25",
+// "-1e-6", with blanks around.
+bool is_number_text(std::string_view text) {
+  text = trimmed(text);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  for (; i < text.size() && (is_digit(text[i]) || text[i] == '.' || text[i] == ','); ++i) digits = digits || is_digit(text[i]);
+  if (!digits) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
+// The apostrophe CsvWriter puts before a text that a spreadsheet could take
+// for a formula.
+void drop_text_mark(std::string& cell) {
+  if (cell.size() > 1 && cell[0] == '\'' && needs_text_mark(std::string_view(cell).substr(1))) cell.erase(0, 1);
+}
+
 }  // namespace
+
+bool needs_text_mark(std::string_view text) {
+  while (text.starts_with('\'')) text.remove_prefix(1);
+  return !text.empty() && starts_formula(text[0]) && !is_number_text(text);
+}
 
 // Keeps the bytes from pos_ on (from the mark, inside a quoted cell that
 // may have to be read again), and appends what the source gives.
@@ -169,6 +217,9 @@ CsvReader::Result CsvReader::next(CsvRecord& record) {
         first_record_ = false;
         line_end_ = last_line_end_;
       }
+      if (text_mark_) {
+        for (std::size_t i = 0; i < record.size; ++i) drop_text_mark(record.cells[i]);
+      }
       return result;
     }
   }
@@ -224,6 +275,7 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
   record.line = line_;
   record.unclosed_quote = false;
   record.quote_line = 0;
+  text_mark_ = false;
   last_line_end_ = "\n";
   marked_ = false;
   State state = State::RecordStart;
@@ -251,6 +303,7 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
           after_quoted_cr_ = false;
           continue;
         }
+        if (c == '\'') text_mark_ = true;
         state = State::Unquoted;
         [[fallthrough]];
       case State::Unquoted:
@@ -279,6 +332,7 @@ CsvReader::Result CsvReader::read_record(CsvRecord& record) {
           count_quoted_line_end(c, *cell);
           cell->push_back(c);
         } else {
+          if (c == '\'' && cell->empty()) text_mark_ = true;
           after_quoted_cr_ = false;
           const std::size_t start = pos_ - 1;
           const std::size_t limit = marked_ ? std::min(buffer_.size(), mark_ + kLongestQuotedCell) : buffer_.size();
@@ -322,12 +376,15 @@ void CsvWriter::cell(std::string_view text) {
   // separator line is quoted, or it could be read back as one.
   const bool like_mark = at_start_ && (text.starts_with(kByteOrderMark) || starts_like_separator_line(text));
   at_start_ = false;
+  const bool text_mark = !text.empty() && may_need_text_mark(text[0]) && needs_text_mark(text);
   if (!like_mark && !needs_quotes(text, separator_)) {
+    if (text_mark) out_.push_back('\'');
     out_.append(text);
     written();
     return;
   }
   out_.push_back('"');
+  if (text_mark) out_.push_back('\'');
   for (char c : text) {
     if (c == '"') out_.push_back('"');
     out_.push_back(c);

@@ -31,7 +31,8 @@ struct CsvRecord {
 // byte-order mark at the start is skipped, and so is every record whose
 // cells are all empty or blank (an empty line, a line of separators or of
 // spaces). Text after a closing quote, and a quote inside an unquoted
-// cell, are kept as they stand. A quote that the input does not close, or
+// cell, are kept as they stand; an apostrophe before a text that
+// needs_text_mark, as CsvWriter writes it, is dropped. A quote that the input does not close, or
 // that holds more than any spreadsheet's cell can, closes at the end of
 // the line it opened on.
 class CsvReader {
@@ -85,12 +86,22 @@ class CsvReader {
   std::size_t mark_line_ = 0;
   std::size_t mark_cell_size_ = 0;
   bool after_quoted_cr_ = false;
+  bool text_mark_ = false;  // a cell of the record begins with an apostrophe
 };
+
+// Whether a cell's text must be written after an apostrophe, so that a
+// spreadsheet shows it as text and never runs it as a formula: it begins
+// with '=', '+', '-', '@', a tab or a CR and is not a number (blanks
+// around, a sign, digits with points or commas, an exponent), or it is
+// such a text after apostrophes of its own, which the mark then keeps.
+bool needs_text_mark(std::string_view text);
 
 // Writes records with a separator and line end, quoting a cell only when it
 // holds the separator, a quote, CR or LF (or is the first, and begins with
-// the bytes of a byte-order mark). Output is written to the sink in
-// large pieces; flush() writes the rest. The sink may throw OutputFailed.
+// the bytes of a byte-order mark). A text cell that needs_text_mark gets
+// its apostrophe, which CsvReader drops again: what is written reads back
+// as it was. Output is written to the sink in large pieces; flush() writes
+// the rest. The sink may throw OutputFailed.
 class CsvWriter {
  public:
   CsvWriter(ByteSink& sink, char separator, std::string_view line_end);
@@ -99,6 +110,7 @@ class CsvWriter {
 
   // Before the first record: a byte-order mark, a line "sep=X".
   void raw(std::string_view bytes);
+  // A cell of text: a name, a typed cell as it stands, a message.
   void cell(std::string_view text);
   // A number's text with its decimal point written as `decimal`, quoted
   // when that is the separator.

@@ -200,4 +200,42 @@ TEST(CsvWriter, WhatIsWrittenReadsBack) {
   }
 }
 
+// A text that a spreadsheet would take for a formula gets an apostrophe, so
+// that it shows as the text it is; a number, negative or not, stays a
+// number; and each reads back as it was.
+TEST(CsvWriter, TextThatLooksLikeAFormula) {
+  const struct {
+    std::string cell, written;
+  } cases[] = {
+      {"=1+1", "'=1+1"},
+      {"=HYPERLINK(\"http://x\";\"y\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+      {"+A1", "'+A1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "\"'\r=1\""},
+      {"-", "'-"},
+      {"-4k7", "'-4k7"},
+      {"'=1", "''=1"},
+      {"''+A", "'''+A"},
+      {"''+1", "''+1"},
+      {"-5", "-5"},
+      {"-4,7", "\"-4,7\""},
+      {"-1.500,25", "\"-1.500,25\""},
+      {"+1e-6", "+1e-6"},
+      {" -5 ", " -5 "},
+      {"'abc", "'abc"},
+      {"'-5", "'-5"},
+      {"a=1", "a=1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(write({{c.cell}}, ',', "\n"), c.written + "\n") << c.cell;
+    for (char separator : {',', ';', '\t'}) {
+      const Records records = {{"x", c.cell, "y"}};
+      EXPECT_EQ(read_all(write(records, separator, "\n"), 3).records, records) << c.cell;
+    }
+  }
+}
+
 }  // namespace

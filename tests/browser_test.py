@@ -6,8 +6,8 @@ each pass checked against the screen's figures, its address replayed,
 pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
-CHECK is one of: transcripts (the NAMEs), paste, address, look (with the
-picture's controls)."""
+CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
+look, pictures, workings, sheet, start."""
 
 import base64
 import os
@@ -435,6 +435,71 @@ def check_address(page):
     check_equal(screen, waiting[5], 'address: screen of the lines read with the option')
     check_equal(reopen(page, 5)[2], waiting[5], 'address: the option is replayed')
     page.errors('option')
+
+
+def started_or_not(driver, page_file):
+    """Opens a page and waits until its program waits for a line or the page
+    has said it cannot start it: the state, the line shown (empty when
+    hidden) and the screen."""
+    driver.get('about:blank')
+    driver.get(browser.page_address(page_file))
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        state = driver.execute_script('return document.body.dataset.estado')
+        if state in ('esperando', 'sin-programa'):
+            break
+        time.sleep(0.02)
+    line = driver.find_element('id', 'sin-programa')
+    return state, line.text if line.is_displayed() else '', driver.find_element('id', 'pantalla').text
+
+
+def check_start(page):
+    """A browser that cannot start the program gets one line that says so,
+    never a blank page: a browser without WebAssembly, one that cannot read
+    the page's scripts, and a copy of the page whose program was damaged on
+    its way (a character of its data changed, or the data cut short)."""
+    driver = page.driver
+    state, line, screen = started_or_not(driver, page.page)
+    check(state == 'esperando' and line == '' and 'autocorrecion' in screen,
+          f'start: the page starts its program, with no line about it (state {state}, line {line!r})')
+    browser.console_errors(driver)
+
+    cannot = 'Este navegador no puede ejecutar el programa'
+    damaged = 'Esta copia de la página está dañada'
+    script = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': 'delete globalThis.WebAssembly;'})
+    state, line, screen = started_or_not(driver, page.page)
+    driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script['identifier']})
+    check(state == 'sin-programa' and line.startswith(cannot) and screen == '',
+          f'start: without WebAssembly, one line says so (state {state}, line {line!r})')
+
+    with open(page.page, encoding='utf-8') as source:
+        original = source.read()
+    data_at = original.index('id="programa-wasm">') + len('id="programa-wasm">')
+    data_end = original.index('</script>', data_at)
+    middle = (data_at + data_end) // 2
+    last_script = original.rindex('<script>') + len('<script>')
+    copies = {
+        # Syntax this browser cannot read, as an old browser meets newer
+        # syntax: the page's own script never runs.
+        'a script it cannot read': (original[:last_script] + '\n@ ' + original[last_script:], cannot),
+        'a character of the program changed': (
+            original[:middle] + ('A' if original[middle] != 'A' else 'B') + original[middle + 1:], damaged),
+        'the program cut short': (original[:middle] + original[data_end:], damaged),
+    }
+    folder = tempfile.mkdtemp(prefix='autocorreccion-start-')
+    try:
+        for what, (text, expected) in copies.items():
+            path = os.path.join(folder, 'index.html')
+            with open(path, 'w', encoding='utf-8') as out:
+                out.write(text)
+            state, line, screen = started_or_not(driver, path)
+            check(state == 'sin-programa' and line.startswith(expected) and screen == '',
+                  f'start: {what}: one line says so (state {state}, line {line!r})')
+            check(not driver.find_element('id', 'entrada').is_enabled() or what == 'a script it cannot read',
+                  f'start: {what}: the input is disabled')
+            browser.console_errors(driver)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 # The width in columns of the screen's text, and whether the box around it
@@ -1143,6 +1208,8 @@ def main():
             check_workings(page)
         elif what == 'sheet':
             check_sheet(page)
+        elif what == 'start':
+            check_start(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

@@ -32,6 +32,7 @@ export_as puntos 59,34,76,1,,3082,false,true,true,false,false,-1
 export_as sin_puntos 59,34,76,1,,3082,false,true,false,false,false,-1
 export_as comas 44,34,76,1,,3082,false,true,true,false,false,-1
 export_as unicode 9,34,65535,1,,3082,false,true,true,false,false,-1
+export_as windows1252 59,34,1,1,,3082,false,true,true,false,false,-1
 for file in "$out"/*_puntos.csv; do
   case $file in *_sin_puntos.csv) continue ;; esac
   base=${file%_puntos.csv}

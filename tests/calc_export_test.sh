@@ -32,38 +32,51 @@ else
   echo "note: $(soffice --version | head -1) is not $made_with; the exports are not compared byte for byte"
 fi
 
-# The answers to the ';' and ',' exports, opened by Calc as CSV in Spanish
-# and saved as a flat spreadsheet.
+# The answers to the ';', ',' and Windows-1252 exports, opened by Calc as
+# CSV in Spanish, in the character set of their export, and saved as a flat
+# spreadsheet.
 mkdir -p "$work/answers" "$work/opened"
-for file in "$fixtures"/*_puntos.csv "$fixtures"/*_comas.csv; do
+for file in "$fixtures"/*_puntos.csv "$fixtures"/*_comas.csv "$fixtures"/*_windows1252.csv; do
   name=${file##*/}
   formula=${name%%_*}
   "$program" --tabla "${formula#f}" "$file" >"$work/answers/$name" || { echo "$name: the table failed"; failed=1; }
 done
 open_as() {
-  local separator=$1
-  shift
+  local separator=$1 charset=$2
+  shift 2
   LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 soffice -env:UserInstallation="file://$work/profile" --headless \
-    --infilter="Text - txt - csv (StarCalc):$separator,34,76,1,,3082" --convert-to fods --outdir "$work/opened" "$@" \
+    --infilter="Text - txt - csv (StarCalc):$separator,34,$charset,1,,3082" --convert-to fods --outdir "$work/opened" "$@" \
     >/dev/null 2>&1
 }
-open_as 59 "$work/answers"/*_puntos.csv
-open_as 44 "$work/answers"/*_comas.csv
+open_as 59 76 "$work/answers"/*_puntos.csv
+open_as 44 76 "$work/answers"/*_comas.csv
+open_as 59 1 "$work/answers"/*_windows1252.csv
 python3 - "$work/answers" "$work/opened" "$fixtures" <<'PY' || failed=1
 # Every cell of a figure column that the answer writes as a number is a
-# number in Calc, with the value the text says.
+# number in Calc, with the value the text says; each student's name opens as
+# the class sheet has it.
 import csv, io, os, sys
 import xml.etree.ElementTree as ET
 answers, opened, fixtures = sys.argv[1:4]
 T = '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'
 O = '{urn:oasis:names:tc:opendocument:xmlns:office:1.0}'
+X = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
 bad = 0
 numbers = 0
+names = 0
+def text_of(cell):
+    return ''.join(''.join(p.itertext()) for p in cell.iter(f'{X}p'))
+class_names = {}
+with open(os.path.join(fixtures, 'clase.fods'), encoding='utf-8') as spreadsheet:
+    for table in ET.parse(spreadsheet).getroot().iter(f'{T}table'):
+        first = [text_of(row.find(f'{T}table-cell')) for row in table.iter(f'{T}table-row')]
+        class_names[table.get(f'{T}name')] = [n for n in first[1:] if n]
 for name in sorted(os.listdir(answers)):
-    separator = ';' if '_puntos' in name else ','
-    text = open(os.path.join(answers, name), encoding='utf-8-sig').read()
+    separator = ',' if '_comas' in name else ';'
+    encoding = 'cp1252' if '_windows1252' in name else 'utf-8-sig'
+    text = open(os.path.join(answers, name), encoding=encoding, newline='').read()
     rows = list(csv.reader(io.StringIO(text, newline=''), delimiter=separator))
-    inputs = len(next(csv.reader(open(os.path.join(fixtures, name), encoding='utf-8'), delimiter=separator)))
+    inputs = len(next(csv.reader(open(os.path.join(fixtures, name), encoding=encoding), delimiter=separator)))
     sheet = ET.parse(os.path.join(opened, name[:-4] + '.fods')).getroot().find(f'.//{T}table')
     cells = []
     for row in sheet.iter(f'{T}table-row'):
@@ -87,7 +100,13 @@ for name in sorted(os.listdir(answers)):
             if kind != 'float' or abs(float(got) - value) > abs(value) * 1e-12:
                 print(f'{name}: row {r}, {rows[0][c]}: {written!r} opens as {kind} {got}')
                 bad += 1
-print(f'{numbers} figures opened in Calc as numbers' if bad == 0 else f'{bad} figures not numbers')
+    opened_names = [text_of(row[0]) for row in cells[1:] if row and text_of(row[0])]
+    expected_names = class_names[name.split('_')[0]]
+    if opened_names != expected_names:
+        print(f'{name}: the names open as {opened_names}, not {expected_names}')
+        bad += 1
+    names += len(opened_names)
+print(f'{numbers} figures opened in Calc as numbers, {names} names as typed' if bad == 0 else f'{bad} cells not as written')
 sys.exit(1 if bad or numbers < 1000 else 0)
 PY
 exit "$failed"

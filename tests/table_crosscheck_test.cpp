@@ -313,7 +313,7 @@ TEST(TableCrossCheck, SpreadsheetExportsGiveTheDialoguesFigures) {
       EXPECT_GE(compared, 10u) << name;
     }
     // Every other form the spreadsheets write: the same figures.
-    for (const char* form : {"puntos", "sep", "cr", "comas", "unicode"}) {
+    for (const char* form : {"puntos", "sep", "cr", "comas", "unicode", "windows1252"}) {
       const std::string bytes = read_file(calc / (name + "_" + form + ".csv"));
       const auto got = answered(*formula, bytes);
       ASSERT_EQ(got.size(), expected.size()) << name << " " << form;

@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Writes the page as one file: web/index.html with the tags that name its
 style sheet, the program's WebAssembly and its scripts replaced by their
-contents (the WebAssembly as base64 in a data block, which the page decodes
-and compiles itself), so that the page needs no other file. The scripts and
+contents (the WebAssembly compressed with gzip -9, as base64 in a data block,
+which the page unpacks and compiles itself), so that the page needs no other
+file. The scripts and
 the style sheet go in without their comment lines, blank lines and
 indentation, which only their readers need. Fails when the page would pass
-400 KiB.
+256 KiB.
 Usage: inline_page.py WEB_DIR PROGRAM_JS PROGRAM_WASM OUTPUT"""
 
 import base64
+import gzip
 import re
 import sys
 
-LIMIT = 409600
+LIMIT = 262144
 
 
 def inline(page, tag, opening, content, closing):
@@ -52,13 +54,14 @@ def main():
             return source.read()
 
     with open(program_wasm, 'rb') as source:
-        wasm = base64.b64encode(source.read()).decode('ascii')
+        # No time in the header, so that the same program makes the same page.
+        wasm = base64.b64encode(gzip.compress(source.read(), compresslevel=9, mtime=0)).decode('ascii')
     page = read(f'{web}/index.html')
     page = inline(page, '<link rel="stylesheet" href="style.css">', '<style>\n', compact_style(read(f'{web}/style.css')), '</style>')
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
     page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
-    for script in ('pictures.js', 'page.js'):
+    for script in ('inflate.js', 'pictures.js', 'page.js'):
         page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')
     data = page.encode('utf-8')
     if len(data) > LIMIT:

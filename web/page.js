@@ -10,6 +10,8 @@
 'use strict';
 
 (() => {
+  // A browser without WebAssembly has been told so (index.html).
+  if (document.body.dataset.estado === 'sin-programa') return;
   const $ = (id) => document.getElementById(id);
   const screenElement = $('pantalla');
   const frame = screenElement.parentElement;
@@ -135,31 +137,49 @@
   }
   const blank = (text) => !/\S/.test(text);
 
-  // The program's WebAssembly, carried inline as base64, compiled once for
-  // every session. Compiling on the spot gets the first prompt sooner; a
-  // browser that refuses to compile so much at once does it in the
-  // background.
+  // The program's WebAssembly, carried inline compressed (gzip, as base64),
+  // unpacked and compiled once for every session. Compiling on the spot gets
+  // the first prompt sooner; a browser that refuses to compile so much at
+  // once does it in the background.
   let compiled = null;
   function programBytes() {
     const text = $('programa-wasm').textContent.trim();
-    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    if (Uint8Array.fromBase64) return Inflate.gunzip(Uint8Array.fromBase64(text));
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
+    return Inflate.gunzip(bytes);
   }
   function instantiate(imports, receive) {
     try {
       compiled = compiled || new WebAssembly.Module(programBytes());
       receive(new WebAssembly.Instance(compiled, imports), compiled);
     } catch (error) {
-      if (!(error instanceof RangeError)) throw error;
+      if (!(error instanceof RangeError)) {
+        cannotStart(error);
+        return {};
+      }
       WebAssembly.instantiate(programBytes(), imports).then(({ instance, module }) => {
         compiled = module;
         receive(instance, module);
-      });
+      }, cannotStart);
     }
     return {};
+  }
+
+  // The program cannot start here: one line says so, in place of a screen
+  // that would stay blank (index.html says it for a browser that cannot run
+  // this script at all).
+  function cannotStart(error) {
+    console.error('autocorreccion: el programa no arranca:', error);
+    const line = $('sin-programa');
+    if (error instanceof Inflate.Damaged) {
+      line.textContent = 'Esta copia de la página está dañada y el programa que lleva no se puede leer: descárguela de nuevo.';
+    }
+    line.hidden = false;
+    input.disabled = true;
+    endButton.disabled = true;
+    document.body.dataset.estado = 'sin-programa';
   }
 
   function yieldToBrowser() {
@@ -533,7 +553,7 @@
       this.added = '';  // output of the program since it last waited
       this.outputDecoder = new TextDecoder();
       this.echoDecoder = new TextDecoder();
-      this.lastYield = performance.now();
+      this.lastYield = 0;  // when the program last gave the browser its thread
       this.submittedAt = null;  // when the line being answered was submitted
       this.args = options.map((option) => option.argument);
       this.passJson = null;  // the last pass's JSON, not yet drawn
@@ -555,7 +575,11 @@
       // waits for a line.
       this.module = {
         arguments: this.args,
-        instantiateWasm: instantiate,
+        // The program's time runs from when it starts, once compiled.
+        instantiateWasm: (imports, receive) => instantiate(imports, (instance, module) => {
+          this.lastYield = performance.now();
+          receive(instance, module);
+        }),
         pageRead: (capacity) => this.read(capacity),
         pageWrite: (bytes) => this.write(bytes),
         pageEnd: () => this.finish(),

@@ -6,8 +6,8 @@
 // take whole is read on as typed, so that a session kept in the page's
 // address replays as before, and the page is told, to show it in its own
 // words. The page runs the program without its answer tables: it has no
-// files, and no sheet on its input; of the options, it passes the check
-// boxes of --prefijos, --desarrollo and --corregir. With the last, the
+// files, and no sheet on its input; its arguments are the options of its
+// check boxes, --prefijos, --desarrollo and --corregir. With the last, the
 // student's sheet of the last pass is marked by a second entry
 // (page_mark_sheet), which the page calls while the dialogue waits for a
 // line: it never waits itself.
@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "core/marking/pass_sheet.h"
 #include "hosts/page/pass_json.h"
@@ -161,25 +163,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_mark_sheet() {
   page_sheet(state.json.data(), static_cast<int>(state.json.size()));
 }
 
-namespace {
-// Whether the page passed this option: its arguments are only the long
-// options its check boxes stand for.
-bool has_option(int argc, char** argv, std::string_view option) {
-  for (int i = 1; i < argc; ++i) {
-    if (option == argv[i]) return true;
-  }
-  return false;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  Options options;
-  options.prefixes = has_option(argc, argv, "--prefijos");
-  // --desarrollo («Ver el desarrollo») puts the workings beside the screen,
-  // not in it, and --corregir («Corregir mi hoja») the student's sheet: the
-  // dialogue runs as without them.
-  PageHost host(has_option(argc, argv, "--desarrollo"), has_option(argc, argv, "--corregir"));
-  const int status = run_dialogue_program(options, host, kNoAnswerTables);
+  // The page's arguments are its check boxes' options. «Ver el desarrollo»
+  // (--desarrollo) puts the workings beside the screen, not in it, and
+  // «Corregir mi hoja» (--corregir) the student's sheet: the dialogue runs
+  // as without them.
+  CommandLine command = parse_command_line(argc, argv);
+  PageHost host(std::exchange(command.options.working, false), std::exchange(command.options.correct, false));
+  const int status = run_program(command, host, kNoAnswerTables);
   page_end(status);
   return status;
 }
