@@ -53,10 +53,9 @@ add_small_library(core_working core_runtime_small)
 add_small_library(core_marking core_working_small)
 add_small_library(formulas core_runtime_small)
 add_small_library(app formulas_small core_marking_small)
-add_small_library(page_screen core_marking_small)
 add_executable(autocorreccion_page hosts/page/main.cpp)
 target_compile_options(autocorreccion_page PRIVATE -Oz)
-target_link_libraries(autocorreccion_page PRIVATE app_small page_screen_small)
+target_link_libraries(autocorreccion_page PRIVATE app_small)
 
 # Asyncify instruments only the functions that may be on the stack while the
 # program waits for a line: main, the program and its dialogue, the session
@@ -106,7 +105,7 @@ set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BIN
 # unwinds through a function that was not instrumented.
 add_executable(page_check hosts/page/main.cpp)
 target_compile_options(page_check PRIVATE -Oz)
-target_link_libraries(page_check PRIVATE app_small page_screen_small)
+target_link_libraries(page_check PRIVATE app_small)
 target_link_options(page_check PRIVATE -Oz ${WEB_LINK_OPTIONS} -sENVIRONMENT=node ${PAGE_ASYNCIFY} -sASSERTIONS=1
                     --profiling-funcs -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0 -sMODULARIZE=1
                     -sEXPORT_NAME=createProgram)
@@ -115,8 +114,9 @@ set_property(TARGET page_check APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/
 # index.html: web/index.html with its style sheet, the WebAssembly and the
 # scripts inline. Emscripten brings Python, which does it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/pictures.js ${PROJECT_SOURCE_DIR}/web/inflate.js ${PROJECT_SOURCE_DIR}/web/inline_page.py)
+file(GLOB PAGE_SCRIPTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js)
+set(PAGE_SOURCES ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/style.css ${PAGE_SCRIPTS}
+    ${PROJECT_SOURCE_DIR}/web/inline_page.py)
 add_custom_command(
   OUTPUT ${WEB_OUTPUT_DIR}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/inline_page.py ${PROJECT_SOURCE_DIR}/web

@@ -69,10 +69,27 @@ std::string entry_notice(const EntryNotTaken& entry) {
       text += " no es un número entero";
       break;
     case EntryFault::AmbiguousPoint: {
-      const std::string_view number = number_part(entry.entry);
-      text += " es ambiguo: ¿" + as_decimals(number) + " o " + as_thousands(number) + "?";
+      const PointReadings readings = point_readings(entry.entry);
+      text += " es ambiguo: ¿" + readings.decimal + " o " + readings.thousands + "?";
       break;
     }
   }
   return text;
+}
+
+std::string_view entry_fault_name(EntryFault fault) {
+  switch (fault) {
+    case EntryFault::NotANumber:
+      return "NotANumber";
+    case EntryFault::NotAnInteger:
+      return "NotAnInteger";
+    case EntryFault::AmbiguousPoint:
+      return "AmbiguousPoint";
+  }
+  return "";
+}
+
+PointReadings point_readings(std::string_view entry) {
+  const std::string_view number = number_part(entry);
+  return {as_decimals(number), as_thousands(number)};
 }

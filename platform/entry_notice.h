@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -11,3 +12,15 @@
 // with "…" past 40 characters, so that the notice fits one line of 80
 // columns.
 std::string entry_notice(const EntryNotTaken& entry);
+
+// The fault's name, for a front end that says it in its own words:
+// "NotANumber", "NotAnInteger", "AmbiguousPoint".
+std::string_view entry_fault_name(EntryFault fault);
+
+// The two readings of an entry whose point may group thousands: "4.700" read
+// with its point as a decimal point, "4.7", and as grouping thousands, "4700".
+struct PointReadings {
+  std::string decimal;
+  std::string thousands;
+};
+PointReadings point_readings(std::string_view entry);

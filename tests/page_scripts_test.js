@@ -94,7 +94,92 @@ function checkInflate() {
   check(unpacks(Buffer.from('not gzip at all, not gzip at all')) === null, 'not gzip: refused');
 }
 
+// ---- web/address.js: a session's lines in the fragment and back, a
+// hand-edited fragment read as the bytes it stands for, the query's flags
+// and the sheet kept in it.
+function checkAddress() {
+  const Address = load(['address.js'], 'Address');
+  const bytes = (text) => Array.from(new TextEncoder().encode(text));
+  const encoded = (text) => Address.encodeLine(new TextEncoder().encode(text));
+  checkEqual(encoded('12\n'), '12%0A', 'a line and its newline');
+  checkEqual(encoded("a b&c=d#e%f?g/h\t~*'()!-_."), "a%20b%26c%3Dd%23e%25f%3Fg%2Fh%09~*'()!-_.", 'what the fragment escapes');
+  checkEqual(encoded('µ'), '%C2%B5', 'a character as its UTF-8 bytes');
+  for (const text of ['', '12\n10\n', 'µΩ €\x01\x7f\n', '%ZZ%2', '100%\n']) {
+    checkEqual(Array.from(Address.fragmentBytes(encoded(text))), bytes(text), `${JSON.stringify(text)} back from its fragment`);
+  }
+  // Typed by hand: a bad escape and a lone % are themselves, a character
+  // its UTF-8 bytes, an escape of half a character that byte alone.
+  checkEqual(Array.from(Address.fragmentBytes('%ZZ%2')), bytes('%ZZ%2'), 'bad escapes');
+  checkEqual(Array.from(Address.fragmentBytes('%e0%A4x')), [0xe0, 0xa4, 0x78], 'escapes of either case, broken UTF-8');
+  checkEqual(Array.from(Address.fragmentBytes('Ω😀')), [0xce, 0xa9, 0xf0, 0x9f, 0x98, 0x80], 'characters typed as such');
+  const split = Address.splitLines(new TextEncoder().encode('12\n\n10\nrest'));
+  checkEqual(split.lines.map((line) => new TextDecoder().decode(line)), ['12\n', '\n', '10\n'], 'lines, each with its newline');
+  checkEqual(new TextDecoder().decode(split.rest), 'rest', 'what follows the last newline');
+
+  checkEqual(Address.queryWith('', 'prefijos', true), '?prefijos', 'a flag is written bare');
+  checkEqual(Address.queryWith('?prefijos&sin-dibujo', 'prefijos', false), '?sin-dibujo', 'a flag taken out');
+  checkEqual(Address.queryWith('?prefijos', 'prefijos', false), '', 'the last flag taken out leaves no query');
+  checkEqual(Address.queryWith('?corregir', Address.SHEET, true, '3\nTH=1,386'), '?corregir&hoja=3%0ATH%3D1%2C386',
+    'the sheet kept under its name');
+
+  const search = Address.queryWith('?corregir', Address.SHEET, true, '3\nTH=1,386\nTL=21,4 mA\nbad\n=x');
+  checkEqual(Array.from(Address.sheetTexts(search, '3')), [['TH', '1,386'], ['TL', '21,4 mA']], 'the texts of the pass kept');
+  checkEqual(Array.from(Address.sheetTexts(search, '4')), [], 'none for another pass');
+  checkEqual(Array.from(Address.sheetTexts('?corregir', '3')), [], 'none without a sheet');
+  checkEqual(Address.sheetValue('3', [{ name: 'TH', text: '1,386' }, { name: 'TL', text: '' }, { name: 'TT', text: 'x=y' }]),
+    '3\nTH=1,386\nTT=x=y', 'the fields typed, in order');
+  checkEqual(Address.sheetValue('3', [{ name: 'TH', text: '' }]), null, 'no sheet when nothing is typed');
+  check(Address.sheetOfAnotherPass(search, '4') && !Address.sheetOfAnotherPass(search, '3') &&
+        !Address.sheetOfAnotherPass('?corregir', '3'), 'a sheet kept for another pass');
+}
+
+// ---- web/screen.js: the output as the screen shows it, the echo of a
+// typed control character, and what the page says of an entry the program
+// could not take whole, in each fault's words, from the program's readings.
+function checkScreen() {
+  const ProgramScreen = load(['screen.js'], 'ProgramScreen');
+  checkEqual(ProgramScreen.visibleOutput('a\x1b[H\x1b[2Jb\x1b[?25lc\td\ne\x07\x7f'), 'abc\td\ne',
+    'escape sequences and control characters left out, tab and newline kept');
+  checkEqual(ProgramScreen.visibleEcho('a\x01\x1b\x7f\tb'), 'a^A^[^?\tb', 'control characters typed, as a terminal echoes them');
+  check(ProgramScreen.blank(' \n\t') && !ProgramScreen.blank(' x'), 'a blank screen');
+
+  const said = (entry) => ProgramScreen.entryText({ prefixed: '', answer: false, ...entry });
+  checkEqual(said({ entry: '4.700', fault: 'AmbiguousPoint', decimal: '4.7', thousands: '4700' }),
+    'El programa leyó «4.700» con su punto decimal, 4.7; si quiso decir 4700, escríbalo sin el punto.', 'an ambiguous point');
+  checkEqual(said({ entry: '1.5', fault: 'NotAnInteger', answer: true }),
+    '«1.5» no es un número entero: el programa tomó lo que pudo, y lo que no tomó queda para las preguntas siguientes.',
+    'a number with decimals at an answer');
+  checkEqual(said({ entry: 'abc', fault: 'NotANumber', answer: true }),
+    'El programa no entendió «abc» como una respuesta: tomó lo que pudo, y lo que no tomó queda para las preguntas siguientes.',
+    'no number at an answer');
+  checkEqual(said({ entry: '4k7', fault: 'NotANumber', prefixed: '4700' }),
+    'El programa no entendió «4k7» como un número: tomó lo que pudo, y lo que no tomó queda para las preguntas siguientes. ' +
+    'Con la casilla «Prefijos del SI» se lee 4700.', 'a prefix without the box');
+  check(said({ entry: 'x'.repeat(45), fault: 'NotANumber' }).startsWith(`El programa no entendió «${'x'.repeat(40)}…» `),
+    'a long entry cut at 40 characters');
+}
+
+// ---- web/sheet.js: a field's mark in words, its look, and the counts.
+function checkSheet() {
+  const Sheet = load(['sheet.js'], 'Sheet');
+  checkEqual(Sheet.markText({ mark: 'mal', reason: 'escala: en ms, no en s', program: '1.386 s' }),
+    'mal; escala: en ms, no en s; programa 1.386 s', 'a wrong figure, its reason and the program\'s');
+  checkEqual(Sheet.markText({ mark: 'bien', reason: '', program: '0.000021 A' }), 'bien; programa 0.000021 A', 'a right one');
+  checkEqual(Sheet.markText({ mark: '', notice: "'abc' no es un número" }), "'abc' no es un número", 'a figure not read');
+  checkEqual(Sheet.markText({ mark: '' }), '', 'an empty field');
+  checkEqual(['bien', 'mal', ''].map((mark) => Sheet.noteOf({ mark, notice: mark ? '' : 'x' })), ['bien', 'mal', 'ilegible'],
+    'each field\'s look');
+  checkEqual(Sheet.noteOf({ mark: '', notice: '' }), '', 'an empty field has no look');
+  checkEqual(Sheet.summaryText({ bien: 2, arrastrado: 1, mal: 3, first_error: 'TH' }),
+    'bien 2, arrastrado 1, mal 3; primer error: TH', 'the counts and the first error');
+  checkEqual(Sheet.summaryText({ bien: 1, arrastrado: 0, mal: 0, first_error: '' }), 'bien 1, arrastrado 0, mal 0', 'no error');
+  checkEqual(Sheet.summaryText({ bien: 0, arrastrado: 0, mal: 0 }), '', 'nothing before a figure is answered');
+}
+
 checkInflate();
+checkAddress();
+checkScreen();
+checkSheet();
 if (failures) {
   console.log(`${failures} failed`);
   process.exit(1);

@@ -61,7 +61,8 @@ def main():
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
     page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
-    for script in ('inflate.js', 'pictures.js', 'page.js'):
+    # The page's own scripts, in the order index.html names them.
+    for script in re.findall(r'<script src="([a-z_]+\.js)"></script>', page):
         page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')
     data = page.encode('utf-8')
     if len(data) > LIMIT:

@@ -6,7 +6,10 @@
 // drawn beside the screen. No single key or click loses work: whatever ends,
 // restarts or changes a session first leaves a history entry that Back
 // returns to. The program itself is the module that createProgram() starts
-// (hosts/page/main.cpp).
+// (hosts/page/main.cpp); the scripts before this one, each one name, keep
+// the address (Address), paint the screen (ProgramScreen), show the
+// student's sheet (Sheet) and the picture (Picture, drawn by Pictures), and
+// unpack the program (Inflate).
 'use strict';
 
 (() => {
@@ -28,17 +31,12 @@
   const misread = $('lectura');
   const misreadText = $('lectura-texto');
   const misreadUndo = $('lectura-deshacer');
-  const pictureBox = $('dibujo');
-  const pictureHint = pictureBox.innerHTML;
   const showPicture = $('ver-dibujo');
   const saveButton = $('guardar-dibujo');
   const printOptions = $('impresion-opciones');
-  const workingsBox = $('desarrollo');
-  const workingsList = $('desarrollo-cifras');
   const printScreen = $('impresion-pantalla');
-  const sheetBox = $('hoja');
-  const sheetList = $('hoja-cifras');
-  const sheetSummary = $('hoja-resumen');
+  const picture = new Picture.View({ box: $('dibujo'), workings: $('desarrollo'), list: $('desarrollo-cifras'),
+    save: saveButton });
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
@@ -51,12 +49,6 @@
     { name: 'desarrollo', argument: '--desarrollo', label: 'Ver el desarrollo' },
     { name: 'corregir', argument: '--corregir', label: 'Corregir mi hoja' },
   ];
-
-  // The student's sheet of the last pass, kept in the address's query under
-  // this name: the number of the pass it answers (the same pass whenever
-  // the session's lines are replayed), then a line "NAME=text" for each
-  // field typed.
-  const SHEET = 'hoja';
 
   // Kept in the address's query when the picture is hidden.
   const HIDDEN_PICTURE = 'sin-dibujo';
@@ -73,69 +65,8 @@
   const LONGEST_ANNOUNCEMENT = 4000;
 
   const encoder = new TextEncoder();
-
-  // Each byte as encodeURIComponent writes it in UTF-8 text.
-  const BYTE_CODES = Array.from({ length: 256 }, (_, b) => {
-    const c = String.fromCharCode(b);
-    return b < 128 && /[A-Za-z0-9\-_.!~*'()]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
-  });
-  function encodeLine(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; ++i) text += BYTE_CODES[bytes[i]];
-    return text;
-  }
-
-  // The bytes a fragment stands for: %XX is a byte, any other character its
-  // UTF-8 bytes, a '%' that does not start %XX itself. Never an error.
-  const hexValue = (code) => (code >= 48 && code <= 57 ? code - 48 : code >= 65 && code <= 70 ? code - 55 :
-    code >= 97 && code <= 102 ? code - 87 : -1);
-  function fragmentBytes(fragment) {
-    // At most three bytes for each UTF-16 unit.
-    const bytes = new Uint8Array(3 * fragment.length);
-    let length = 0;
-    for (let i = 0; i < fragment.length; ) {
-      const code = fragment.charCodeAt(i);
-      const high = code === 37 ? hexValue(fragment.charCodeAt(i + 1)) : -1;
-      const low = high >= 0 ? hexValue(fragment.charCodeAt(i + 2)) : -1;
-      if (low >= 0) {
-        bytes[length++] = high * 16 + low;
-        i += 3;
-      } else if (code < 128) {
-        bytes[length++] = code;
-        i += 1;
-      } else {
-        const character = String.fromCodePoint(fragment.codePointAt(i));
-        const encoded = encoder.encode(character);
-        bytes.set(encoded, length);
-        length += encoded.length;
-        i += character.length;
-      }
-    }
-    return bytes.slice(0, length);
-  }
-
-  // Lines (each with its final newline) and what follows the last newline,
-  // as views of the bytes.
-  function splitLines(bytes) {
-    const lines = [];
-    let start = 0;
-    for (let i = bytes.indexOf(10); i >= 0; i = bytes.indexOf(10, start)) {
-      lines.push(bytes.subarray(start, i + 1));
-      start = i + 1;
-    }
-    return { lines, rest: bytes.subarray(start) };
-  }
-
-  // Output as the screen shows it: no escape sequence and no other control
-  // character but newline and tab.
-  function visibleOutput(text) {
-    return text.replace(/\x1b\[[0-9;?]*[ -\/]*[@-~]/g, '').replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '');
-  }
-  // A typed control character echoes as a terminal echoes it: ^C for 0x03.
-  function visibleEcho(text) {
-    return text.replace(/[\x00-\x08\x0b-\x1f\x7f]/g, (c) => (c === '\x7f' ? '^?' : '^' + String.fromCharCode(c.charCodeAt(0) + 64)));
-  }
-  const blank = (text) => !/\S/.test(text);
+  const { encodeLine, fragmentBytes, splitLines } = Address;
+  const { visibleOutput, visibleEcho, blank } = ProgramScreen;
 
   // The program's WebAssembly, carried inline compressed (gzip, as base64),
   // unpacked and compiled once for every session. Compiling on the spot gets
@@ -193,12 +124,7 @@
   // ---- The address: "?prefijos&sin-dibujo#12%0A10%0A": the options and
   // flags in its query, the lines read and any text not yet sent in its
   // fragment.
-  function queryWith(name, on, value = '') {
-    const query = new URLSearchParams(location.search);
-    if (on) query.set(name, value); else query.delete(name);
-    const text = query.toString().replace(/=(&|$)/g, '$1');
-    return text ? '?' + text : '';
-  }
+  const queryWith = (name, on, value = '') => Address.queryWith(location.search, name, on, value);
   function addressOptions() {
     const query = new URLSearchParams(location.search);
     return OPTIONS.filter((option) => query.has(option.name));
@@ -251,10 +177,6 @@
       // Without storage the address still keeps it, a moment later.
     }
   }
-  // Lines told apart cheaply: how many, their bytes, and the last one.
-  const linesMark = (lines, bytes) => `${lines.length} ${bytes} ${lines.length ? encodeLine(lines[lines.length - 1]) : ''}`;
-
-
   // The text kept for the lines this session has read, when the address's
   // own text after them is the one this page last wrote there (which lags
   // by a moment); null otherwise. Asked once the session first waits: while
@@ -275,163 +197,26 @@
     unsentTimer = setTimeout(() => current.writeAddress(), UNSENT_DELAY);
   }
 
-  // ---- The screen element, painted in blocks of BLOCK_LINES lines, and the
-  // blocks in groups of GROUP_BLOCKS: new text changes only the last block,
-  // and the browser lays out the last block, the last group's blocks and the
-  // groups, so that a line costs the same after a long screen as on a short
-  // one. Full blocks and groups out of view are not laid out at all
-  // (content-visibility), each keeping the height of its rows.
-  const BLOCK_LINES = 64;
-  const GROUP_BLOCKS = 64;
-  class ScreenView {
-    constructor(element) {
-      this.element = element;
-      this.clear();
-    }
+  const view = new ProgramScreen.View(screenElement);
 
-    clear() {
-      this.element.textContent = '';
-      this.openGroup();
-    }
-
-    openGroup() {
-      this.group = document.createElement('span');
-      this.group.className = 'grupo';
-      this.element.append(this.group);
-      this.groupRows = 0;
-      this.groupBlocks = 0;
-      this.openBlock();
-    }
-
-    openBlock() {
-      const block = document.createElement('span');
-      block.className = 'bloque';
-      this.last = document.createTextNode('');
-      block.append(this.last);
-      this.group.append(block);
-      this.lines = 0;
-    }
-
-    static close(element, rows) {
-      element.style.containIntrinsicBlockSize = `auto ${rows * 1.2}em`;
-      element.classList.add('cerrado');
-    }
-
-    // The last block is full (each of its lines ends in a newline).
-    closeBlock() {
-      let rows = -1;
-      for (const line of this.last.data.split('\n')) rows += Math.max(1, Math.ceil(line.length / 80));
-      ScreenView.close(this.last.parentNode, rows);
-      this.groupRows += rows;
-      this.groupBlocks += 1;
-      if (this.groupBlocks < GROUP_BLOCKS) {
-        this.openBlock();
-      } else {
-        ScreenView.close(this.group, this.groupRows);
-        this.openGroup();
-      }
-    }
-
-    append(text) {
-      let at = 0;
-      while (at < text.length) {
-        let end = at;
-        let lines = this.lines;
-        while (lines < BLOCK_LINES) {
-          const newline = text.indexOf('\n', end);
-          if (newline < 0) break;
-          end = newline + 1;
-          lines += 1;
-        }
-        if (lines < BLOCK_LINES) {
-          this.last.appendData(at === 0 ? text : text.slice(at));
-          this.lines = lines;
-          return;
-        }
-        this.last.appendData(text.slice(at, end));
-        this.closeBlock();
-        at = end;
-      }
-    }
-
-    show(text) {
-      this.clear();
-      this.append(text);
-    }
-  }
-  const view = new ScreenView(screenElement);
-
-  // The working of each figure of the last pass, the program's own text
-  // (nothing is computed here); each figure's label in the picture that has
-  // one can be focused, and leads to it.
-  function showWorkings(pass) {
-    const workings = pass.workings ?? [];
-    workingsList.replaceChildren(...workings.map((working) => {
-      const block = document.createElement('pre');
-      block.tabIndex = -1;
-      block.dataset.cifra = working.name;
-      block.textContent = working.text;
-      return block;
-    }));
-    workingsBox.hidden = workings.length === 0;
-    const named = new Set(workings.map((working) => working.name));
-    for (const label of pictureBox.querySelectorAll('text[data-figura]')) {
-      if (!named.has(label.getAttribute('data-figura'))) continue;
-      label.setAttribute('tabindex', '0');
-      label.classList.add('con-desarrollo');
-    }
-  }
-  // A figure's label clicked or focused: its working scrolled into view and
-  // marked.
-  function markWorking(target) {
-    const label = target instanceof Element ? target.closest('text[data-figura]') : null;
-    if (!label) return;
-    const name = label.getAttribute('data-figura');
-    const working = Array.from(workingsList.children).find((block) => block.dataset.cifra === name);
-    if (!working) return;
-    for (const block of workingsList.querySelectorAll('.marcado')) block.classList.remove('marcado');
-    working.classList.add('marcado');
-    working.scrollIntoView({ block: 'nearest' });
-  }
-  pictureBox.addEventListener('click', (event) => markWorking(event.target));
-  pictureBox.addEventListener('focusin', (event) => markWorking(event.target));
-
-  // ---- The student's sheet of the last pass: a field for each figure the
-  // program names in the pass's JSON, labelled as its prompt at the terminal
-  // (-c). Every change sends all the fields' texts to the program, which
-  // reads and marks them as -c does (nothing is marked here), and the marks
-  // are shown at once, in the same frame: each with its reason, the working
-  // of a wrong one, the counts; the picture's label of each figure takes
-  // its mark too.
-  let sheet = null;  // { session, key, pass, fields: [{ name, row, input, mark, working }] }
-
-  // The texts the address keeps for the pass with this key, by name.
-  function addressSheet(key) {
-    const kept = new URLSearchParams(location.search).get(SHEET);
-    const texts = new Map();
-    if (kept === null) return texts;
-    const [first, ...lines] = kept.split('\n');
-    if (first !== key) return texts;
-    for (const line of lines) {
-      const at = line.indexOf('=');
-      if (at > 0) texts.set(line.slice(0, at), line.slice(at + 1));
-    }
-    return texts;
-  }
-
-  function sheetValue() {
-    const typed = sheet.fields.filter((field) => field.input.value !== '');
-    return typed.length ? [sheet.key, ...typed.map((field) => `${field.name}=${field.input.value}`)].join('\n') : null;
-  }
+  // ---- The student's sheet of the last pass (web/sheet.js). Every change
+  // sends all the fields' texts to the program, which reads and marks them
+  // as -c does, and the marks are shown at once, in the same frame: each
+  // with its reason, the working of a wrong one, the counts; the picture's
+  // label of each figure takes its mark too.
+  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen') }, () => {
+    markSheet();
+    writeSheet();
+  });
+  let sheet = null;  // { session, key, pass }: the pass the fields answer
 
   // The sheet in the address. A sheet of another pass kept there is left
   // in a history entry of its own, which Back returns to.
   function writeSheet() {
-    const value = sheetValue();
-    const kept = new URLSearchParams(location.search).get(SHEET);
-    if (value === kept) return;
-    const query = queryWith(SHEET, value !== null, value ?? '');
-    if (kept !== null && !kept.startsWith(sheet.key + '\n')) {
+    const value = Address.sheetValue(sheet.key, sheetView.texts());
+    if (value === new URLSearchParams(location.search).get(Address.SHEET)) return;
+    const query = queryWith(Address.SHEET, value !== null, value ?? '');
+    if (Address.sheetOfAnotherPass(location.search, sheet.key)) {
       pushAddress(query, fragmentWritten ?? '');
     } else {
       replaceAddress(query, fragmentWritten ?? '');
@@ -439,41 +224,10 @@
   }
 
   function showSheet(pass, session) {
-    sheet = null;
-    sheetList.replaceChildren();
-    sheetSummary.textContent = '';
-    const fields = pass.sheet ?? [];
-    sheetBox.hidden = fields.length === 0;
-    if (fields.length === 0) return;
+    const figures = pass.sheet ?? [];
     const key = String(session.passes);
-    const texts = addressSheet(key);
-    sheet = { session, key, pass: session.passes, fields: fields.map(({ name, label }, i) => {
-      const row = document.createElement('div');
-      row.className = 'cifra';
-      row.dataset.cifra = name;
-      const title = document.createElement('label');
-      title.htmlFor = `hoja-${i}`;
-      title.textContent = label;
-      const input = document.createElement('input');
-      input.id = `hoja-${i}`;
-      input.type = 'text';
-      input.autocomplete = 'off';
-      input.spellcheck = false;
-      input.setAttribute('autocapitalize', 'off');
-      input.value = texts.get(name) ?? '';
-      input.addEventListener('input', () => {
-        markSheet();
-        writeSheet();
-      });
-      const mark = document.createElement('output');
-      mark.className = 'nota';
-      mark.htmlFor = input.id;
-      const working = document.createElement('pre');
-      working.hidden = true;
-      row.append(title, input, mark, working);
-      sheetList.append(row);
-      return { name, row, input, mark, working };
-    }) };
+    sheet = figures.length ? { session, key, pass: session.passes } : null;
+    sheetView.show(figures, Address.sheetTexts(location.search, key));
     markSheet();
   }
 
@@ -483,7 +237,7 @@
     // Only against the pass drawn: one ended since is the program's now.
     if (!sheet || sheet.session !== current || sheet.session.passes !== sheet.pass) return;
     const module = sheet.session.module;
-    const bytes = encoder.encode(sheet.fields.map((field) => field.input.value.replace(/\n/g, ' ')).join('\n'));
+    const bytes = encoder.encode(sheetView.texts().map(({ text }) => text.replace(/\n/g, ' ')).join('\n'));
     const at = module._page_sheet_text(bytes.length);
     module.HEAPU8.set(bytes, at);
     module._page_mark_sheet();
@@ -492,36 +246,14 @@
   // The program's marks, a field each in order.
   function sheetMarked(session, marks) {
     if (!sheet || sheet.session !== session) return;
-    const labels = Array.from(pictureBox.querySelectorAll('text[data-figura]'));
-    sheet.fields.forEach((field, i) => {
-      const marked = marks.fields[i] ?? {};
-      const note = marked.mark || (marked.notice ? 'ilegible' : '');
-      field.mark.textContent = marked.mark ? [marked.mark, marked.reason, `programa ${marked.program}`].filter(Boolean).join('; ') :
-        marked.notice ?? '';
-      field.working.textContent = marked.working ?? '';
-      field.working.hidden = !marked.working;
-      if (note) field.row.dataset.nota = note; else delete field.row.dataset.nota;
-      for (const label of labels) {
-        if (label.getAttribute('data-figura') !== field.name) continue;
-        if (marked.mark) label.setAttribute('data-nota', marked.mark); else label.removeAttribute('data-nota');
-      }
-    });
-    const answered = marks.bien + marks.arrastrado + marks.mal;
-    sheetSummary.textContent = answered === 0 ? '' : `bien ${marks.bien}, arrastrado ${marks.arrastrado}, mal ${marks.mal}` +
-      (marks.first_error ? `; primer error: ${marks.first_error}` : '');
+    sheetView.showMarks(marks);
+    picture.showMarks(new Map(sheetView.fields.map((field, i) => [field.name, marks.fields[i]?.mark ?? ''])));
   }
 
-  let pictureFormula = 0;  // the formula of the picture shown, 0 for none
   function clearPicture() {
     sheet = null;
-    sheetList.replaceChildren();
-    sheetSummary.textContent = '';
-    sheetBox.hidden = true;
-    workingsList.replaceChildren();
-    workingsBox.hidden = true;
-    pictureBox.innerHTML = pictureHint;
-    pictureFormula = 0;
-    saveButton.disabled = true;
+    sheetView.clear();
+    picture.clear();
     document.body.dataset.pasadas = '0';
   }
 
@@ -584,7 +316,7 @@
         pageWrite: (bytes) => this.write(bytes),
         pageEnd: () => this.finish(),
         pagePicture: (bytes) => this.passDone(bytes),
-        pageEntry: (entry) => this.entryNotTaken(entry),
+        pageEntry: (bytes) => this.entryNotTaken(JSON.parse(new TextDecoder().decode(bytes))),
         pageSheet: (bytes) => sheetMarked(this, JSON.parse(new TextDecoder().decode(bytes))),
       };
       createProgram(this.module);
@@ -650,7 +382,7 @@
 
     // Which lines the text kept in the tab goes with.
     linesMark() {
-      return linesMark(this.readLines, this.bytesRead);
+      return Address.linesMark(this.readLines, this.bytesRead);
     }
 
     write(bytes) {
@@ -682,10 +414,10 @@
 
     // A prompt could not take an entry of the line just read whole; the
     // program read on as typed. Said under the input once it waits.
-    entryNotTaken({ entry, prefixed, fault, answer }) {
+    entryNotTaken(entry) {
       if (this !== current) return;
-      const text = (bytes) => visibleEcho(new TextDecoder().decode(bytes));
-      this.entries.push({ line: this.readLines.length, entry: text(entry), prefixed: text(prefixed), fault, answer });
+      this.entries.push({ ...entry, line: this.readLines.length, entry: visibleEcho(entry.entry),
+        prefixed: visibleEcho(entry.prefixed) });
     }
 
     // What the entries of the lines read since the program last waited
@@ -694,7 +426,7 @@
       const fresh = this.entries.filter((entry) => entry.line > this.waitedAt);
       this.waitedAt = this.readLines.length;
       misread.hidden = fresh.length === 0;
-      misreadText.textContent = fresh.map(entryText).join(' ');
+      misreadText.textContent = fresh.map(ProgramScreen.entryText).join(' ');
     }
 
     // A pass has ended; its picture is drawn when the screen is painted.
@@ -712,15 +444,8 @@
       const json = new TextDecoder().decode(this.passJson);
       this.passJson = null;
       try {
-        const picture = Pictures.draw(json);
-        if (picture) {
-          pictureBox.innerHTML = picture.svg;
-          pictureFormula = picture.formula;
-          saveButton.disabled = false;
-          Pictures.fit(pictureBox.querySelector('svg'));
-        }
         const pass = JSON.parse(json);
-        showWorkings(pass);
+        picture.draw(json, pass);
         showSheet(pass, this);
       } catch (error) {
         console.error('autocorreccion: no se pudo dibujar la pasada:', error);
@@ -895,25 +620,6 @@
     }
   }
 
-  // An entry not taken whole, in the page's words: what it was, how the
-  // program read it, and what the prefix box would read there.
-  function entryText({ entry, prefixed, fault, answer }) {
-    const quoted = `«${entry.length > 40 ? entry.slice(0, 40) + '…' : entry}»`;
-    const ambiguous = /^([+-]?)([0-9]{1,3})\.([0-9]{3})/.exec(entry);
-    let said;
-    if (fault === 2 && ambiguous) {
-      const decimal = String(Number(`${ambiguous[1]}${ambiguous[2]}.${ambiguous[3]}`));
-      const thousands = String(Number(`${ambiguous[1]}${ambiguous[2]}${ambiguous[3]}`));
-      said = `El programa leyó ${quoted} con su punto decimal, ${decimal}; si quiso decir ${thousands}, escríbalo sin el punto.`;
-    } else if (fault === 1) {
-      said = `${quoted} no es un número entero: el programa tomó lo que pudo, y lo que no tomó queda para las preguntas siguientes.`;
-    } else {
-      said = `El programa no entendió ${quoted} como ${answer ? 'una respuesta' : 'un número'}: tomó lo que pudo, y lo que no ` +
-        'tomó queda para las preguntas siguientes.';
-    }
-    return said + (prefixed ? ` Con la casilla «Prefijos del SI» se lee ${prefixed}.` : '');
-  }
-
   function begin(lines, options) {
     notice.textContent = '';
     misread.hidden = true;
@@ -957,7 +663,7 @@
   }
 
   function restart() {
-    pushAddress(queryWith(SHEET, false), '');
+    pushAddress(queryWith(Address.SHEET, false), '');
     input.value = '';
     restoredLine = null;
     begin([], addressOptions());
@@ -1087,31 +793,16 @@
   // there, and changes nothing else.
   function applyPictureChoice() {
     showPicture.checked = !new URLSearchParams(location.search).has(HIDDEN_PICTURE);
-    pictureBox.hidden = !showPicture.checked;
-    saveButton.hidden = !showPicture.checked;
+    picture.show(showPicture.checked);
   }
   showPicture.addEventListener('change', () => {
     replaceAddress(queryWith(HIDDEN_PICTURE, !showPicture.checked), fragmentWritten ?? '');
     applyPictureChoice();
-    const svg = pictureBox.querySelector('svg');
-    if (svg && showPicture.checked) Pictures.fit(svg);
   });
 
-  // The picture shown, as a file of its own: its size and its own light
-  // colours go with it, whatever the viewer's scheme.
   saveButton.addEventListener('click', () => {
-    const svg = pictureBox.querySelector('svg');
-    if (!svg) return;
-    const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(Pictures.standalone(svg)) + '\n';
-    const address = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
-    const link = document.createElement('a');
-    link.href = address;
-    link.download = `autocorreccion-formula-${pictureFormula}.svg`;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(address), 60000);
-    notice.textContent = `Dibujo guardado como ${link.download}.`;
+    const name = picture.saveFile();
+    if (name) notice.textContent = `Dibujo guardado como ${name}.`;
   });
 
   // Back and Forward return to a session as its entry holds it, replayed.

@@ -1,6 +1,6 @@
 // The picture of a pass: the formula's circuit with the values typed and the
 // figures computed at their places, and the plot that explains it, drawn as
-// SVG from the pass's JSON (hosts/page/pass_json.h). Every number on it is the
+// SVG from the pass's JSON (app/pass_json.h). Every number on it is the
 // program's own text; this script only places and scales. An element with a
 // coordinate that is not a finite number is left out, and one line at the
 // foot of the picture says what is missing and why.

@@ -22,12 +22,13 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/marking/pass_sheet.h"
-#include "hosts/page/pass_json.h"
-#include "hosts/page/picture_screen.h"
+#include "app/pass_json.h"
+#include "app/picture_screen.h"
 
 // The page's side, called from here: the next bytes of input (at most one
 // line, nothing at end of input), bytes of output, a pass's JSON, an entry
-// not taken whole, bytes of standard error, and the program's end.
+// not taken whole (its JSON), a sheet's marks (their JSON), bytes of
+// standard error, and the program's end.
 EM_ASYNC_JS(int, page_read, (char* buffer, int capacity), {
   const bytes = await Module['pageRead'](capacity);
   HEAPU8.set(bytes, buffer);
@@ -42,10 +43,8 @@ EM_JS(void, page_picture, (const char* bytes, int count), {
   Module['pagePicture'](HEAPU8.slice(bytes, bytes + count));
 });
 
-EM_JS(void, page_entry, (const char* entry, int entry_count, const char* prefixed, int prefixed_count, int fault,
-                         int answer), {
-  Module['pageEntry']({entry : HEAPU8.slice(entry, entry + entry_count),
-                       prefixed : HEAPU8.slice(prefixed, prefixed + prefixed_count), fault, answer : answer != 0});
+EM_JS(void, page_entry, (const char* json, int count), {
+  Module['pageEntry'](HEAPU8.slice(json, json + count));
 });
 
 EM_JS(void, page_sheet, (const char* bytes, int count), {
@@ -86,15 +85,20 @@ class ErrorSink : public ByteSink {
   void write_all(std::string_view bytes) override { page_error(bytes.data(), static_cast<int>(bytes.size())); }
 };
 
-// An entry a prompt cannot take whole: the page is told what it was, why,
-// and what the prefix box would read there; the read goes on as typed.
+// An entry a prompt cannot take whole: the page is told what it was, the
+// fault by name, what the prefix box would read there and, for a point that
+// may group thousands, both readings (its JSON); the read goes on as typed.
 class PageEntries : public EntryObserver {
  public:
   bool ask_again(const EntryNotTaken& entry) override {
-    page_entry(entry.entry.data(), static_cast<int>(entry.entry.size()), entry.prefixed.data(),
-               static_cast<int>(entry.prefixed.size()), static_cast<int>(entry.fault), entry.answer ? 1 : 0);
+    json_.clear();
+    append_entry_json(json_, entry);
+    page_entry(json_.data(), static_cast<int>(json_.size()));
     return false;
   }
+
+ private:
+  std::string json_;
 };
 
 // The student's sheet of the last pass, the texts the page last sent for

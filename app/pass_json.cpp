@@ -1,9 +1,10 @@
-// The JSON of a pass for the page's picture, and the text of typed values.
-#include "hosts/page/pass_json.h"
+// The JSON of a pass for a front end's picture, and the text of typed values.
+#include "app/pass_json.h"
 
 #include <cmath>
 #include <cstdint>
 
+#include "platform/entry_notice.h"
 #include "platform/number_reading.h"
 #include "platform/number_text.h"
 
@@ -296,6 +297,21 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
       out += '}';
     }
     out += ']';
+  }
+  out += '}';
+}
+
+void append_entry_json(std::string& out, const EntryNotTaken& entry) {
+  out += '{';
+  append_key(out, "entry");
+  append_escaped(out, entry.entry);
+  append_text_member(out, "fault", entry_fault_name(entry.fault));
+  append_text_member(out, "prefixed", entry.prefixed);
+  out += entry.answer ? ",\"answer\":true" : ",\"answer\":false";
+  if (entry.fault == EntryFault::AmbiguousPoint) {
+    const PointReadings readings = point_readings(entry.entry);
+    append_text_member(out, "decimal", readings.decimal);
+    append_text_member(out, "thousands", readings.thousands);
   }
   out += '}';
 }

@@ -1,7 +1,7 @@
-// The page's screen: prints, collects, and writes each pass as JSON.
-#include "hosts/page/picture_screen.h"
+// The screen that draws: prints, collects, and writes each pass as JSON.
+#include "app/picture_screen.h"
 
-#include "hosts/page/pass_json.h"
+#include "app/pass_json.h"
 
 namespace {
 // Where the pass run again for its workings prints: nowhere, its screen is

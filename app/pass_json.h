@@ -1,6 +1,7 @@
-// One pass as a small JSON object, for the page's picture of it: the
-// formula, the values it was given, every figure and verdict its screen
-// showed, with the screen's own text, and the values its picture step formed.
+// One pass as a small JSON object, for a front end's picture of it (the
+// page's): the formula, the values it was given, every figure and verdict its
+// screen showed, with the screen's own text, and the values its picture step
+// formed; a sheet's marks, and an entry a prompt could not take whole.
 #pragma once
 
 #include <span>
@@ -10,6 +11,7 @@
 #include "core/marking/pass_sheet.h"
 #include "core/runtime/figures.h"
 #include "core/working/working_screen.h"
+#include "platform/console.h"
 
 // A value the student typed, as the dialogue's reader reads it back: the
 // shortest plain number (up to nine decimals) for 0 and for magnitudes from
@@ -62,3 +64,10 @@ void append_pass_json(std::string& out, const PassRecord& pass);
 // {"fields":[{"name":"TH","mark":"mal","reason":"escala: en ms, no en s","program":"0.001386 s",
 //   "notice":"","working":"  TH = ..."},...],"bien":2,"arrastrado":1,"mal":3,"first_error":"TH"}
 void append_sheet_json(std::string& out, const PassSheet& sheet, std::span<const PassSheet::FieldMark> marks);
+
+// An entry a prompt could not take whole, for a front end that says it in
+// its own words: the entry, the fault by name (entry_fault_name), what -p
+// would read there, whether the prompt asked for an answer, and for a point
+// that may group thousands both readings (point_readings).
+// {"entry":"4.700","fault":"AmbiguousPoint","prefixed":"","answer":false,"decimal":"4.7","thousands":"4700"}
+void append_entry_json(std::string& out, const EntryNotTaken& entry);

@@ -1,6 +1,7 @@
-// The page's screen: every pass printed exactly as the dialogue prints it
-// and, at its end, the same pass as one JSON object (hosts/page/pass_json.h)
-// for the page to draw, with what the formula's picture step adds.
+// The screen of a front end that draws each pass (the page's): every pass
+// printed exactly as the dialogue prints it and, at its end, the same pass
+// as one JSON object (app/pass_json.h), with what the formula's picture
+// step adds.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// The page's screen: the dialogue's bytes unchanged, one JSON object per
+// The screen that draws: the dialogue's bytes unchanged, one JSON object per
 // pass, and the values each formula's picture step forms for its plot.
-#include "hosts/page/picture_screen.h"
+#include "app/picture_screen.h"
 
 #include <gtest/gtest.h>
 

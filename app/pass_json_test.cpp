@@ -1,6 +1,6 @@
 // The JSON of a pass: typed values as the reader reads them back, numbers
 // that read back as the same float, and the figures as the screen showed them.
-#include "hosts/page/pass_json.h"
+#include "app/pass_json.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +147,30 @@ TEST(PassJson, TheSheetsFieldsAndMarks) {
             R"j("working":"  TH = (RA + RB) * 0.693 * C\u000a     = (1000 + 1000) * 0.693 * 0.000001\u000a     = 0.001386 s\u000a"},)j"
             R"j({"name":"TL","mark":"","reason":"","program":"","notice":"'abc' no es un número","working":""},)j");
   EXPECT_TRUE(out.ends_with(R"j(],"bien":1,"arrastrado":0,"mal":1,"first_error":"TH"})j")) << out;
+}
+
+// An entry not taken whole, as the page is told it: the fault by its name
+// and, for a point that may group thousands, both readings, worked out by
+// hand from the entry ("-4.700": -4.7 or -4700; "12.000": 12 or 12000).
+TEST(PassJson, AnEntryNotTakenWhole) {
+  const struct {
+    EntryNotTaken entry;
+    const char* json;
+  } cases[] = {
+      {{"10m", "10m", EntryFault::NotANumber, "0.01", false},
+       R"({"entry":"10m","fault":"NotANumber","prefixed":"0.01","answer":false})"},
+      {{"1.5", "1.5", EntryFault::NotAnInteger, "", true},
+       R"({"entry":"1.5","fault":"NotAnInteger","prefixed":"","answer":true})"},
+      {{"-4.700", "-4.700", EntryFault::AmbiguousPoint, "", false},
+       R"({"entry":"-4.700","fault":"AmbiguousPoint","prefixed":"","answer":false,"decimal":"-4.7","thousands":"-4700"})"},
+      {{"12.000V", "12.000V", EntryFault::AmbiguousPoint, "", false},
+       R"({"entry":"12.000V","fault":"AmbiguousPoint","prefixed":"","answer":false,"decimal":"12","thousands":"12000"})"},
+      {{"a\"\x01", "a\"\x01", EntryFault::NotANumber, "", false},
+       R"({"entry":"a\"\u0001","fault":"NotANumber","prefixed":"","answer":false})"},
+  };
+  for (const auto& c : cases) {
+    std::string json;
+    append_entry_json(json, c.entry);
+    EXPECT_EQ(json, c.json);
+  }
 }

@@ -1,0 +1,115 @@
+// The picture of the last pass beside the screen (web/pictures.js draws
+// it): shown, hidden and saved as a file; the working of each figure under
+// it, the program's own text, which a figure's label leads to; and the
+// sheet's marks on the labels.
+'use strict';
+
+const Picture = (() => {
+  // `box` holds the picture, `workings` and `list` the workings, `save` is
+  // the control that saves it.
+  class View {
+    constructor({ box, workings, list, save }) {
+      Object.assign(this, { box, workings, list, save });
+      this.hint = box.innerHTML;
+      this.formula = 0;  // of the picture shown, 0 for none
+      box.addEventListener('click', (event) => this.showWorkingOf(event.target));
+      box.addEventListener('focusin', (event) => this.showWorkingOf(event.target));
+    }
+
+    clear() {
+      this.list.replaceChildren();
+      this.workings.hidden = true;
+      this.box.innerHTML = this.hint;
+      this.formula = 0;
+      this.save.disabled = true;
+    }
+
+    // The pass (its JSON parsed): its picture, when its formula has one,
+    // and the workings it carries.
+    draw(json, pass) {
+      const picture = Pictures.draw(json);
+      if (picture) {
+        this.box.innerHTML = picture.svg;
+        this.formula = picture.formula;
+        this.save.disabled = false;
+        Pictures.fit(this.svg());
+      }
+      this.showWorkings(pass.workings ?? []);
+    }
+
+    svg() {
+      return this.box.querySelector('svg');
+    }
+
+    labels() {
+      return Array.from(this.box.querySelectorAll('text[data-figura]'));
+    }
+
+    // Shown or hidden, with its control; shown again, it is laid out anew.
+    show(on) {
+      this.box.hidden = !on;
+      this.save.hidden = !on;
+      if (on && this.svg()) Pictures.fit(this.svg());
+    }
+
+    // Each figure's label that has a working can be focused, and leads to it.
+    showWorkings(workings) {
+      this.list.replaceChildren(...workings.map((working) => {
+        const block = document.createElement('pre');
+        block.tabIndex = -1;
+        block.dataset.cifra = working.name;
+        block.textContent = working.text;
+        return block;
+      }));
+      this.workings.hidden = workings.length === 0;
+      const named = new Set(workings.map((working) => working.name));
+      for (const label of this.labels()) {
+        if (!named.has(label.getAttribute('data-figura'))) continue;
+        label.setAttribute('tabindex', '0');
+        label.classList.add('con-desarrollo');
+      }
+    }
+
+    // A figure's label clicked or focused: its working scrolled into view
+    // and marked.
+    showWorkingOf(target) {
+      const label = target instanceof Element ? target.closest('text[data-figura]') : null;
+      if (!label) return;
+      const name = label.getAttribute('data-figura');
+      const working = Array.from(this.list.children).find((block) => block.dataset.cifra === name);
+      if (!working) return;
+      for (const block of this.list.querySelectorAll('.marcado')) block.classList.remove('marcado');
+      working.classList.add('marcado');
+      working.scrollIntoView({ block: 'nearest' });
+    }
+
+    // The sheet's marks on the labels: `marks` maps a figure's name to its
+    // mark ('' for none).
+    showMarks(marks) {
+      for (const label of this.labels()) {
+        const mark = marks.get(label.getAttribute('data-figura'));
+        if (mark === undefined) continue;
+        if (mark) label.setAttribute('data-nota', mark); else label.removeAttribute('data-nota');
+      }
+    }
+
+    // The picture as a file of its own: its size and its own light colours
+    // go with it, whatever the viewer's scheme. Its file's name.
+    saveFile() {
+      const svg = this.svg();
+      if (!svg) return null;
+      const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(Pictures.standalone(svg)) + '\n';
+      const address = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+      const link = document.createElement('a');
+      link.href = address;
+      link.download = `autocorreccion-formula-${this.formula}.svg`;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(address), 60000);
+      return link.download;
+    }
+  }
+
+  return { View };
+})();
