@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/number_text.h"
 
@@ -39,20 +40,47 @@ struct SheetMarker::Link {
   }
 };
 
-// What a judge of one sheet keeps while it goes: per answer figure.
-struct SheetMarker::Judging {
+// What marking the last pass found of one answer figure.
+struct SheetMarker::Judged {
   enum class State : std::uint8_t { pending, busy, done };
-  std::vector<State> state;
-  std::vector<WrittenFigure> written;
-  double tolerance = kDefaultTolerance;
-  // A slip of writing: the value the student meant, in the first unit, and
-  // whether that one is bien (else it follows the student's own figures).
-  std::vector<std::optional<float>> meant;
-  std::vector<bool> meant_bien;
-  // The figures the figure was worked from, by the route it followed, and
-  // whether that was in the pass of meant values.
-  std::vector<std::vector<std::size_t>> from;
-  std::vector<bool> via_meant;
+  std::size_t mark = kNone;  // its place in marks_; none where it was not answered
+  Link link;                 // what its value on the screen is of a stored figure
+  // Where a cancellation leaves next to nothing: the tolerance's reference.
+  double least_reference = 0;
+  WrittenFigure written;     // the student's figure
+  bool at_once = true;       // marked without the student's other figures (or not answered)
+  State state = State::done;
+  // After a slip of writing: the value the student meant, in the first
+  // unit, and whether that one is bien (else it follows the student's own
+  // figures).
+  std::optional<float> meant;
+  bool meant_bien = false;
+  // The figures it was worked from, by the route it followed, and whether
+  // that was in the pass of meant values.
+  std::vector<std::size_t> from;
+  bool via_meant = false;
+  // The mal figures it comes from (per answer figure: whether it is one),
+  // once found; what it is worked from by any right route.
+  std::vector<bool> roots;
+  bool roots_found = false;
+  std::vector<std::size_t> reads;
+
+  // As before any pass, keeping the memory of its lists.
+  void reset() {
+    mark = kNone;
+    link = {};
+    least_reference = 0;
+    written = {};
+    at_once = true;
+    state = State::done;
+    meant.reset();
+    meant_bien = false;
+    from.clear();
+    via_meant = false;
+    roots.clear();
+    roots_found = false;
+    reads.clear();
+  }
 };
 
 void SheetSummary::count(const AnswerMark& mark, std::string_view name) {
@@ -82,17 +110,15 @@ SheetMarker::~SheetMarker() = default;
 
 void SheetMarker::find_answer_figures(const std::vector<bool>& worked) {
   answer_figures_ = ::answer_figures(figures_, formula_.inputs, worked, formula_.text.figure_units);
-  for (std::size_t i = 0; i < answer_figures_.size(); ++i) by_name_.emplace_back(answer_figures_[i].name, i);
-  std::sort(by_name_.begin(), by_name_.end());
   written_.figures = figures_;
   meant_.figures = figures_;
 }
 
 std::optional<std::size_t> SheetMarker::answer_figure_named(std::string_view name) const {
-  const auto found = std::lower_bound(by_name_.begin(), by_name_.end(), name,
-                                      [](const auto& entry, std::string_view key) { return entry.first < key; });
-  if (found == by_name_.end() || found->first != name) return std::nullopt;
-  return found->second;
+  const auto found = std::find_if(answer_figures_.begin(), answer_figures_.end(),
+                                  [name](const AnswerFigure& figure) { return figure.name == name; });
+  if (found == answer_figures_.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - answer_figures_.begin());
 }
 
 const Figure& SheetMarker::program_figure(std::size_t figure) const {
@@ -109,8 +135,8 @@ double SheetMarker::program_value(std::size_t figure, std::size_t unit) const {
 }
 
 const AnswerMark* SheetMarker::mark_of(std::size_t figure) const {
-  if (figure >= mark_index_.size() || mark_index_[figure] >= marks_.size()) return nullptr;
-  return &marks_[mark_index_[figure]];
+  if (figure >= judged_.size() || judged_[figure].mark >= marks_.size()) return nullptr;
+  return &marks_[judged_[figure].mark];
 }
 
 SheetSummary SheetMarker::summary(std::span<const std::size_t> figures) const {
@@ -153,31 +179,47 @@ SheetMarker::Link SheetMarker::link_of(NodeId shown) const {
   return link;
 }
 
+// A mark for each figure answered, in screen order.
+void SheetMarker::start_marks(std::span<const std::optional<StudentAnswer>> answers) {
+  marks_.clear();
+  judged_.resize(answer_figures_.size());
+  for (Judged& judged : judged_) judged.reset();
+  for (std::size_t i = 0; i < answer_figures_.size() && i < answers.size(); ++i) {
+    if (!answers[i]) continue;
+    judged_[i].mark = marks_.size();
+    AnswerMark& marked = marks_.emplace_back();
+    marked.figure = i;
+    marked.student = answers[i]->value;
+    marked.unit = answers[i]->unit;
+  }
+}
+
+// The same pass again, traced: what each figure is worked from.
 void SheetMarker::run_program_pass(const GivenValues& given) {
   program_pass_.clear();
   figures_.start_pass();
   TracingBook book(program_pass_);
   GivenInputs inputs(given);
   formula_.traced_pass(book, inputs, figures_);
-  links_.assign(answer_figures_.size(), {});
-  for (std::size_t i = 0; i < answer_figures_.size(); ++i) {
-    const Figure& shown = program_figure(i);
-    if (shown.shown) links_[i] = link_of(shown.node);
+  for (const AnswerMark& marked : marks_) {
+    const Figure& shown = program_figure(marked.figure);
+    if (shown.shown) judged_[marked.figure].link = link_of(shown.node);
   }
 }
 
 // The pass over the student's figures, each that the screen shows as a
-// stored figure entered as written, or as meant where `meant` has it.
-void SheetMarker::run_sheet_pass(SheetPass& pass, const GivenValues& given,
-                                 const std::vector<std::optional<float>>& meant) {
+// stored figure entered as written, or as meant where a slip of writing
+// was found and `as_meant`.
+void SheetMarker::run_sheet_pass(SheetPass& pass, const GivenValues& given, bool as_meant) {
   pass.sheet.clear();
   for (const AnswerMark& marked : marks_) {
-    const std::size_t i = marked.figure;
-    if (!marked.shown || links_[i].figure == kNoNode) continue;
-    const std::string_view name = program_pass_[links_[i].figure].name;
-    const bool entered = std::any_of(pass.sheet.begin(), pass.sheet.end(), [name](const SheetValue& v) { return v.name == name; });
-    const float value = i < meant.size() && meant[i] ? *meant[i] : marked.student;
-    if (!entered) pass.sheet.push_back({name, links_[i].stored(value)});
+    const Judged& judged = judged_[marked.figure];
+    if (!marked.shown || judged.link.figure == kNoNode) continue;
+    const std::string_view name = program_pass_[judged.link.figure].name;
+    const std::size_t at = sheet_place(pass.sheet, name);
+    if (at < pass.sheet.size() && pass.sheet[at].name == name) continue;  // entered by an earlier figure
+    const float value = as_meant && judged.meant ? *judged.meant : marked.student;
+    pass.sheet.insert(pass.sheet.begin() + static_cast<std::ptrdiff_t>(at), {name, judged.link.stored(value)});
   }
   pass.recorder.clear();
   pass.figures.start_pass();
@@ -186,103 +228,122 @@ void SheetMarker::run_sheet_pass(SheetPass& pass, const GivenValues& given,
     GivenInputs inputs(given);
     formula_.traced_pass(book, inputs, pass.figures);
   }
+  // Where each figure of the sheet entered the pass: the last node of its
+  // name, which later figures read.
+  pass.sheet_nodes.assign(pass.sheet.size(), kNoNode);
+  const std::span<const Node> nodes = pass.recorder.nodes();
+  for (NodeId id = 0; id < nodes.size(); ++id) {
+    if (nodes[id].kind != NodeKind::figure || !nodes[id].given) continue;
+    const std::size_t at = sheet_place(pass.sheet, nodes[id].name);
+    if (at < pass.sheet.size() && pass.sheet[at].name == nodes[id].name) pass.sheet_nodes[at] = id;
+  }
   pass.entered.assign(answer_figures_.size(), kNoNode);
-  pass.answer_at.assign(pass.recorder.nodes().size(), kNone);
+  pass.answer_at.assign(nodes.size(), kNone);
   for (const AnswerMark& marked : marks_) {
     const std::size_t i = marked.figure;
-    if (!marked.shown || links_[i].figure == kNoNode) continue;
-    pass.entered[i] = pass.recorder.find_figure(program_pass_[links_[i].figure].name);
+    if (!marked.shown || judged_[i].link.figure == kNoNode) continue;
+    pass.entered[i] = pass.sheet_nodes[sheet_place(pass.sheet, program_pass_[judged_[i].link.figure].name)];
     if (pass.entered[i] != kNoNode) pass.answer_at[pass.entered[i]] = i;
   }
+  find_candidates(pass);
   pass.run = true;
 }
 
-// The values the figure may have been worked to from the student's
-// figures in `pass`, as the screen shows it: its definition first, then its
-// other routes and its slips, in the order the formula names them.
-std::vector<SheetMarker::Candidate> SheetMarker::candidates(const SheetPass& pass, std::size_t figure) const {
-  std::vector<Candidate> found;
-  const NodeId entered = pass.entered[figure];
-  const Link& link = links_[figure];
-  if (entered == kNoNode) {
-    const Figure& shown = pass.figures.figures()[answer_figures_[figure].first];
-    if (shown.shown) found.push_back({shown.value, shown.node, {}});
-    return found;
+// The values each answered figure may have been worked to from the
+// student's figures in `pass`, as the screen shows it: its definition
+// first, then its other routes and its slips, in the order the formula
+// names them.
+void SheetMarker::find_candidates(SheetPass& pass) const {
+  pass.ways.clear();
+  pass.first_way.assign(answer_figures_.size() + 1, 0);
+  for (std::size_t figure = 0; figure < answer_figures_.size(); ++figure) {
+    pass.first_way[figure] = pass.ways.size();
+    const AnswerMark* marked = mark_of(figure);
+    if (marked == nullptr || !marked->shown) continue;
+    const NodeId entered = pass.entered[figure];
+    if (entered == kNoNode) {
+      const Figure& shown = pass.figures.figures()[answer_figures_[figure].first];
+      if (shown.shown) pass.ways.push_back({shown.value, shown.node, {}});
+      continue;
+    }
+    const Link& link = judged_[figure].link;
+    const Node& node = pass.recorder[entered];
+    pass.ways.push_back({static_cast<double>(link.shown(Extended(node.computed))), node.left, {}});
+    for (const Alternative& alternative : pass.recorder.alternatives()) {
+      if (alternative.figure != entered) continue;
+      const auto stored = static_cast<float>(pass.recorder[alternative.value].value);
+      pass.ways.push_back({static_cast<double>(link.shown(Extended(stored))), alternative.value, alternative.slip});
+    }
   }
-  const Node& node = pass.recorder[entered];
-  found.push_back({static_cast<double>(link.shown(Extended(node.computed))), node.left, {}});
-  for (const Alternative& alternative : pass.recorder.alternatives()) {
-    if (alternative.figure != entered) continue;
-    const auto stored = static_cast<float>(pass.recorder[alternative.value].value);
-    found.push_back({static_cast<double>(link.shown(Extended(stored))), alternative.value, alternative.slip});
-  }
-  return found;
+  pass.first_way[answer_figures_.size()] = pass.ways.size();
 }
 
 // The answered figures a value of `pass` is worked from directly: the
-// walk stops at each figure the student gave, and goes through the others
-// to what they are worked from.
-void SheetMarker::upstream(const SheetPass& pass, NodeId from, std::size_t self, std::vector<std::size_t>& found) const {
+// walk stops at each figure the student gave, and goes
+// through the others to what they are worked from.
+void SheetMarker::upstream(const SheetPass& pass, NodeId from, std::size_t self, std::vector<std::size_t>& found) {
   found.clear();
   if (from == kNoNode) return;
-  std::vector<bool> seen(from + 1, false);  // what a node reads was recorded before it
-  std::vector<NodeId> pending = {from};
-  while (!pending.empty()) {
-    const NodeId id = pending.back();
-    pending.pop_back();
-    if (id == kNoNode || id >= seen.size() || seen[id]) continue;
-    seen[id] = true;
+  seen_.assign(from + 1, false);  // what a node reads was recorded before it
+  pending_.assign(1, from);
+  while (!pending_.empty()) {
+    const NodeId id = pending_.back();
+    pending_.pop_back();
+    if (id == kNoNode || id >= seen_.size() || seen_[id]) continue;
+    seen_[id] = true;
     const Node& node = pass.recorder[id];
     const std::size_t answer = id < pass.answer_at.size() ? pass.answer_at[id] : kNone;
     if (node.kind == NodeKind::figure && answer != kNone && answer != self) {
       if (std::find(found.begin(), found.end(), answer) == found.end()) found.push_back(answer);
       continue;
     }
-    pending.push_back(node.left);
-    pending.push_back(node.right);
+    pending_.push_back(node.left);
+    pending_.push_back(node.right);
   }
-  std::sort(found.begin(), found.end());
 }
 
-// Bien without the student's other figures: the program's figure within
-// the tolerance, or the screen's own text of it; or no value to mark by.
-bool SheetMarker::bien_at_once(AnswerMark& marked, const StudentAnswer& answer, double tolerance) {
-  const std::size_t i = marked.figure;
-  const Figure& program = program_figure(i);
-  const double v = program.value;
-  const WrittenFigure student = written_figure(answer.value, answer.unit);
-  if (std::isnan(v)) {
-    marked.mark = Mark::sin_valor;
-    marked.reason = "sin valor: " + why_no_value(program_pass_, program.node);
-    return true;
-  }
-  if (figure_matches(student, v, 0, tolerance)) {
-    marked.mark = Mark::bien;
-    return true;
-  }
+// Bien by its value alone: the program's figure within the tolerance, or
+// the screen's own text of it.
+bool SheetMarker::bien_by_value(const AnswerMark& marked, const WrittenFigure& student) const {
+  const double v = program_figure(marked.figure).value;
+  if (std::isnan(v)) return false;
+  if (figure_matches(student, v, 0, tolerance_)) return true;
   // The screen's own text in any of its units, of two significant digits
   // at least (not the 0.000000 A of a current of a few nanoamperes).
-  const AnswerFigure& figure = answer_figures_[i];
+  const AnswerFigure& figure = answer_figures_[marked.figure];
   std::string text;
-  for (std::size_t unit = 0; unit < figure.scales.size() && std::isfinite(answer.value); ++unit) {
+  for (std::size_t unit = 0; unit < figure.scales.size() && std::isfinite(student.value); ++unit) {
     if (figure.shown_as[unit] == kNotShown) continue;
     const Figure& shown = figures_.figures()[figure.shown_as[unit]];
     text.clear();
     append_fixed(text, shown.value, shown.decimals);
     const ScreenDecimal screen = screen_decimal(text);
     if (screen.read && screen.significant >= 2 && same_number(student.decimal.shifted(figure.scales[unit].power), screen.decimal)) {
-      marked.mark = Mark::bien;
       return true;
     }
   }
-  // What is left of a cancellation is judged against the size of its terms.
-  const Link& link = links_[i];
+  return false;
+}
+
+// Marked by what the program's figure is worked from, without the
+// student's other figures: no value to mark by, or what is left of a
+// cancellation judged against the size of its terms.
+bool SheetMarker::bien_by_its_terms(AnswerMark& marked) {
+  Judged& judged = judged_[marked.figure];
+  const Figure& program = program_figure(marked.figure);
+  const double v = program.value;
+  if (std::isnan(v)) {
+    marked.mark = Mark::sin_valor;
+    marked.reason = "sin valor: " + why_no_value(program_pass_, program.node);
+    return true;
+  }
+  const Link& link = judged.link;
   const double absolute = link.figure != kNoNode
                               ? static_cast<double>(link.shown(Extended(absolute_evaluation(program_pass_, link.figure))))
                               : absolute_evaluation(program_pass_, program.node);
   if (std::isfinite(absolute) && (v == 0 || std::fabs(v) < kCancelled * absolute)) {
-    least_reference_[i] = absolute;
-    if (figure_matches(student, v, absolute, tolerance)) {
+    judged.least_reference = absolute;
+    if (figure_matches(judged.written, v, absolute, tolerance_)) {
       marked.mark = Mark::bien;
       return true;
     }
@@ -290,120 +351,145 @@ bool SheetMarker::bien_at_once(AnswerMark& marked, const StudentAnswer& answer, 
   return false;
 }
 
-void SheetMarker::judge(std::size_t figure, Judging& judging) {
-  if (judging.state[figure] != Judging::State::pending) return;
-  judging.state[figure] = Judging::State::busy;
-  AnswerMark& marked = marks_[mark_index_[figure]];
-  const WrittenFigure& student = judging.written[figure];
-  const double least = least_reference_[figure];
-  const double tolerance = judging.tolerance;
+// How an upstream figure stands for a figure worked from it: whether it
+// carries an error.
+bool SheetMarker::carried(std::size_t upstream_figure, bool via_meant) {
+  const AnswerMark* up = mark_of(upstream_figure);
+  if (up == nullptr || !up->shown) return false;
+  judge(upstream_figure);
+  const Judged& judged = judged_[upstream_figure];
+  if (via_meant && judged.meant && judged.meant_bien) return false;
+  return up->mark == Mark::mal || up->mark == Mark::arrastrado;
+}
+
+void SheetMarker::judge(std::size_t figure) {
+  Judged& judged = judged_[figure];
+  if (judged.state != Judged::State::pending) return;
+  judged.state = Judged::State::busy;
+  AnswerMark& marked = marks_[judged.mark];
+  const WrittenFigure& student = judged.written;
+  const double least = judged.least_reference;
   std::vector<std::size_t> from;
-  // How an upstream figure stands for a figure worked from it.
-  const auto carried = [&](std::size_t u, bool via_meant) {
-    const AnswerMark* up = mark_of(u);
-    if (up == nullptr || !up->shown) return false;
-    judge(u, judging);
-    if (via_meant && judging.meant[u] && judging.meant_bien[u]) return false;
-    return up->mark == Mark::mal || up->mark == Mark::arrastrado;
-  };
-  std::optional<std::pair<std::vector<std::size_t>, bool>> followed;
+  bool followed = false;
   for (const bool via_meant : {false, true}) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (!pass.run) continue;
-    for (const Candidate& candidate : candidates(pass, figure)) {
-      if (!candidate.slip.empty() || !figure_matches(student, candidate.value, least, tolerance)) continue;
-      upstream(pass, candidate.node, figure, from);
+    for (const Candidate& way : pass.candidates(figure)) {
+      if (!way.slip.empty() || !figure_matches(student, way.value, least, tolerance_)) continue;
+      upstream(pass, way.node, figure, from);
       const bool any_carried = std::any_of(from.begin(), from.end(), [&](std::size_t u) { return carried(u, via_meant); });
       if (!any_carried) {
         marked.mark = Mark::bien;
-        judging.state[figure] = Judging::State::done;
+        judged.from.clear();
+        judged.state = Judged::State::done;
         return;
       }
-      if (!followed) followed.emplace(from, via_meant);
+      if (followed) continue;
+      followed = true;
+      judged.from = from;
+      judged.via_meant = via_meant;
     }
   }
-  judging.state[figure] = Judging::State::done;
+  judged.state = Judged::State::done;
   if (followed) {
     marked.mark = Mark::arrastrado;
-    judging.from[figure] = followed->first;
-    judging.via_meant[figure] = followed->second;
     return;
   }
   marked.mark = Mark::mal;
   for (const bool via_meant : {false, true}) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (!pass.run) continue;
-    for (const Candidate& candidate : candidates(pass, figure)) {
-      if (candidate.slip.empty() || !figure_matches(student, candidate.value, least, tolerance)) continue;
-      marked.reason = "fórmula: " + std::string(candidate.slip);
+    for (const Candidate& way : pass.candidates(figure)) {
+      if (way.slip.empty() || !figure_matches(student, way.value, least, tolerance_)) continue;
+      marked.reason = "fórmula: " + std::string(way.slip);
       return;
     }
   }
   const std::span<const UnitScale> scales = answer_figures_[figure].scales;
-  std::optional<Slip> slip = slip_to(student, marked.program, least, tolerance, scales);
-  bool of_program = slip.has_value();
+  std::optional<Slip> slip = slip_to(student, marked.program, least, tolerance_, scales);
+  const bool of_program = slip.has_value();
   for (const bool via_meant : {false, true}) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (slip || !pass.run) continue;
-    for (const Candidate& candidate : candidates(pass, figure)) {
-      if (!candidate.slip.empty()) continue;
-      slip = slip_to(student, candidate.value, least, tolerance, scales);
+    for (const Candidate& way : pass.candidates(figure)) {
+      if (!way.slip.empty()) continue;
+      slip = slip_to(student, way.value, least, tolerance_, scales);
       if (slip) break;
     }
   }
   if (!slip) return;
   marked.reason = std::move(slip->reason);
-  judging.meant[figure] = slip->meant;
-  judging.meant_bien[figure] = of_program;
+  judged.meant = slip->meant;
+  judged.meant_bien = of_program;
+}
+
+// Whether the pass of meant values can change a mark: whether a figure
+// left to judge is worked, by any of its ways, from a figure whose slip of
+// writing was found. (A figure's own slip does not change its ways, which
+// never read it.)
+bool SheetMarker::meaning_matters() {
+  std::vector<std::size_t> read;
+  for (const AnswerMark& marked : marks_) {
+    if (judged_[marked.figure].at_once) continue;
+    for (const Candidate& way : written_.candidates(marked.figure)) {
+      upstream(written_, way.node, marked.figure, read);
+      if (std::any_of(read.begin(), read.end(), [this](std::size_t u) { return judged_[u].meant.has_value(); })) return true;
+    }
+  }
+  return false;
+}
+
+// The mal figures an arrastrado figure comes from, through the arrastrado
+// ones between: per answer figure, whether it is one.
+const std::vector<bool>& SheetMarker::roots_of(std::size_t figure) {
+  Judged& judged = judged_[figure];
+  if (judged.roots_found) return judged.roots;
+  judged.roots_found = true;
+  judged.roots.assign(answer_figures_.size(), false);
+  for (std::size_t u : judged.from) {
+    const AnswerMark* up = mark_of(u);
+    if (up == nullptr || !up->shown) continue;
+    if (judged.via_meant && judged_[u].meant && judged_[u].meant_bien) continue;
+    if (up->mark == Mark::mal) judged.roots[u] = true;
+    if (up->mark != Mark::arrastrado) continue;
+    const std::vector<bool>& further = roots_of(u);
+    for (std::size_t root = 0; root < further.size(); ++root) {
+      if (further[root]) judged.roots[root] = true;
+    }
+  }
+  return judged.roots;
 }
 
 // Each arrastrado figure's reason, "de IB, IC": the mal figures it comes
-// from, through the arrastrado ones between; each mal figure that no other
-// mal figure explains through any route.
-void SheetMarker::find_roots(const Judging& judging) {
-  const std::size_t count = answer_figures_.size();
-  std::vector<std::vector<std::size_t>> roots(count);
-  std::vector<bool> found(count, false);
-  const auto roots_of = [&](auto& self, std::size_t figure) -> const std::vector<std::size_t>& {
-    if (found[figure]) return roots[figure];
-    found[figure] = true;
-    for (std::size_t u : judging.from[figure]) {
-      const AnswerMark* up = mark_of(u);
-      if (up == nullptr || !up->shown) continue;
-      if (judging.via_meant[figure] && judging.meant[u] && judging.meant_bien[u]) continue;
-      if (up->mark == Mark::mal) roots[figure].push_back(u);
-      if (up->mark == Mark::arrastrado) {
-        for (std::size_t r : self(self, u)) roots[figure].push_back(r);
-      }
-    }
-    std::sort(roots[figure].begin(), roots[figure].end());
-    roots[figure].erase(std::unique(roots[figure].begin(), roots[figure].end()), roots[figure].end());
-    return roots[figure];
-  };
+// from; each mal figure that no other mal figure explains through any
+// route.
+void SheetMarker::find_roots() {
   for (AnswerMark& marked : marks_) {
     if (!marked.shown || marked.mark != Mark::arrastrado) continue;
     std::string names;
-    for (std::size_t r : roots_of(roots_of, marked.figure)) {
+    const std::vector<bool>& roots = roots_of(marked.figure);
+    for (std::size_t root = 0; root < roots.size(); ++root) {
+      if (!roots[root]) continue;
       names += names.empty() ? "de " : ", ";
-      names += answer_figures_[r].name;
+      names += answer_figures_[root].name;
     }
     marked.reason = std::move(names);
   }
   // Which figures each is worked from, by every right route, however far.
-  std::vector<std::vector<std::size_t>> reads(count);
   std::vector<std::size_t> direct;
   for (const AnswerMark& marked : marks_) {
     if (!marked.shown || !written_.run) continue;
-    for (const Candidate& candidate : candidates(written_, marked.figure)) {
-      if (!candidate.slip.empty()) continue;
-      upstream(written_, candidate.node, marked.figure, direct);
-      reads[marked.figure].insert(reads[marked.figure].end(), direct.begin(), direct.end());
+    std::vector<std::size_t>& reads = judged_[marked.figure].reads;
+    for (const Candidate& way : written_.candidates(marked.figure)) {
+      if (!way.slip.empty()) continue;
+      upstream(written_, way.node, marked.figure, direct);
+      reads.insert(reads.end(), direct.begin(), direct.end());
     }
   }
   for (AnswerMark& marked : marks_) {
     if (!marked.shown || marked.mark != Mark::mal) continue;
-    std::vector<bool> seen(count, false);
-    std::vector<std::size_t> pending = reads[marked.figure];
+    std::vector<bool> seen(answer_figures_.size(), false);
+    std::vector<std::size_t> pending = judged_[marked.figure].reads;
     bool explained = false;
     while (!pending.empty() && !explained) {
       const std::size_t u = pending.back();
@@ -412,7 +498,8 @@ void SheetMarker::find_roots(const Judging& judging) {
       seen[u] = true;
       const AnswerMark* up = mark_of(u);
       explained = up != nullptr && up->shown && up->mark == Mark::mal;
-      pending.insert(pending.end(), reads[u].begin(), reads[u].end());
+      const std::vector<std::size_t>& further = judged_[u].reads;
+      pending.insert(pending.end(), further.begin(), further.end());
     }
     marked.root = !explained;
   }
@@ -420,68 +507,60 @@ void SheetMarker::find_roots(const Judging& judging) {
 
 const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
                                                  std::span<const std::optional<StudentAnswer>> answers, double tolerance) {
-  marks_.clear();
-  mark_index_.assign(answer_figures_.size(), answer_figures_.size());
-  least_reference_.assign(answer_figures_.size(), 0);
+  tolerance_ = tolerance;
   written_.run = false;
   meant_.run = false;
-  run_program_pass(given);
-  Judging judging;
-  judging.state.assign(answer_figures_.size(), Judging::State::done);
-  judging.written.resize(answer_figures_.size());
-  judging.tolerance = tolerance;
-  judging.meant.assign(answer_figures_.size(), std::nullopt);
-  judging.meant_bien.assign(answer_figures_.size(), false);
-  judging.from.assign(answer_figures_.size(), {});
-  judging.via_meant.assign(answer_figures_.size(), false);
-  bool all_at_once = true;
-  for (std::size_t i = 0; i < answer_figures_.size() && i < answers.size(); ++i) {
-    if (!answers[i]) continue;
-    mark_index_[i] = marks_.size();
-    AnswerMark& marked = marks_.emplace_back();
-    marked.figure = i;
-    marked.student = answers[i]->value;
-    marked.unit = answers[i]->unit;
-    marked.shown = program_figure(i).shown;
+  start_marks(answers);
+  // The pass as the dialogue runs it: most sheets are bien figure by figure.
+  figures_.start_pass();
+  run_pass(formula_, given, figures_);
+  bool all_bien = true;
+  for (AnswerMark& marked : marks_) {
+    const Figure& program = program_figure(marked.figure);
+    marked.shown = program.shown;
     if (!marked.shown) continue;
-    marked.program = static_cast<float>(program_figure(i).value);
+    marked.program = static_cast<float>(program.value);
     marked.carried = marked.program;
-    marked.carried_shown = program_figure(i).value;
-    judging.written[i] = written_figure(answers[i]->value, answers[i]->unit);
-    if (bien_at_once(marked, *answers[i], tolerance)) continue;
-    judging.state[i] = Judging::State::pending;
-    all_at_once = false;
+    marked.carried_shown = program.value;
+    Judged& judged = judged_[marked.figure];
+    judged.written = written_figure(marked.student, marked.unit);
+    if (bien_by_value(marked, judged.written)) {
+      marked.mark = Mark::bien;
+    } else {
+      all_bien = false;
+    }
   }
-  if (all_at_once) return marks_;
-  run_sheet_pass(written_, given, {});
-  const std::vector<Judging::State> first_state = judging.state;
-  for (const AnswerMark& marked : marks_) judge(marked.figure, judging);
+  if (all_bien) return marks_;
+  run_program_pass(given);
+  bool any_pending = false;
+  for (AnswerMark& marked : marks_) {
+    if (!marked.shown || marked.mark == Mark::bien || bien_by_its_terms(marked)) continue;
+    Judged& judged = judged_[marked.figure];
+    judged.at_once = false;
+    judged.state = Judged::State::pending;
+    any_pending = true;
+  }
+  if (!any_pending) return marks_;
+  run_sheet_pass(written_, given, false);
+  for (const AnswerMark& marked : marks_) judge(marked.figure);
   // After a slip of writing, the figures worked from it are judged again,
   // against what the student meant as well.
-  const bool any_meant = std::any_of(judging.meant.begin(), judging.meant.end(), [](const auto& m) { return m.has_value(); });
-  if (any_meant) {
-    const std::vector<std::optional<float>> meant = judging.meant;
-    const std::vector<bool> meant_bien = judging.meant_bien;
-    run_sheet_pass(meant_, given, meant);
-    judging.state = first_state;
-    for (const AnswerMark& marked : marks_) {
-      if (judging.state[marked.figure] == Judging::State::pending) marks_[mark_index_[marked.figure]].reason.clear();
+  if (meaning_matters()) {
+    run_sheet_pass(meant_, given, true);
+    for (AnswerMark& marked : marks_) {
+      Judged& judged = judged_[marked.figure];
+      judged.from.clear();
+      if (judged.at_once) continue;
+      judged.state = Judged::State::pending;
+      marked.reason.clear();
     }
-    judging.from.assign(answer_figures_.size(), {});
-    for (const AnswerMark& marked : marks_) judge(marked.figure, judging);
-    // A figure keeps what it meant from the first judging.
-    for (std::size_t i = 0; i < meant.size(); ++i) {
-      if (meant[i] && !judging.meant[i]) {
-        judging.meant[i] = meant[i];
-        judging.meant_bien[i] = meant_bien[i];
-      }
-    }
+    for (const AnswerMark& marked : marks_) judge(marked.figure);
   }
-  find_roots(judging);
+  find_roots();
   // The working of each figure with the student's own figures.
   for (AnswerMark& marked : marks_) {
     if (!marked.shown) continue;
-    const std::vector<Candidate> worked = candidates(written_, marked.figure);
+    const std::span<const Candidate> worked = written_.candidates(marked.figure);
     const Figure& sheet = written_.figures.figures()[answer_figures_[marked.figure].first];
     marked.sheet_node = sheet.shown ? sheet.node : kNoNode;
     if (!worked.empty()) marked.carried_shown = worked.front().value;

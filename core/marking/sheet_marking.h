@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/marking/marking.h"
@@ -61,11 +60,13 @@ struct SheetSummary {
 // and the marks of the last pass and their counts. Every front end of the
 // sheet (the terminal's -c, the answer tables, the page) marks with one.
 //
-// Each pass runs with a TracingBook for the program's figures; where a
-// figure is not bien at once, again with a SheetBook over the student's
-// figures, so that each figure is also worked from the student's own (v'),
-// by its definition and its other routes, and its common slips; after a
-// slip of writing, once more with the figures the student meant.
+// Each pass runs as the dialogue runs it; where a figure is not bien by its
+// value, again with a TracingBook, for what the program's figures are
+// worked from, and with a SheetBook over the student's figures, so that
+// each figure is also worked from the student's own (v'), by its definition
+// and its other routes, and its common slips; after a slip of writing, once
+// more with the figures the student meant, where a figure left to judge
+// reads one of them.
 class SheetMarker {
  public:
   // Every figure of `formula` declared here, in every scale.
@@ -111,15 +112,6 @@ class SheetMarker {
 
  private:
   struct Link;
-  // A pass over the student's figures: as written, or as meant.
-  struct SheetPass {
-    Recorder recorder;
-    FigureCollector figures;
-    std::vector<SheetValue> sheet;
-    std::vector<NodeId> entered;         // per answer figure: its figure's node here, or kNoNode
-    std::vector<std::size_t> answer_at;  // per node: the answer figure entered there, or none
-    bool run = false;
-  };
   // A value a figure may have been worked to: by its definition, another
   // route, or a common slip (named), from the student's figures.
   struct Candidate {
@@ -127,27 +119,52 @@ class SheetMarker {
     NodeId node;
     std::string_view slip;
   };
-  struct Judging;
+  // A pass over the student's figures: as written, or as meant.
+  struct SheetPass {
+    Recorder recorder;
+    FigureCollector figures;
+    std::vector<SheetValue> sheet;       // sorted by name
+    std::vector<NodeId> sheet_nodes;     // per sheet figure: its node, the last of its name
+    std::vector<NodeId> entered;         // per answer figure: its figure's node here, or kNoNode
+    std::vector<std::size_t> answer_at;  // per node: the answer figure entered there, or none
+    // Per answer figure i, the ways it may have been worked to here:
+    // ways[first_way[i]] up to ways[first_way[i + 1]], its definition first.
+    std::vector<Candidate> ways;
+    std::vector<std::size_t> first_way;
+    bool run = false;
+
+    std::span<const Candidate> candidates(std::size_t figure) const {
+      return std::span(ways).subspan(first_way[figure], first_way[figure + 1] - first_way[figure]);
+    }
+  };
+  // What marking the last pass found of each answer figure.
+  struct Judged;
 
   Link link_of(NodeId shown) const;
   void find_answer_figures(const std::vector<bool>& worked);
+  void start_marks(std::span<const std::optional<StudentAnswer>> answers);
   void run_program_pass(const GivenValues& given);
-  void run_sheet_pass(SheetPass& pass, const GivenValues& given, const std::vector<std::optional<float>>& meant);
-  std::vector<Candidate> candidates(const SheetPass& pass, std::size_t figure) const;
-  void upstream(const SheetPass& pass, NodeId from, std::size_t self, std::vector<std::size_t>& found) const;
-  bool bien_at_once(AnswerMark& marked, const StudentAnswer& answer, double tolerance);
-  void judge(std::size_t figure, Judging& judging);
-  void find_roots(const Judging& judging);
+  void run_sheet_pass(SheetPass& pass, const GivenValues& given, bool as_meant);
+  void find_candidates(SheetPass& pass) const;
+  void upstream(const SheetPass& pass, NodeId from, std::size_t self, std::vector<std::size_t>& found);
+  bool bien_by_value(const AnswerMark& marked, const WrittenFigure& student) const;
+  bool bien_by_its_terms(AnswerMark& marked);
+  bool carried(std::size_t upstream_figure, bool via_meant);
+  void judge(std::size_t figure);
+  bool meaning_matters();
+  const std::vector<bool>& roots_of(std::size_t figure);
+  void find_roots();
 
   const Formula& formula_;
   std::unique_ptr<FigureCollector> own_figures_;  // where the marker declares them itself
   FigureCollector& figures_;
   std::vector<AnswerFigure> answer_figures_;
-  std::vector<std::pair<std::string_view, std::size_t>> by_name_;  // sorted by name
   Recorder program_pass_;
   SheetPass written_, meant_;  // the sheet's figures as written, and as meant after a slip of writing
-  std::vector<Link> links_;  // per answer figure: what its value on the screen is of a stored figure
   std::vector<AnswerMark> marks_;
-  std::vector<std::size_t> mark_index_;  // per answer figure: its place in marks_, or marks_.size()
-  std::vector<double> least_reference_;  // per answer figure: the tolerance's least reference
+  std::vector<Judged> judged_;  // per answer figure
+  double tolerance_ = kDefaultTolerance;
+  // What a walk through a pass's nodes has met, kept for the next walk.
+  std::vector<bool> seen_;
+  std::vector<NodeId> pending_;
 };

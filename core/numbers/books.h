@@ -25,6 +25,7 @@
 // I2M and I3M), and is then written after them.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -58,6 +59,9 @@ struct SheetValue {
   std::string_view name;
   float value;
 };
+// The place of `name` in a sheet sorted by name: the first value whose
+// name is not before it.
+std::size_t sheet_place(std::span<const SheetValue> sheet, std::string_view name);
 
 class TracingBook {
  public:
@@ -113,8 +117,8 @@ class TracingBook {
 
 class SheetBook : public TracingBook {
  public:
-  // The sheet must outlive the pass. A figure not on it keeps the value its
-  // definition gives. Routes and slips are worked out from the sheet's
-  // figures.
+  // The sheet, sorted by name, must outlive the pass. A figure not on it
+  // keeps the value its definition gives. Routes and slips are worked out
+  // from the sheet's figures.
   SheetBook(Recorder& recorder, std::span<const SheetValue> sheet) : TracingBook(recorder, sheet) {}
 };
