@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/marking/marking.h"
 #include "formulas/registry.h"
@@ -35,6 +36,7 @@ void usage_error(CommandLine& command, std::string line);
 void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula);
 void ask_separator(CommandLine& command, const char* separator);
 void ask_tolerance(CommandLine& command, const char* percent);
+void ask_series(CommandLine& command, const char* series);
 
 // Long-only options have keys above every letter.
 constexpr int kTableKey = 256;
@@ -42,6 +44,10 @@ constexpr int kHeaderKey = 257;
 constexpr int kSeparatorKey = 258;
 constexpr int kToleranceKey = 259;
 constexpr int kSummaryKey = 260;
+constexpr int kExercisesKey = 261;
+constexpr int kClassListKey = 262;
+constexpr int kSeedKey = 263;
+constexpr int kSeriesKey = 264;
 
 // Every option, in the order of the help text.
 constexpr OptionRow kOptions[] = {
@@ -57,7 +63,20 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& command, const char* formula) {
        ask_table(command, CommandLine::Action::Header, "--cabecera", formula);
      }},
-    {"separador", kSeparatorKey, required_argument, "S", "separa la cabecera con S: ';' (si falta), ',' o tab",
+    {"ejercicios", kExercisesKey, required_argument, "N", "escribe un ejercicio de la fórmula N por alumno",
+     [](CommandLine& command, const char* formula) {
+       ask_table(command, CommandLine::Action::Exercises, "--ejercicios", formula);
+     }},
+    {"alumnos", kClassListKey, required_argument, "ARCHIVO", "con --ejercicios, la lista de alumnos",
+     [](CommandLine& command, const char* file) { command.class_list = file; }},
+    {"semilla", kSeedKey, required_argument, "S", "con --ejercicios, la semilla del sorteo (1 si falta)",
+     [](CommandLine& command, const char* seed) {
+       command.seed = seed;
+       command.seed_given = true;
+     }},
+    {"serie", kSeriesKey, required_argument, "E", "con --ejercicios, resistencias E12 (si falta) o E24",
+     [](CommandLine& command, const char* series) { ask_series(command, series); }},
+    {"separador", kSeparatorKey, required_argument, "S", "separa las celdas con S: ';' (si falta), ',' o tab",
      [](CommandLine& command, const char* separator) { ask_separator(command, separator); }},
     {"corregir", 'c', no_argument, nullptr, "corrige las cifras de la hoja del alumno",
      [](CommandLine& command, const char*) { command.options.correct = true; }},
@@ -77,6 +96,7 @@ constexpr const char* kUsageLines[] = {
     "autocorreccion --cabecera N [--separador S]",
     "autocorreccion [-p] -c --tabla N [--tolerancia P] [--resumen R] [ARCHIVO]",
     "autocorreccion -c --cabecera N [--separador S]",
+    "autocorreccion --ejercicios N --alumnos ARCHIVO [--semilla S] [--serie E24]",
 };
 
 void usage_error(CommandLine& command, std::string line) {
@@ -84,26 +104,47 @@ void usage_error(CommandLine& command, std::string line) {
   command.error = "autocorreccion: " + std::move(line);
 }
 
-std::string formula_list() {
+// The formulas an action takes: every one a table runs, or those with
+// exercises.
+bool takes(CommandLine::Action action, const Formula& formula) {
+  return action != Action::Exercises || formula.exercise != nullptr;
+}
+
+std::string formula_list(CommandLine::Action action) {
+  std::vector<int> numbers;
+  for (const Formula* formula : formulas()) {
+    if (takes(action, *formula)) numbers.push_back(formula->number());
+  }
   std::string list;
-  const auto all = formulas();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i > 0) list += i + 1 == all.size() ? " y " : ", ";
-    list += std::to_string(all[i]->number());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) list += i + 1 == numbers.size() ? " y " : ", ";
+    list += std::to_string(numbers[i]);
   }
   return list;
 }
 
-// --tabla N and --cabecera N: one of them, once, with a formula a table runs.
+bool is_table_action(CommandLine::Action action) {
+  return action == Action::Table || action == Action::Header || action == Action::Exercises;
+}
+
+// --tabla N, --cabecera N and --ejercicios N: one of them, once, with a
+// formula a table runs.
 void ask_table(CommandLine& command, CommandLine::Action action, const char* option, const char* formula) {
-  if (command.action == CommandLine::Action::Table || command.action == CommandLine::Action::Header) {
-    usage_error(command, "solo se admite una de '--tabla' y '--cabecera', una vez");
+  if (is_table_action(command.action)) {
+    usage_error(command, "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez");
     return;
   }
   const ScannedInt number = scan_int(formula);
-  if (number.length == 0 || number.length != std::strlen(formula) || find_formula(number.value) == nullptr) {
+  const Formula* found =
+      number.length == 0 || number.length != std::strlen(formula) ? nullptr : find_formula(number.value);
+  if (found == nullptr) {
     usage_error(command, std::string("la opción '") + option + "' no conoce la fórmula '" + formula +
-                             "' (las fórmulas son " + formula_list() + ")");
+                             "' (las fórmulas son " + formula_list(action) + ")");
+    return;
+  }
+  if (!takes(action, *found)) {
+    usage_error(command, std::string("la fórmula ") + formula + " no tiene ejercicios (las fórmulas con ejercicios son " +
+                             formula_list(action) + ")");
     return;
   }
   command.action = action;
@@ -140,8 +181,42 @@ void ask_tolerance(CommandLine& command, const char* percent) {
   command.options.tolerance_given = true;
 }
 
+// --serie E: the series the exercises' resistors are drawn from.
+void ask_series(CommandLine& command, const char* series) {
+  const std::string_view name(series);
+  if (name == "E12" || name == "e12") {
+    command.series = ResistorSeries::E12;
+  } else if (name == "E24" || name == "e24") {
+    command.series = ResistorSeries::E24;
+  } else {
+    usage_error(command, std::string("la opción '--serie' no conoce la serie '") + series +
+                             "' (las series son E12 y E24)");
+    return;
+  }
+  command.series_given = true;
+}
+
+// The options of --ejercicios, which asks for its list and takes nothing
+// of the dialogue's: a sheet drawn is written with plain decimals, and
+// always with its figure columns.
+void check_exercises(CommandLine& command) {
+  const bool exercises = command.action == Action::Exercises;
+  const bool its_options = !command.class_list.empty() || command.seed_given || command.series_given;
+  if (!exercises && its_options) {
+    const char* option = !command.class_list.empty() ? "--alumnos" : command.seed_given ? "--semilla" : "--serie";
+    usage_error(command, std::string("la opción '") + option + "' solo vale con '--ejercicios'");
+  } else if (exercises && command.class_list.empty()) {
+    usage_error(command, "la opción '--ejercicios' necesita la lista de alumnos: '--alumnos ARCHIVO'");
+  } else if (exercises && (command.options.prefixes || command.options.correct)) {
+    usage_error(command, std::string("la opción '") + (command.options.prefixes ? "--prefijos" : "--corregir") +
+                             "' no vale con '--ejercicios'");
+  }
+}
+
 // The options that only some actions take.
 void check_combinations(CommandLine& command) {
+  if (command.action == Action::UsageError) return;
+  check_exercises(command);
   if (command.action == Action::UsageError) return;
   if (command.options.tolerance_given && !command.options.correct) {
     usage_error(command, "la opción '--tolerancia' solo vale con '--corregir'");
@@ -150,7 +225,7 @@ void check_combinations(CommandLine& command) {
   } else if (command.options.working && command.action != Action::Run) {
     // A table has no screens to show the working of: asked for, it would
     // be left out without a word.
-    usage_error(command, "la opción '--desarrollo' no vale con '--tabla' ni con '--cabecera'");
+    usage_error(command, "la opción '--desarrollo' no vale con '--tabla', '--cabecera' ni '--ejercicios'");
   }
 }
 
@@ -236,13 +311,12 @@ CommandLine parse_command_line(int argc, char** argv) {
     } else {
       option_error(command, result, argv[optind - 1]);
     }
-    if (command.action != Action::Run && command.action != Action::Table && command.action != Action::Header) {
-      return command;
-    }
+    if (command.action != Action::Run && !is_table_action(command.action)) return command;
   }
   take_operands(command, argc - optind, argv + optind);
-  if (command.separator_given && command.action != Action::Header && command.action != Action::UsageError) {
-    usage_error(command, "la opción '--separador' solo vale con '--cabecera'");
+  if (command.separator_given && command.action != Action::Header && command.action != Action::Exercises &&
+      command.action != Action::UsageError) {
+    usage_error(command, "la opción '--separador' solo vale con '--cabecera' y '--ejercicios'");
   }
   check_combinations(command);
   return command;

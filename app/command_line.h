@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/marking/marking.h"
+#include "core/runtime/exercise.h"
 
 // What the options ask of the dialogue.
 struct Options {
@@ -17,14 +18,22 @@ struct Options {
 
 struct CommandLine {
   // Run: the dialogue. Table: --tabla N [ARCHIVO]. Header: --cabecera N.
-  enum class Action { Run, Table, Header, Help, Version, UsageError };
+  // Exercises: --ejercicios N --alumnos ARCHIVO.
+  enum class Action { Run, Table, Header, Exercises, Help, Version, UsageError };
   Action action = Action::Run;
   Options options;
-  int formula = 0;    // for Table and Header: a formula a table runs
+  int formula = 0;    // for Table, Header and Exercises: a formula a table runs
   std::string file;   // for Table: the CSV to read; empty or "-" for standard input
-  char separator = ';';        // for Header: between its cells (--separador)
+  char separator = ';';        // for Header and Exercises: between its cells (--separador)
   bool separator_given = false;
   std::string summary_file;  // for Table with --corregir: --resumen ARCHIVO, the class's marks per figure
+  // For Exercises: the list of students (--alumnos), the class's seed
+  // (--semilla, any text) and the resistors' series (--serie).
+  std::string class_list;
+  std::string seed = "1";
+  bool seed_given = false;
+  ResistorSeries series = ResistorSeries::E12;
+  bool series_given = false;
   std::string error;  // for UsageError: one line naming the fault
 };
 

@@ -182,9 +182,9 @@ TEST(CommandLine, TheCorrectionOptions) {
       {{"-c", "--tabla", "9", "--tolerancia", "-1"},
        "autocorreccion: la opción '--tolerancia' no admite '-1' (es un porcentaje mayor que 0 y hasta 50)"},
       {{"--tabla", "9", "--tolerancia", "2"}, "autocorreccion: la opción '--tolerancia' solo vale con '--corregir'"},
-      {{"-d", "--tabla", "9"}, "autocorreccion: la opción '--desarrollo' no vale con '--tabla' ni con '--cabecera'"},
+      {{"-d", "--tabla", "9"}, "autocorreccion: la opción '--desarrollo' no vale con '--tabla', '--cabecera' ni '--ejercicios'"},
       {{"--cabecera", "12", "--desarrollo"},
-       "autocorreccion: la opción '--desarrollo' no vale con '--tabla' ni con '--cabecera'"},
+       "autocorreccion: la opción '--desarrollo' no vale con '--tabla', '--cabecera' ni '--ejercicios'"},
       {{"--tabla", "9", "--resumen", "r.csv"},
        "autocorreccion: la opción '--resumen' solo vale con '--tabla' y '--corregir'"},
       {{"-c", "--cabecera", "9", "--resumen", "r.csv"},
@@ -199,12 +199,63 @@ TEST(CommandLine, TheCorrectionOptions) {
   }
 }
 
+// --ejercicios N with its list, seed, series and separator; each of these
+// only with it, and none of the dialogue's options with it.
+TEST(CommandLine, TheExerciseOptions) {
+  const CommandLine plain = parse({"--ejercicios", "36", "--alumnos", "lista.txt"});
+  EXPECT_EQ(plain.action, CommandLine::Action::Exercises);
+  EXPECT_EQ(plain.formula, 36);
+  EXPECT_EQ(plain.class_list, "lista.txt");
+  EXPECT_EQ(plain.seed, "1");
+  EXPECT_EQ(plain.series, ResistorSeries::E12);
+  EXPECT_EQ(plain.separator, ';');
+  const CommandLine given =
+      parse({"--semilla", "curso 2027", "--ejercicios=9", "--serie", "E24", "--alumnos=-", "--separador", ","});
+  EXPECT_EQ(given.action, CommandLine::Action::Exercises);
+  EXPECT_EQ(given.seed, "curso 2027");
+  EXPECT_EQ(given.series, ResistorSeries::E24);
+  EXPECT_EQ(given.class_list, "-");
+  EXPECT_EQ(given.separator, ',');
+  EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--semilla", ""}).seed, "");
+  EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--serie", "e12"}).series, ResistorSeries::E12);
+  const std::string formulas = "(las fórmulas son 9, 12, 36, 71, 108 y 49)";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--ejercicios", "36"}, "la opción '--ejercicios' necesita la lista de alumnos: '--alumnos ARCHIVO'"},
+      {{"--ejercicios", "0", "--alumnos", "l"}, "la opción '--ejercicios' no conoce la fórmula '0' " + formulas},
+      {{"--ejercicios", "12", "--tabla", "12"}, "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez"},
+      {{"--cabecera", "12", "--ejercicios", "12"},
+       "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez"},
+      {{"--alumnos", "l"}, "la opción '--alumnos' solo vale con '--ejercicios'"},
+      {{"--tabla", "12", "--semilla", "3"}, "la opción '--semilla' solo vale con '--ejercicios'"},
+      {{"--cabecera", "12", "--serie", "E24"}, "la opción '--serie' solo vale con '--ejercicios'"},
+      {{"--ejercicios", "12", "--alumnos", "l", "--serie", "E48"},
+       "la opción '--serie' no conoce la serie 'E48' (las series son E12 y E24)"},
+      {{"--ejercicios", "12", "--alumnos", "l", "-p"}, "la opción '--prefijos' no vale con '--ejercicios'"},
+      {{"-c", "--ejercicios", "12", "--alumnos", "l"}, "la opción '--corregir' no vale con '--ejercicios'"},
+      {{"--ejercicios", "12", "--alumnos", "l", "-d"},
+       "la opción '--desarrollo' no vale con '--tabla', '--cabecera' ni '--ejercicios'"},
+      {{"--ejercicios", "12", "--alumnos", "l", "otra.txt"}, "argumento no esperado: 'otra.txt'"},
+      {{"--ejercicios", "12", "--alumnos"}, "la opción '--alumnos' necesita un argumento"},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = run(c.arguments);
+    EXPECT_EQ(got.status, 2) << c.line;
+    EXPECT_EQ(got.output, "") << c.line;
+    EXPECT_EQ(got.errors, "autocorreccion: " + c.line + "\n" + kTryHelp);
+  }
+}
+
 // A program without the answer tables (the page's) reads the same options,
 // and says it has no tables where one is asked for.
 TEST(CommandLine, AProgramWithoutAnswerTables) {
-  for (const char* option : {"--tabla", "--cabecera"}) {
+  for (const char* option : {"--tabla", "--cabecera", "--ejercicios"}) {
     StringHost host("");
-    CommandWords words({option, "12"});
+    CommandWords words = std::string_view(option) == "--ejercicios" ? CommandWords({option, "12", "--alumnos", "-"})
+                                                                      : CommandWords({option, "12"});
     EXPECT_EQ(run_program(parse_command_line(words.argc(), words.argv()), host, kNoAnswerTables), 2);
     EXPECT_EQ(host.output_text(), "");
     EXPECT_EQ(host.errors(), std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición\n");

@@ -27,9 +27,9 @@ std::unique_ptr<ByteSource> Host::open_file(const std::string& path, std::string
   return file;
 }
 
-std::unique_ptr<ByteSink> Host::create_file(const std::string& path, std::string& error) {
+std::unique_ptr<ReplacingSink> Host::create_file(const std::string& path, std::string& error) {
   int code = ENOSYS;
-  std::unique_ptr<ByteSink> file = create_ != nullptr ? create_(path.c_str(), code) : nullptr;
+  std::unique_ptr<ReplacingSink> file = create_ != nullptr ? create_(path.c_str(), code) : nullptr;
   if (file == nullptr) error = error_text(code);
   return file;
 }
@@ -39,14 +39,16 @@ namespace {
 // so does a table that cannot be started.
 constexpr int kUsageStatus = 2;
 
-// Where lines are edited at a terminal, an entry that a prompt cannot take
-// whole is asked for again; elsewhere the dialogue reads as typed, and the
-// host's observer, if any, is told.
+// At a terminal, an entry that a prompt cannot take whole is asked for
+// again, whether lines are edited there or not (TERM=dumb, an unknown TERM,
+// a build without an editor): someone is typing. Elsewhere the dialogue
+// reads as typed, and the host's observer, if any, is told.
 int run_dialogue(const Options& options, Host& host, const AnswerTableModes& tables) {
   LineEditor* const editor = host.line_editor();
   Console console(host.input(), host.output(), host.clear_style(), editor);
   AskAgain ask_again;
-  console.set_entry_observer(editor != nullptr ? &ask_again : host.entry_observer());
+  const bool typed = editor != nullptr || host.input_is_terminal();
+  console.set_entry_observer(typed ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
   if (!options.working && !options.correct) return run_session(console, host.pass_display(printed));
@@ -63,9 +65,10 @@ int run_dialogue(const Options& options, Host& host, const AnswerTableModes& tab
 }
 
 int without_tables(const CommandLine& command, Host& host) {
-  const char* option = command.action == CommandLine::Action::Table    ? "--tabla"
-                       : command.action == CommandLine::Action::Header ? "--cabecera"
-                                                                       : "--corregir";
+  const char* option = command.action == CommandLine::Action::Table       ? "--tabla"
+                       : command.action == CommandLine::Action::Header    ? "--cabecera"
+                       : command.action == CommandLine::Action::Exercises ? "--ejercicios"
+                                                                          : "--corregir";
   host.report_error(std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición");
   return kUsageStatus;
 }
@@ -102,6 +105,9 @@ int run_program(const CommandLine& command, Host& host, const AnswerTableModes& 
       case CommandLine::Action::Table:
         if (tables.answer == nullptr) return without_tables(command, host);
         return tables.answer(command, host);
+      case CommandLine::Action::Exercises:
+        if (tables.exercises == nullptr) return without_tables(command, host);
+        return tables.exercises(command, host);
       case CommandLine::Action::Run:
         break;
     }

@@ -36,9 +36,15 @@ class Host {
   // A file named on the command line, opened for reading; nullptr, with the
   // reason in `error`, when it cannot be.
   std::unique_ptr<ByteSource> open_file(const std::string& path, std::string& error);
-  // A file named on the command line, created or emptied for writing;
-  // nullptr, with the reason in `error`, when it cannot be.
-  std::unique_ptr<ByteSink> create_file(const std::string& path, std::string& error);
+  // A file named on the command line, begun for writing, to replace what is
+  // at its path once committed; nullptr, with the reason in `error`, when it
+  // cannot be.
+  std::unique_ptr<ReplacingSink> create_file(const std::string& path, std::string& error);
+  // Whether `path` names the same file as `other` (the same device and
+  // inode), or as standard input (0) or output (1): false when either is no
+  // file, or the host cannot tell.
+  virtual bool same_file(const std::string& /*path*/, const std::string& /*other*/) { return false; }
+  virtual bool same_file_as_stream(const std::string& /*path*/, int /*stream*/) { return false; }
 
   // How a clear screen is written on this output.
   virtual ClearStyle clear_style() { return ClearStyle::FormFeed; }
@@ -48,8 +54,8 @@ class Host {
   virtual LineEditor* line_editor() { return nullptr; }
   // Whether standard input is a terminal (someone types what it gives).
   virtual bool input_is_terminal() { return false; }
-  // Who is told of an entry a prompt cannot take whole where lines are not
-  // edited (where they are, the prompt is asked again); nullptr for nobody,
+  // Who is told of an entry a prompt cannot take whole where standard input
+  // is no terminal (at one, the prompt is asked again); nullptr for nobody,
   // and the dialogue reads on as typed.
   virtual EntryObserver* entry_observer() { return nullptr; }
   // The screen the dialogue shows its passes on, given the console's own
@@ -75,11 +81,13 @@ struct AnswerTableModes {
   // The dialogue correcting the student's sheet (-c), its screens shown on
   // `shown` (and workings, when -d asks for them, by `working`).
   int (*sheet_dialogue)(const Options& options, Host& host, Console& console, Screen& shown, WorkingScreen* working);
+  // --ejercicios N --alumnos ARCHIVO: the class's sheet; the exit status.
+  int (*exercises)(const CommandLine& command, Host& host) = nullptr;
 };
 // The answer tables (app/answer_table_mode.cpp).
 const AnswerTableModes& answer_tables();
 // None: asking for one is a usage error that says so.
-inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr};
+inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr, nullptr};
 
 // Runs the program on its command line, as parse_command_line reads main's
 // arguments; returns the exit status.

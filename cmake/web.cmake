@@ -111,6 +111,16 @@ target_link_options(page_check PRIVATE -Oz ${WEB_LINK_OPTIONS} -sENVIRONMENT=nod
                     -sEXPORT_NAME=createProgram)
 set_property(TARGET page_check APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page_waits.txt)
 
+# The page's inflater (web/inflate.c): a WebAssembly module of its own, with
+# no imports, which the page's script runs to unpack the program and the
+# drawing before anything else.
+enable_language(C)
+add_executable(page_inflater web/inflate.c)
+set_target_properties(page_inflater PROPERTIES SUFFIX .wasm)
+target_compile_options(page_inflater PRIVATE -O2 -Wall -Wextra -Werror)
+target_link_options(page_inflater PRIVATE -O2 --no-entry -sEXPORTED_FUNCTIONS=_inflate,_stream_end,_crc32
+                    -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sALLOW_MEMORY_GROWTH=1)
+
 # index.html: web/index.html with its style sheet, the WebAssembly and the
 # scripts inline. Emscripten brings Python, which does it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -121,8 +131,8 @@ add_custom_command(
   OUTPUT ${WEB_OUTPUT_DIR}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/inline_page.py ${PROJECT_SOURCE_DIR}/web
           $<TARGET_FILE:autocorreccion_page> $<TARGET_FILE_DIR:autocorreccion_page>/autocorreccion_page.wasm
-          ${WEB_OUTPUT_DIR}/index.html
-  DEPENDS autocorreccion_page ${PAGE_SOURCES}
+          $<TARGET_FILE:page_inflater> ${WEB_OUTPUT_DIR}/index.html
+  DEPENDS autocorreccion_page page_inflater ${PAGE_SOURCES}
   COMMENT "Writing the page, ${WEB_OUTPUT_DIR}/index.html")
 add_custom_target(page ALL DEPENDS ${WEB_OUTPUT_DIR}/index.html)
 

@@ -16,19 +16,24 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(here, '..', 'tests', 'lib'))
 
 import browser  # noqa: E402
+import program_tables  # noqa: E402
 
 PAGE = os.path.join(here, '..', 'build', 'web', 'index.html')
+NATIVE = os.path.join(here, '..', 'build', 'autocorreccion')
 TRANSCRIPTS = os.path.join(here, '..', 'tests', 'transcripts')
 SESSION = '12%0A12%0A1000%0A2000%0A2000%0A'
-# Each formula's worked example, up to the line that ends its first pass.
-FIRST_PASSES = {9: ('f9_worked_examples', 4), 12: ('f12_divider_example', 5), 36: ('f36_worked_example_saturation', 10),
-                49: ('f49_worked_examples', 17), 71: ('f71_worked_examples', 10), 108: ('f108_worked_examples', 8)}
+# Each formula's worked example, drawn at the end of its first pass.
+WORKED_EXAMPLES = {9: 'f9_worked_examples', 12: 'f12_divider_example', 36: 'f36_worked_example_saturation',
+                   49: 'f49_worked_examples', 71: 'f71_worked_examples', 108: 'f108_worked_examples'}
 
 
-def first_pass(name, count):
+def first_pass(name):
+    """The address of the example's lines up to the end of its first pass,
+    and how many they are."""
     with open(os.path.join(TRANSCRIPTS, name + '.in')) as typed:
-        lines = typed.read().split('\n')[:count]
-    return ''.join(urllib.parse.quote(line, safe="-_.!~*'()") + '%0A' for line in lines)
+        lines = typed.read().split('\n')
+    lines = lines[:program_tables.first_pass(NATIVE, lines)]
+    return ''.join(urllib.parse.quote(line, safe="-_.!~*'()") + '%0A' for line in lines), len(lines)
 
 
 def shoot(driver, path, fragment, lines, element=None):
@@ -47,8 +52,8 @@ def main():
     driver = browser.start(width=1280, height=860)
     try:
         shoot(driver, os.path.join(here, 'pagina-escritorio.png'), SESSION, 5)
-        for formula, (name, count) in FIRST_PASSES.items():
-            shoot(driver, os.path.join(here, f'dibujo-{formula}.png'), first_pass(name, count), count, '#dibujo svg')
+        for formula, name in WORKED_EXAMPLES.items():
+            shoot(driver, os.path.join(here, f'dibujo-{formula}.png'), *first_pass(name), '#dibujo svg')
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
                                {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})
         driver.execute_cdp_cmd('Emulation.setEmulatedMedia',

@@ -80,6 +80,31 @@ struct HeatSink {
     values.push_back({{"TD", "C"}, static_cast<double>(TD), 2});
     values.push_back({{"TC", "C"}, static_cast<double>(TCase), 2});
   }
+
+  // The exercise a teacher would set: a power transistor of a data sheet
+  // (TO-220 and TO-3 figures), a mica washer with grease, a lab's ambient,
+  // and a power it cannot take without a heat sink, which one of at most
+  // 1000 cm2 of fin lets it take.
+  static void exercise(ExerciseDraw& draw, Inputs<Quantity>& in, DrawnExercise& /*later*/) {
+    static constexpr float kJunctions[] = {150, 175, 200};
+    static constexpr float kAmbients[] = {25, 30, 35, 40};
+    static constexpr float kJunctionAmbient[] = {35, 40, 50, 62.5f, 70, 80};
+    static constexpr float kSafety[] = {0.5f, 0.6f, 0.7f, 0.8f};
+    static constexpr float kPowers[] = {5, 8, 10, 12, 15, 20, 25, 30};
+    static constexpr float kJunctionCase[] = {0.5f, 1, 1.25f, 1.5f, 2, 3};
+    static constexpr float kCaseSink[] = {0.2f, 0.3f, 0.5f, 1};
+    in.TJmax = draw.one_of(kJunctions);
+    in.TA = draw.one_of(kAmbients);
+    in.RJA = draw.one_of(kJunctionAmbient);
+    in.K = draw.one_of(kSafety);
+    in.P = draw.one_of(kPowers);
+    in.RJC = draw.one_of(kJunctionCase);
+    in.RCD = draw.one_of(kCaseSink);
+  }
+  static bool fits(const Inputs<Quantity>& in, const Results<Quantity>& r, const DrawnExercise& /*later*/) {
+    constexpr float kLargestFin = 1000;
+    return r.PMAX < in.P && r.RDA > 0.0f && r.AREA <= kLargestFin;
+  }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Formula 12: three resistors, the divider R1-R2 alone and then with R3
 // connected in parallel with R2.
+#include <algorithm>
 #include <string_view>
 
 #include "core/runtime/formula.h"
@@ -112,6 +113,21 @@ struct ThreeResistors {
     show_rescaled(screen, "\nPR1M =%f", {"PR1M", "W"}, r.PR1M, watts_m);
     show_rescaled(screen, "\nPR2M =%f", {"PR2M", "W"}, r.PR2M, watts_m);
     show_rescaled(screen, "\nPR3M =%f", {"PR3M", "W"}, r.PR3M, watts_m);
+  }
+
+  // The exercise a teacher would set: a supply as sold and three resistors
+  // of a few kilohms, each within a quarter watt before and after R3 is
+  // connected.
+  static void exercise(ExerciseDraw& draw, Inputs<Quantity>& in, DrawnExercise& /*later*/) {
+    in.V = draw.supply(5, 24);
+    in.R1 = draw.resistor(1000, 47000);
+    in.R2 = draw.resistor(1000, 47000);
+    in.R3 = draw.resistor(1000, 47000);
+  }
+  static bool fits(const Inputs<Quantity>& /*in*/, const Results<Quantity>& r, const DrawnExercise& /*later*/) {
+    constexpr float kRating = 0.25f;
+    const auto powers = {r.PR1, r.PR2, r.PR1M, r.PR2M, r.PR3M};
+    return std::all_of(powers.begin(), powers.end(), [](const Quantity& power) { return power <= kRating; });
   }
 };
 

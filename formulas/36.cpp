@@ -280,6 +280,36 @@ struct TransistorBias {
     values.push_back({{"ICsat", "A"}, static_cast<double>(ICsat)});
     values.push_back({{"VCEactiva", "V"}, kActiveZone});
   }
+
+  // The exercise a teacher would set: supplies as sold (VEE at ground or
+  // below it), resistors of the series and a current gain of the exercises,
+  // a transistor in its active zone with a volt of VCE at least; then one of
+  // the analyses, the saturation at a VCES of a data sheet, its currents
+  // positive, or the small signal with a load RL.
+  static void exercise(ExerciseDraw& draw, Circuit<Quantity>& c, DrawnExercise& later) {
+    static constexpr float kSaturationVoltages[] = {0.1f, 0.2f, 0.3f};
+    c.VBB = draw.supply(3, 12);
+    c.VEE = draw.below(2) == 0 ? Quantity(0) : Quantity(-draw.supply(5, 15));
+    c.VCC = draw.supply(5, 24);
+    c.RB = draw.resistor(10000, 470000);
+    c.RE = draw.resistor(100, 4700);
+    c.RC = draw.resistor(470, 10000);
+    c.B = draw.current_gain(50, 300);
+    later.answer = draw.below(2) == 0 ? kSaturation : kSmallSignal;
+    if (later.answer == kSaturation) {
+      later.values[kVCES] = draw.one_of(kSaturationVoltages);
+    } else {
+      later.values[kRL] = draw.resistor(1000, 100000);
+    }
+  }
+  static bool fits(const Circuit<Quantity>& c, const BiasPoint<Quantity>& bias, const DrawnExercise& later) {
+    constexpr float kLeastVCE = 1;
+    if (!(bias.IB > 0.0f && bias.VCE >= kLeastVCE) || bias.out_of_active_zone) return false;
+    if (later.answer != kSaturation) return true;
+    PlainBook book;
+    const Saturation<Quantity> s = saturate(book, c, later.values[kVCES]);
+    return s.IBS > 0.0f && s.ICS > 0.0f;
+  }
 };
 
 }  // namespace

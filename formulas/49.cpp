@@ -211,6 +211,37 @@ struct TwoStageAmplifier {
     values.push_back({{"IC2sat", "A"}, static_cast<double>(IC2sat)});
     values.push_back({{"VCEactiva", "V"}, kVBE});
   }
+
+  // The exercise a teacher would set: a gain asked of the amplifier, two
+  // supplies as sold, dividers and resistors of the series, current gains of
+  // the exercises, RE2 bypassed or not; both transistors in their active
+  // zone with a volt of VCE at least.
+  static void exercise(ExerciseDraw& draw, AmplifierInputs<Quantity>& in, DrawnExercise& /*later*/) {
+    static constexpr float kOutputs[] = {1, 2, 5, 10};
+    static constexpr float kSignals[] = {0.01f, 0.02f, 0.05f, 0.1f};
+    in.Vo = draw.one_of(kOutputs);
+    in.Vi = draw.one_of(kSignals);
+    in.VCC = draw.supply(9, 15);
+    in.VEE = draw.supply(9, 15);
+    in.R1 = draw.resistor(10000, 100000);
+    in.R2 = draw.resistor(4700, 47000);
+    in.RE1 = draw.resistor(470, 4700);
+    in.RC1 = draw.resistor(1000, 10000);
+    in.B1 = draw.current_gain(50, 300);
+    in.R3 = draw.resistor(10000, 100000);
+    in.R4 = draw.resistor(4700, 47000);
+    in.RC2 = draw.resistor(1000, 10000);
+    in.RE2 = draw.resistor(470, 4700);
+    in.D = draw.below(2);
+    in.B2 = draw.current_gain(50, 300);
+    in.RL = draw.resistor(1000, 100000);
+  }
+  static bool fits(const AmplifierInputs<Quantity>& /*in*/, const AmplifierResults<Quantity>& r,
+                   const DrawnExercise& /*later*/) {
+    constexpr float kLeastVCE = 1;
+    return !r.stage1_out_of_active_zone && !r.stage2_out_of_active_zone && r.IB1 > 0.0f && r.IB2 > 0.0f &&
+           r.VCE1 >= kLeastVCE && r.VCE2 >= kLeastVCE;
+  }
 };
 
 }  // namespace

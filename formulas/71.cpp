@@ -108,6 +108,27 @@ struct BatteryCharger {
     values.push_back({{"VELA", "V"}, static_cast<double>(r.VELA)});
     values.push_back({{"VBE", "V"}, static_cast<double>(VBE)});
   }
+
+  // The exercise a teacher would set: resistors of the series, a supply as
+  // sold, current gains of the exercises, an LED's drop; the charger in the
+  // regime of one of its worked examples: transistor 2 saturated with the
+  // battery and cut off without it, or neither, every current positive and
+  // transistor 1 with 0.7 V across it at least.
+  static void exercise(ExerciseDraw& draw, Inputs<Quantity>& in, DrawnExercise& /*later*/) {
+    static constexpr float kLedDrops[] = {1.8f, 2, 2.2f};
+    in.RE = draw.resistor(47, 1000);
+    in.RB2 = draw.resistor(470, 220000);
+    in.V = draw.supply(6, 24);
+    in.RB1 = draw.resistor(1000, 47000);
+    in.RAJ = draw.resistor(1000, 10000);
+    in.B1 = draw.current_gain(50, 300);
+    in.B2 = draw.current_gain(50, 300);
+    in.VLED = draw.one_of(kLedDrops);
+    in.RC2 = draw.resistor(220, 2200);
+  }
+  static bool fits(const Inputs<Quantity>& in, const Results<Quantity>& r, const DrawnExercise& /*later*/) {
+    return r.saturated == r.cut_off && r.IB1 > 0.0f && r.IB2 > 0.0f && r.IC2MAX > 0.0f && in.V - r.VE1 >= kVBE;
+  }
 };
 
 }  // namespace

@@ -69,6 +69,18 @@ struct Timer {
     show_line(screen, "\nDuty Cicle =%f porciento (segun definicion general)",
               Fig{{"Duty Cicle segun definicion general", "porciento"}, (1 - r.DUTY) * kPercent});
   }
+
+  // The exercise a teacher would set: RA and RB of a few kilohms (the data
+  // sheet asks 1 kilohm at least) and a capacitor of E6, for an astable
+  // between 1 Hz and 100 kHz.
+  static void exercise(ExerciseDraw& draw, Inputs<Quantity>& in, DrawnExercise& /*later*/) {
+    in.RA = draw.resistor(1000, 100000);
+    in.RB = draw.resistor(1000, 100000);
+    in.C = draw.capacitor(1e-9f, 1e-5f);
+  }
+  static bool fits(const Inputs<Quantity>& /*in*/, const Results<Quantity>& r, const DrawnExercise& /*later*/) {
+    return r.F >= 1.0f && r.F <= 100000.0f;
+  }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 std::size_t FdSource::read_some(std::span<char> buffer) {
   for (;;) {
@@ -45,16 +46,79 @@ std::unique_ptr<ByteSource> open_file_descriptor(const char* path, int& error) {
   return std::make_unique<OwnedSource<FdSource, close_descriptor>>(fd);
 }
 
-std::unique_ptr<ByteSink> create_file_descriptor(const char* path, int& error) {
+namespace {
+// What a ReplacingFile needs of the system.
+struct DescriptorFiles {
+  // EINVAL: a descriptor that cannot be synced (a device), which is no fault.
+  static int finish(int fd) {
+    int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+  }
+  static int rename(const char* from, const char* to) { return ::rename(from, to) == 0 ? 0 : errno; }
+  static void remove(const char* path) { ::unlink(path); }
+};
+
+using ReplacingDescriptor = ReplacingFile<FdSink, DescriptorFiles>;
+
+int open_for_writing(const char* path, int flags, mode_t mode) {
   int fd = -1;
   do {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = ::open(path, O_WRONLY | O_CLOEXEC | flags, mode);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// ".NAME.XXXXXX" in the folder of `path`, for mkostemp.
+std::string temporary_beside(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
+}
+
+mode_t umask_now() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+}  // namespace
+
+std::unique_ptr<ReplacingSink> create_file_descriptor(const char* path, int& error) {
+  struct stat target {};
+  const bool exists = ::stat(path, &target) == 0;
+  if (exists && S_ISDIR(target.st_mode)) {
+    error = EISDIR;
+    return nullptr;
+  }
+  if (exists && ::access(path, W_OK) != 0) {
+    error = errno;
+    return nullptr;
+  }
+  if (exists && !S_ISREG(target.st_mode)) {
+    const int fd = open_for_writing(path, O_TRUNC, 0);
+    if (fd < 0) error = errno;
+    return fd < 0 ? nullptr : std::make_unique<ReplacingDescriptor>(fd, std::string(), path);
+  }
+  std::string temporary = temporary_beside(path);
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return nullptr;
   }
-  return std::make_unique<OwnedSink<FdSink, close_descriptor>>(fd);
+  ::fchmod(fd, exists ? target.st_mode & 07777 : 0666 & ~umask_now());
+  return std::make_unique<ReplacingDescriptor>(fd, std::move(temporary), path);
+}
+
+bool same_file(const char* path, const char* other) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(path, &a) == 0 && ::stat(other, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool same_file_as_descriptor(const char* path, int fd) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(path, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void FdSink::write_all(std::string_view bytes) {

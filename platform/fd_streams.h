@@ -31,8 +31,14 @@ class FdSink : public ByteSink {
 
 // A file opened for reading, closed with its source (a FileOpener).
 std::unique_ptr<ByteSource> open_file_descriptor(const char* path, int& error);
-// A file created or emptied for writing, closed with its sink (a FileCreator).
-std::unique_ptr<ByteSink> create_file_descriptor(const char* path, int& error);
+// A file to replace the one at `path` (a FileCreator): a new file beside it,
+// with that one's permissions (or the umask's), renamed over it once
+// written to the disk.
+std::unique_ptr<ReplacingSink> create_file_descriptor(const char* path, int& error);
+// Whether two paths, or a path and a descriptor, are the same file: the same
+// device and inode. False when one of them is no file.
+bool same_file(const char* path, const char* other);
+bool same_file_as_descriptor(const char* path, int fd);
 
 // A terminal that understands ANSI clears gets them; anything else a form feed.
 ClearStyle clear_style_for(int fd);

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 // Standard input and output are sometimes non-blocking (a terminal, a pipe
 // set up so by the parent); a read or write that would block then waits a
@@ -57,14 +59,88 @@ EM_JS(int, node_open, (const char* path), {
   }
 });
 
-// The same for a file created or emptied for writing.
-EM_JS(int, node_create, (const char* path), {
+// A file to replace the one at `path`: a new one beside it, with that one's
+// permissions, its name written to `temporary`; or, for a path that is no
+// regular file (a device), that path opened in place, and `temporary` left
+// empty. The descriptor, or an error's code as node_open gives it.
+EM_JS(int, node_create, (const char* path, char* temporary, int capacity), {
   const fs = require('fs');
+  const paths = require('path');
   const codes = ['ENOENT', 'EACCES', 'EISDIR', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'EMFILE'];
   try {
-    return fs.openSync(UTF8ToString(path), 'w');
+    const target = UTF8ToString(path);
+    let found = null;
+    try {
+      found = fs.statSync(target);
+    } catch (error) {
+      if (error.code !== 'ENOENT') throw error;
+    }
+    if (found && found.isDirectory()) return -3;
+    if (found) fs.accessSync(target, fs.constants.W_OK);
+    stringToUTF8("", temporary, capacity);
+    if (found && !found.isFile()) return fs.openSync(target, 'w');
+    for (let attempt = 0;; ++attempt) {
+      const name = paths.join(paths.dirname(target), '.' + paths.basename(target) + '.' + process.pid + '.' + attempt);
+      try {
+        const fd = fs.openSync(name, 'wx', found ? found.mode & 0o7777 : 0o666);
+        if (found) fs.fchmodSync(fd, found.mode & 0o7777);
+        stringToUTF8(name, temporary, capacity);
+        return fd;
+      } catch (error) {
+        if (error.code !== 'EEXIST' || attempt > 1000) throw error;
+      }
+    }
   } catch (error) {
     return -((codes.indexOf(error.code) + 1) || codes.length + 1);
+  }
+});
+
+// Puts a file's bytes on the disk and closes it; renames one file over
+// another: 0, or the position of the error's code in the list of node_write
+// plus one.
+EM_JS(int, node_finish, (int fd), {
+  const fs = require('fs');
+  const codes = ['EPIPE', 'ENOSPC', 'EBADF', 'EIO', 'EFBIG', 'EDQUOT'];
+  try {
+    try {
+      fs.fsyncSync(fd);
+    } catch (error) {
+      if (error.code !== 'EINVAL') throw error;
+    }
+    fs.closeSync(fd);
+    return 0;
+  } catch (error) {
+    return (codes.indexOf(error.code) + 1) || codes.length + 1;
+  }
+});
+
+EM_JS(int, node_rename, (const char* from, const char* to), {
+  const codes = ['EPIPE', 'ENOSPC', 'EBADF', 'EIO', 'EFBIG', 'EDQUOT'];
+  try {
+    require('fs').renameSync(UTF8ToString(from), UTF8ToString(to));
+    return 0;
+  } catch (error) {
+    return (codes.indexOf(error.code) + 1) || codes.length + 1;
+  }
+});
+
+EM_JS(void, node_remove, (const char* path), {
+  try {
+    require('fs').unlinkSync(UTF8ToString(path));
+  } catch (error) {
+  }
+});
+
+// 1 when a path and another path, or a descriptor (`other` null), are the
+// same file.
+EM_JS(int, node_same_identity, (const char* path, const char* other, int fd), {
+  const fs = require('fs');
+  try {
+    const a = fs.statSync(UTF8ToString(path), {bigint: true});
+    const b = other ? fs.statSync(UTF8ToString(other), {bigint: true}) : fs.fstatSync(fd, {bigint: true});
+    return a.dev === b.dev && a.ino === b.ino ? 1 : 0;
+  } catch (error) {
+    return 0;
   }
 });
 
@@ -111,15 +187,35 @@ std::unique_ptr<ByteSource> open_node_file(const char* path, int& error) {
   return std::make_unique<OwnedSource<NodeSource, node_close>>(fd);
 }
 
-std::unique_ptr<ByteSink> create_node_file(const char* path, int& error) {
+namespace {
+// What a ReplacingFile needs of Node.
+struct NodeFiles {
+  static int finish(int fd) {
+    const int code = node_finish(fd);
+    return code == 0 ? 0 : error_number(code);
+  }
+  static int rename(const char* from, const char* to) {
+    const int code = node_rename(from, to);
+    return code == 0 ? 0 : error_number(code);
+  }
+  static void remove(const char* path) { node_remove(path); }
+};
+}  // namespace
+
+std::unique_ptr<ReplacingSink> create_node_file(const char* path, int& error) {
   static const int numbers[] = {ENOENT, EACCES, EISDIR, ENOTDIR, ELOOP, ENAMETOOLONG, EMFILE};
-  const int fd = node_create(path);
+  std::string temporary(std::strlen(path) + 64, '\0');
+  const int fd = node_create(path, temporary.data(), static_cast<int>(temporary.size()));
   if (fd < 0) {
     error = -fd <= 7 ? numbers[-fd - 1] : EIO;
     return nullptr;
   }
-  return std::make_unique<OwnedSink<NodeSink, node_close>>(fd);
+  temporary.resize(std::strlen(temporary.c_str()));
+  return std::make_unique<ReplacingFile<NodeSink, NodeFiles>>(fd, std::move(temporary), path);
 }
+
+bool node_same_file(const char* path, const char* other) { return node_same_identity(path, other, 0) == 1; }
+bool node_same_file_as_descriptor(const char* path, int fd) { return node_same_identity(path, nullptr, fd) == 1; }
 
 void NodeSink::write_all(std::string_view bytes) {
   const int code = node_write(fd_, bytes.data(), static_cast<int>(bytes.size()));

@@ -33,8 +33,12 @@ class NodeSink : public ByteSink {
 // A file opened for reading through fs.openSync, closed with its source (a
 // FileOpener).
 std::unique_ptr<ByteSource> open_node_file(const char* path, int& error);
-// A file created or emptied for writing, closed with its sink.
-std::unique_ptr<ByteSink> create_node_file(const char* path, int& error);
+// A file to replace the one at `path` (a FileCreator), as the native
+// program's create_file_descriptor makes it.
+std::unique_ptr<ReplacingSink> create_node_file(const char* path, int& error);
+// Whether two paths, or a path and a descriptor, are the same file.
+bool node_same_file(const char* path, const char* other);
+bool node_same_file_as_descriptor(const char* path, int fd);
 
 // As for the native program: a terminal whose TERM is not "dumb" gets ANSI
 // clears, anything else form feeds.

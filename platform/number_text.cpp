@@ -131,11 +131,27 @@ void append_fixed(std::string& out, double v, int decimals) {
   append_big(out, std::signbit(v), magnitude, std::clamp(decimals, 0, kMostDecimals));
 }
 
-void append_int(std::string& out, int v) {
+int fixed_significant_digits(double v, int decimals) {
+  const double magnitude = std::fabs(v);
+  if (!std::isfinite(v) || magnitude >= kIntegerLimit || decimals < 0 || decimals > kMostIntegerDecimals) {
+    std::string text;
+    append_fixed(text, v, decimals);
+    const std::size_t first = text.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    return static_cast<int>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; }));
+  }
+  std::uint64_t scaled = scaled_and_rounded(magnitude, decimals);
+  int count = 0;
+  for (; scaled != 0; scaled /= 10) ++count;
+  return count;
+}
+
+void append_int(std::string& out, std::int64_t v) {
   // The magnitude in unsigned arithmetic, so that the most negative value works.
-  auto magnitude = static_cast<std::uint32_t>(v);
+  auto magnitude = static_cast<std::uint64_t>(v);
   if (v < 0) magnitude = 0u - magnitude;
-  char buffer[16];
+  char buffer[24];
   char* const end = buffer + sizeof buffer;
   char* p = end;
   do {

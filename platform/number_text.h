@@ -12,7 +12,11 @@
 // rounded to nearest, ties to even; no minus sign when every printed digit is
 // zero; "Inf", "-Inf" and "NaN" in place of the whole number.
 void append_fixed(std::string& out, double v, int decimals);
-void append_int(std::string& out, int v);
+// How many significant digits that text shows: those from its first digit
+// that is not zero (0.001100 shows 4, 0.000000 none).
+int fixed_significant_digits(double v, int decimals);
+// "%d" of any integer up to 64 bits.
+void append_int(std::string& out, std::int64_t v);
 
 // One value handed to a conversion: a real for "%f" and its kin, an integer
 // for "%d".
@@ -93,3 +97,7 @@ void append_decimal(std::string& out, bool negative, const DecimalDigits& digits
 // "-Inf" and "NaN" as the fixed-point text writes them.
 void append_shortest(std::string& out, float v);
 void append_shortest(std::string& out, double v);
+// The shortest decimal of v always written plainly, with every zero it takes
+// (0.0000001, 100000000): for a reader of plain decimals alone. Zeros,
+// infinities and NaN as append_shortest writes them.
+void append_plain_shortest(std::string& out, float v);

@@ -67,6 +67,25 @@ TEST(ShortestDecimal, TinyAndHugeValuesTakeAnExponent) {
   EXPECT_EQ(shortest(1e100), "1e+100");
 }
 
+// For a reader of plain decimals alone: the same digits, never an exponent.
+TEST(ShortestDecimal, PlainlyWrittenTakesEveryZero) {
+  const auto plain = [](float v) {
+    std::string out;
+    append_plain_shortest(out, v);
+    return out;
+  };
+  EXPECT_EQ(plain(1e-7f), "0.0000001");
+  EXPECT_EQ(plain(4.7e-9f), "0.0000000047");
+  EXPECT_EQ(plain(1e8f), "100000000");
+  EXPECT_EQ(plain(2.2e7f), "22000000");
+  EXPECT_EQ(plain(4700.0f), "4700");
+  EXPECT_EQ(plain(0.2f), "0.2");
+  EXPECT_EQ(plain(62.5f), "62.5");
+  EXPECT_EQ(plain(-12.0f), "-12");
+  EXPECT_EQ(plain(FLT_MAX), "340282350000000000000000000000000000000");
+  EXPECT_EQ(plain(0.0f), "0");
+}
+
 TEST(ShortestDecimal, InfinitiesAndNaNAsTheScreenWritesThem) {
   EXPECT_EQ(shortest(std::numeric_limits<float>::infinity()), "Inf");
   EXPECT_EQ(shortest(-std::numeric_limits<float>::infinity()), "-Inf");

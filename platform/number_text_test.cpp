@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -152,7 +153,13 @@ TEST(NumberText, AgreesWithTheCLibraryAtEveryDecimalCount) {
     if (!std::isfinite(v)) continue;
     for (int decimals = 0; decimals <= 9; ++decimals) {
       for (double signed_value : {v, -v}) {
-        ASSERT_EQ(fixed(signed_value, decimals), c_library_fixed(signed_value, decimals)) << signed_value << " " << decimals;
+        const std::string text = c_library_fixed(signed_value, decimals);
+        ASSERT_EQ(fixed(signed_value, decimals), text) << signed_value << " " << decimals;
+        // The significant digits it shows, counted from the C library's text.
+        const std::size_t first = text.find_first_of("123456789");
+        const auto digits = first == std::string::npos ? 0 : std::count_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                                                                          [](char c) { return c >= '0' && c <= '9'; });
+        ASSERT_EQ(fixed_significant_digits(signed_value, decimals), digits) << text;
       }
     }
   }
@@ -172,7 +179,11 @@ TEST(NumberText, IntegersCoverTheWholeRange) {
   append_int(out, INT_MAX);
   out += ' ';
   append_int(out, 0);
-  EXPECT_EQ(out, "-2147483648 2147483647 0");
+  out += ' ';
+  append_int(out, INT64_MIN);
+  out += ' ';
+  append_int(out, INT64_MAX);
+  EXPECT_EQ(out, "-2147483648 2147483647 0 -9223372036854775808 9223372036854775807");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lib'))
 
 import browser  # noqa: E402
+import program_tables  # noqa: E402
 import terminal_oracle  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -215,7 +216,8 @@ def check_labels_apart(page, what, phone=False):
 
 
 # Figures whose screen line does not start with their name: the pattern of
-# the line, and which of its groups is the figure.
+# the line, and which of its groups is the figure (each name one of the
+# program's figures: check_screen_patterns).
 CONFIGURATIONS = ('EMISOR COMUN SIN RE', 'EMISOR COMUN CON RE', 'BASE COMUN')
 SCREEN_PATTERNS = {
     'Duty Cicle segun hoja de datos': (r'Duty Cicle =(\S+) porciento \(segun hoja de datos\)', 1),
@@ -239,10 +241,27 @@ def is_worked_example(name):
     return 'worked_example' in name or name in ('f12_divider_example', 'f12_equal_resistors')
 
 
+def check_screen_patterns(native):
+    """Each figure SCREEN_PATTERNS names is one of the program's."""
+    figures = {figure for formula in program_tables.formulas(native) for figure in program_tables.figures(native, formula)}
+    check(set(SCREEN_PATTERNS) <= figures, f'screen patterns of figures the program has not: {set(SCREEN_PATTERNS) - figures}')
+
+
+def check_figures_shown(page, what, formula, shown, picture):
+    """Every figure of the formula that the screen shows is labelled on the
+    picture or listed in the line under it."""
+    labelled = {figure for figure, _ in picture['labels']}
+    for figure in program_tables.figures(page.native, formula):
+        if screen_texts(shown, figure):
+            check(figure in labelled or figure in picture['foot'],
+                  f'{what}: {figure}, on the screen, is neither labelled nor listed under the picture')
+
+
 def check_picture(page, name, shown, pass_number):
     """The picture of the pass whose screen is `shown`: it exists, names its
-    figures, has no coordinate that is not a number and, for a worked
-    example, labels each figure with the screen's own text."""
+    figures, has no coordinate that is not a number, labels every figure
+    the screen shows or lists it under it, and for a worked example labels
+    each with the screen's own text and lacks nothing."""
     picture = page.driver.execute_script(PICTURE)
     what = f'{name}: picture of pass {pass_number}'
     if not check(picture['svg'] and picture['passes'] == pass_number, f'{what}: drawn ({picture})'):
@@ -259,8 +278,9 @@ def check_picture(page, name, shown, pass_number):
             texts = screen_texts(shown, figure)
             check(any(re.search(r'(?<![0-9.])' + re.escape(text) + r'(?![0-9])', label) for text in texts),
                   f'{what}: label {label!r} of {figure} is none of the screen\'s {texts}')
+    if formula:
+        check_figures_shown(page, what, int(formula.group(1)), shown, picture)
     if is_worked_example(name):
-        check(len(picture["labels"]) >= 7, f"{what}: only {len(picture['labels'])} figures labelled")
         check(picture['foot'] == '', f'{what}: a worked example lacks {picture["foot"]!r}')
     return picture
 
@@ -477,6 +497,7 @@ def check_start(page):
     data_at = original.index('id="programa-wasm">') + len('id="programa-wasm">')
     data_end = original.index('</script>', data_at)
     middle = (data_at + data_end) // 2
+    inflater_at = original.index('id="inflador">') + len('id="inflador">') + 40
     last_script = original.rindex('<script>') + len('<script>')
     copies = {
         # Syntax this browser cannot read, as an old browser meets newer
@@ -485,6 +506,7 @@ def check_start(page):
         'a character of the program changed': (
             original[:middle] + ('A' if original[middle] != 'A' else 'B') + original[middle + 1:], damaged),
         'the program cut short': (original[:middle] + original[data_end:], damaged),
+        'the inflater damaged': (original[:inflater_at] + '////' + original[inflater_at + 4:], damaged),
     }
     folder = tempfile.mkdtemp(prefix='autocorreccion-start-')
     try:
@@ -948,10 +970,13 @@ def check_pictures(page):
     # Every worked example's first pass and every extreme pass: no label
     # over another, none out of its room, on a desktop and on a phone.
     phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
-    for name, lines in {**worked_examples(transcripts), **extreme_sessions()}.items():
+    check_screen_patterns(page.native)
+    for name, lines in {**worked_examples(page, transcripts), **extreme_sessions(page)}.items():
         driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
         page.open(encoded(lines))
         check_labels_apart(page, f'pictures: {name} at 1280 px')
+        check_figures_shown(page, f'pictures: {name}', int(lines[0]), oracle(page.native, lines)[0][-1],
+                            driver.execute_script(PICTURE))
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', phone)
         time.sleep(0.05)
         check_labels_apart(page, f'pictures: {name} at 360 px', phone=True)
@@ -961,25 +986,24 @@ def check_pictures(page):
     page.errors('pictures')
 
 
-# The lines up to the end of each worked example's first pass.
-FIRST_PASSES = {'f9_worked_examples': 4, 'f12_divider_example': 5, 'f36_worked_example_saturation': 10,
-                'f36_worked_example_small_signal': 10, 'f49_worked_examples': 17, 'f71_worked_examples': 10,
-                'f108_worked_examples': 8}
+def worked_examples(page, transcripts):
+    """Every worked example typed without options, up to the end of its
+    first pass."""
+    sessions = {}
+    for name in sorted(os.listdir(transcripts)):
+        name = name[:-len('.in')] if name.endswith('.in') else ''
+        if is_worked_example(name) and not os.path.exists(os.path.join(transcripts, name + '.args')):
+            lines = typed_lines(os.path.join(transcripts, name + '.in'))
+            sessions[name] = lines[:program_tables.first_pass(page.native, lines)]
+    return sessions
 
 
-def worked_examples(transcripts):
-    return {name: typed_lines(os.path.join(transcripts, name + '.in'))[:count] for name, count in FIRST_PASSES.items()}
-
-
-# How many values each formula asks for.
-INPUT_COUNTS = {9: 3, 12: 4, 36: 7, 49: 16, 71: 9, 108: 7}
-
-
-def extreme_sessions():
+def extreme_sessions(page):
     """A pass of each formula with every value zero, negative, large and
     negative, 1e30, 1e-30, and a mix; formula 36 with each analysis."""
     sessions = {}
-    for formula, count in INPUT_COUNTS.items():
+    for formula in program_tables.formulas(page.native):
+        count = program_tables.values_asked(page.native, formula)
         for kind, values in (('zeros', ['0'] * count), ('negatives', ['-1'] * count), ('large negatives', ['-1000'] * count),
                              ('1e30', ['1e30'] * count), ('1e-30', ['1e-30'] * count),
                              ('mixed', [('1e30', '-5', '1e-30')[i % 3] for i in range(count)])):
@@ -1064,7 +1088,7 @@ def native_sheet(native, lines):
     mark, reason), the working of the mal ones and the counts."""
     out = subprocess.run([native, '-c'], input=''.join(line + '\n' for line in lines).encode(),
                          capture_output=True, check=True).stdout.decode()
-    asked = out[out.index('Su hoja (Intro deja una cifra sin corregir):'):]
+    asked = out[out.index('Su hoja ('):]
     labels = re.findall(r'\n([^\n=]+) =', asked[:asked.index('\n\n')])
     marks = {}
     for line in re.findall(r'\n([^\n]+; programa [^\n]+)', asked):

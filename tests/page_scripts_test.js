@@ -2,7 +2,7 @@
 // as the page loads it (a classic script, its one name global), and its
 // parts that compute rather than draw checked against cases worked out here
 // or against Node's own libraries.
-// Usage: node page_scripts_test.js WEB_DIR
+// Usage: node page_scripts_test.js WEB_DIR INFLATER_WASM
 'use strict';
 
 const fs = require('fs');
@@ -10,7 +10,7 @@ const path = require('path');
 const vm = require('vm');
 const zlib = require('zlib');
 
-const web = process.argv[2];
+const [web, inflaterWasm] = process.argv.slice(2);
 let failures = 0;
 function check(condition, what) {
   if (!condition) {
@@ -26,7 +26,7 @@ function checkEqual(actual, expected, what) {
 
 // The scripts in one context, in the page's order; the value of `name`.
 function load(names, name, globals = {}) {
-  const context = vm.createContext({ TextEncoder, TextDecoder, URLSearchParams, ...globals });
+  const context = vm.createContext({ TextEncoder, TextDecoder, URLSearchParams, Uint8Array, atob, ...globals });
   for (const file of names) vm.runInContext(fs.readFileSync(path.join(web, file), 'utf8'), context, { filename: file });
   return vm.runInContext(name, context);
 }
@@ -35,7 +35,9 @@ function load(names, name, globals = {}) {
 // the blocks (stored, fixed, dynamic); a damaged member refused, never
 // unpacked into other bytes.
 function checkInflate() {
-  const Inflate = load(['inflate.js'], 'Inflate');
+  // The page's inflater, in its data block as the page carries it.
+  const block = { textContent: `\n${fs.readFileSync(inflaterWasm).toString('base64')}\n` };
+  const Inflate = load(['inflate.js'], 'Inflate', { WebAssembly, document: { getElementById: (id) => (id === 'inflador' ? block : null) } });
   const unpacks = (member) => {
     try {
       return Buffer.from(Inflate.gunzip(new Uint8Array(member)));
@@ -68,6 +70,9 @@ function checkInflate() {
   const crc = Inflate.crc32(new Uint8Array(header)) & 0xffff;
   const flagged = Buffer.concat([header, Buffer.from([crc & 0xff, crc >> 8]), plain.subarray(10)]);
   check(unpacks(flagged)?.equals(text), 'a header with every optional field');
+  // A data block of the page: the member as base64, with the blanks around
+  // it that the page's markup leaves.
+  check(Buffer.from(Inflate.unpack(`\n  ${plain.toString('base64')}\n`)).equals(text), 'a member written as base64');
 
   // CRC-32 of the usual check string.
   checkEqual(Inflate.crc32(new TextEncoder().encode('123456789')), 0xcbf43926, 'CRC-32 of "123456789"');

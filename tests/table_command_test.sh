@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The command line of the answer tables: --cabecera N [--separador S],
+# --ejercicios N --alumnos LIST (and its sheet into --tabla -c),
 # --tabla N [ARCHIVO] from a file, from "-" and from standard input, cells
 # with SI prefixes under -p; status 2 with a message and nothing written for
 # a command line or a file that cannot be used; a write failure reported as
@@ -62,7 +63,7 @@ expect 2 "" "autocorreccion: la opción '--cabecera' no conoce la fórmula '12x'
 expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '' $formulas$try" -- --tabla ''
 expect 2 "" "autocorreccion: la opción '--tabla' necesita un argumento$try" -- --tabla
 expect 2 "" "autocorreccion: la opción '--cabecera' necesita un argumento$try" -- --cabecera
-only="autocorreccion: solo se admite una de '--tabla' y '--cabecera', una vez$try"
+only="autocorreccion: solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez$try"
 expect 2 "" "$only" -- --tabla 12 --cabecera 12
 expect 2 "" "$only" -- --tabla 12 --tabla 9
 expect 2 "" "autocorreccion: argumento no esperado: 'b.csv'$try" -- --tabla 12 a.csv b.csv
@@ -71,8 +72,8 @@ expect 2 "" "autocorreccion: opción desconocida: '--tablas'$try" -- --tablas 12
 expect 2 "" "autocorreccion: opción desconocida: '-x'$try" -- --tabla 12 -xy
 expect 2 "" "autocorreccion: la opción '--separador' no conoce el separador '|' (los separadores son ';', ',' y tab)$try" \
   -- --cabecera 12 --separador '|'
-expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera'$try" -- --tabla 12 --separador ';'
-expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera'$try" -- --separador ';'
+expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera' y '--ejercicios'$try" -- --tabla 12 --separador ';'
+expect 2 "" "autocorreccion: la opción '--separador' solo vale con '--cabecera' y '--ejercicios'$try" -- --separador ';'
 
 # A table that cannot start: status 2, nothing written.
 expect 2 "" "autocorreccion: no se puede abrir $work/nada.csv: no existe el archivo o el directorio" -- --tabla 12 "$work/nada.csv"
@@ -114,7 +115,85 @@ expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/resumen.csv" --tolera
 [ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común,en blanco,no es un número,sin valor,primer error\nVAB,2,0,0,,0,0,0,0\nIT,1,0,1,"escala: en A, no en mA",0,0,0,1')" ] ||
   fail "--resumen: $(cat "$work/resumen.csv")"
 expect 2 "" "autocorreccion: no se puede escribir $work: es un directorio" -- -c --tabla 12 --resumen "$work"
+
+# --resumen never destroys a file: it may not name the sheet read (given,
+# on standard input, or through a link) nor standard output's file, and is
+# refused then with nothing touched; a sheet that cannot be read, or
+# answered, leaves an existing summary as it was; a summary is written
+# beside its path and takes its place once complete, leaving nothing else.
+cp "$work/input" "$work/hojas.csv"
+cp "$work/hojas.csv" "$work/hojas.kept"
+ln -s "$work/hojas.csv" "$work/enlace.csv"
+refused="autocorreccion: la opción '--resumen' no puede escribir en"
+expect 2 "" "$refused $work/hojas.csv: es la planilla que se lee" -- -c --tabla 12 --resumen "$work/hojas.csv" "$work/hojas.csv"
+expect 2 "" "$refused $work/enlace.csv: es la planilla que se lee" -- -c --tabla 12 --resumen "$work/enlace.csv" "$work/hojas.csv"
+"$program" -c --tabla 12 --resumen "$work/hojas.csv" <"$work/hojas.csv" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "$refused $work/hojas.csv: es la planilla que se lee" ] ||
+  fail "--resumen over standard input's sheet: status $status, $(cat "$work/err")"
+expect 2 "" "$refused $work/out: es la salida estándar" -- -c --tabla 12 --resumen "$work/out" "$work/hojas.csv"
+cmp -s "$work/hojas.csv" "$work/hojas.kept" || fail "--resumen touched the sheet it reads"
+printf 'figura,bien\n' >"$work/viejo.csv"
+expect 2 "" "autocorreccion: no se puede abrir $work/hoja.csv: no existe el archivo o el directorio" \
+  -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/hoja.csv"
+expect 2 "" "autocorreccion: $work/short.csv: falta la columna R2"$'\n'"autocorreccion: $work/short.csv: falta la columna R3" \
+  -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/short.csv"
+[ "$(cat "$work/viejo.csv")" = "figura,bien" ] || fail "a table not answered touched the summary: $(cat "$work/viejo.csv")"
+chmod 640 "$work/viejo.csv"
+expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/hojas.csv"
+[ "$(head -1 "$work/viejo.csv")" = "figura,bien,arrastrado,mal,motivo más común,en blanco,no es un número,sin valor,primer error" ] || fail "the summary not replaced: $(cat "$work/viejo.csv")"
+[ "$(stat -c %a "$work/viejo.csv")" = 640 ] || fail "the summary lost its permissions: $(stat -c %a "$work/viejo.csv")"
+leftover=$(find "$work" -name '.*' -newer "$work/hojas.kept")
+[ -z "$leftover" ] || fail "files left beside the summary: $leftover"
+# A summary that cannot be written is told as the summary's; the answer is
+# written in full.
+if [ -w /dev/full ]; then
+  expect 1 "$corrected" "autocorreccion: no se puede escribir /dev/full: no queda espacio en el dispositivo" \
+    -- -c --tabla 12 --resumen /dev/full "$work/hojas.csv"
+fi
 expect 0 "${bom}alumno;V (V);R1 (ohms);R2 (ohms);R3 (ohms);VAB (V);IT (A);PR1 (W);PR2 (W);RP (ohms);VAB2 (V);I1M (A);I2M (A);I3M (A);PR1M (W);PR2M (W);PR3M (W)" "" -- --cabecera 12 -c
+
+# --ejercicios: a list that cannot be read, or that says two things, writes
+# nothing (status 2).
+expect 2 "" "autocorreccion: no se puede abrir $work/nada.txt: no existe el archivo o el directorio" \
+  -- --ejercicios 12 --alumnos "$work/nada.txt"
+expect 2 "" "autocorreccion: no se puede abrir $work: es un directorio" -- --ejercicios 12 --alumnos "$work"
+printf '\n \n' >"$work/vacia.txt"
+expect 2 "" "autocorreccion: $work/vacia.txt: la lista no tiene alumnos" -- --ejercicios 12 --alumnos "$work/vacia.txt"
+printf 'Ana\nBeto\nAna\n' >"$work/input"
+expect 2 "" "autocorreccion: entrada: 'Ana' está en las líneas 1 y 3 (una columna id distingue a dos alumnos del mismo nombre)" \
+  -- --ejercicios 12 --alumnos -
+printf 'alumno;B;Intento;grupo\nAna;1;2;A\n' >"$work/input"
+expect 2 "" "$(printf "autocorreccion: entrada: la columna 'B' de la lista es una de la planilla de la fórmula 36\nautocorreccion: entrada: la columna 'Intento' de la lista es una de la planilla de la fórmula 36")" \
+  -- --ejercicios 36 --alumnos -
+
+# The class sheet, with no figure filled in yet, answered and marked by
+# --tabla -c without a word: every row, each with its figures and no mark.
+printf 'Pérez, Ana\nBeto Gómez\nCarla Núñez\nDaniel Ortiz\nEva Quiroga\n' >"$work/clase.txt"
+for formula in 9 12 36 49 71 108; do
+  "$program" --ejercicios "$formula" --alumnos "$work/clase.txt" >"$work/clase.csv" 2>"$work/err" ||
+    fail "--ejercicios $formula: $(cat "$work/err")"
+  "$program" --tabla "$formula" -c "$work/clase.csv" >"$work/notas.csv" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "--tabla $formula -c on its class sheet: status $status, $(cat "$work/err")"
+  [ "$(wc -l <"$work/notas.csv")" -eq 6 ] || fail "--tabla $formula -c: $(wc -l <"$work/notas.csv") lines"
+  grep -q ';;0;0;0;;' "$work/notas.csv" || fail "--tabla $formula -c: no row without marks"
+done
+
+# A thousand students in under a second (three on Node, which starts
+# slower).
+most_ms=1000
+[[ "$program" == *.js ]] && most_ms=3000
+for i in $(seq 1000); do echo "Alumno número $i"; done >"$work/mil.txt"
+start=$(date +%s%N)
+"$program" --ejercicios 49 --alumnos "$work/mil.txt" >"$work/mil.csv" || fail "a thousand students: status $?"
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$(wc -l <"$work/mil.csv")" -eq 1001 ] || fail "a thousand students: $(wc -l <"$work/mil.csv") lines"
+[ "$elapsed" -lt "$most_ms" ] || fail "a thousand students: $elapsed ms"
+"$program" --ejercicios 12 --alumnos "$work/clase.txt" >/dev/full 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "--ejercicios on a full disk: exit status $status, expected 1"
+grep -q '^autocorreccion: no se puede escribir la salida: ' "$work/err" || fail "--ejercicios on a full disk: $(cat "$work/err")"
 
 [ "$failed" -eq 0 ] && echo "table command line checked"
 exit "$failed"

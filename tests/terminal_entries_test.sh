@@ -2,8 +2,8 @@
 # Entries a prompt cannot take whole, at a real terminal (tmux, 80x25) where
 # lines are edited: a notice that quotes the entry and says why, the same
 # prompt again, nothing of that line taken, the line in the history; at
-# answer prompts too. Under -p the schematic forms are read whole. Without
-# line editing (an unknown TERM) the dialogue reads as on a pipe.
+# answer prompts too. Under -p the schematic forms are read whole. At a
+# terminal without line editing, tests/terminal_plain_test.sh.
 # Usage: terminal_entries_test.sh PROGRAM EDITING (ON when the build has it)
 set -u
 program=$(realpath "$1")
@@ -99,18 +99,6 @@ type_line "4.700"
 wait_for "'4.700' es ambiguo: ¿4.7 o 4700?"
 expect_screen "" " ---------------------------------------------------------" "               CIRCUITO INTEGRADO 555" "" \
   "RA (ohms)=4k7x5" "'4k7x5' no es un número" "RA (ohms)=4.700" "'4.700' es ambiguo: ¿4.7 o 4700?" "RA (ohms)="
-stop_terminal
-
-# An unknown terminal type: no line editing and not a word of the editor's
-# own; the dialogue reads as on a pipe, so "10m" gives 10 and the "m" fails
-# the next prompt.
-start_terminal "TERM=no-such-terminal '$program'"
-wait_for "cero para ayuda"
-type_line 12
-wait_for "V (volts)="
-type_line 10m
-wait_for "R2 (ohms)="
-expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10m" "R1 (ohms) =R2 (ohms)="
 stop_terminal
 
 finish "entries not taken whole are asked again"

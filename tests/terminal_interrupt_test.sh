@@ -83,4 +83,14 @@ stop_terminal
 # Not at a terminal, nothing is said.
 printf 'V;R1;R2;R3\n' | "$program" --tabla 12 2>&1 >/dev/null | grep -q terminal && fail "a pipe is told of Ctrl-D"
 
+# Ctrl-C at the keyboard reaches the whole job: a script that runs the
+# program stops with it, as the shell's convention has it.
+printf '"%s"\necho "la linea siguiente"\n' "$program" >"$work/script.sh"
+start_terminal "TERM=xterm bash '$work/script.sh'"
+wait_for "cero para ayuda"
+keys C-c
+expect_status 130
+screen | grep -q "la linea siguiente" && fail "the script went on after Ctrl-C at the keyboard"
+stop_terminal
+
 finish "Ctrl-C and Ctrl-D as expected"

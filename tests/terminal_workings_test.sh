@@ -27,7 +27,7 @@ expect_text "     = 11686.048000 K"
 expect_text "Ganancias e impedancias"
 type_line 10000
 wait_for "1)Repetir formula"
-expect_text "  Zout_BASE_COMUN = RC"
+expect_text "  Zout_base_comun = RC"
 expect_text "                  = 2000.000000 ohms"
 type_line 2
 wait_for "SALIR DEL PROGRAMA"

@@ -9,45 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/menu.h"
 #include "core/runtime/dialogue.h"
 #include "core/runtime/formula.h"
-#include "core/runtime/pass.h"
-#include "tests/lib/string_host.h"
 #include "tests/lib/string_streams.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/transcript_passes.h"
 
 namespace {
-
-// The values of one pass of the dialogue, kept past it.
-struct KeptPass {
-  const Formula* formula;
-  std::vector<Quantity> values;
-  int answer;
-};
-
-class PassKeeper : public PassObserver {
- public:
-  void pass_done(const Formula& formula, const GivenValues& given) override {
-    passes.push_back({&formula, {given.values.begin(), given.values.end()}, given.answer});
-  }
-  std::vector<KeptPass> passes;
-};
-
-std::vector<KeptPass> passes_of(const Transcript& transcript) {
-  StringSource in(transcript.input);
-  StringSink out;
-  Console console(in, out, ClearStyle::FormFeed);
-  CommandWords words(transcript.arguments);
-  if (parse_command_line(words.argc(), words.argv()).options.prefixes) {
-    console.set_value_syntax(ValueSyntax::Prefixed);
-  }
-  ConsoleScreen screen(console);
-  PassKeeper keeper;
-  run_session(console, {screen, &keeper});
-  return keeper.passes;
-}
 
 // The bytes a pass prints, run by `run(inputs, screen)`.
 template <class Run>

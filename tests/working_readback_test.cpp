@@ -1,53 +1,24 @@
 // Every working of every transcript pass read back: each pass run again with
 // its workings shown, each working checked by the reader of tests/lib (line
 // 2 is line 1 with each name's value, the lines of values evaluated exactly
-// give the figure the screen prints), each verdict's line likewise, and a
-// working for every computed figure the screens show.
+// give the figure the screen prints), each verdict's line likewise, a
+// working for every computed figure the screens show, and one for each
+// figure a working names that no screen shows (an intermediate), before the
+// first working that names it; no line past 80 columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/menu.h"
-#include "core/runtime/dialogue.h"
 #include "core/runtime/formula.h"
-#include "core/runtime/pass.h"
 #include "core/working/working_screen.h"
-#include "tests/lib/string_host.h"
-#include "tests/lib/string_streams.h"
 #include "tests/lib/test_files.h"
+#include "tests/lib/transcript_passes.h"
 #include "tests/lib/working_check.h"
 
 namespace {
-
-struct KeptPass {
-  const Formula* formula;
-  std::vector<Quantity> values;
-  int answer;
-};
-
-class PassKeeper : public PassObserver {
- public:
-  void pass_done(const Formula& formula, const GivenValues& given) override {
-    passes.push_back({&formula, {given.values.begin(), given.values.end()}, given.answer});
-  }
-  std::vector<KeptPass> passes;
-};
-
-std::vector<KeptPass> passes_of(const Transcript& transcript) {
-  StringSource in(transcript.input);
-  StringSink out;
-  Console console(in, out, ClearStyle::FormFeed);
-  CommandWords words(transcript.arguments);
-  if (parse_command_line(words.argc(), words.argv()).options.prefixes) {
-    console.set_value_syntax(ValueSyntax::Prefixed);
-  }
-  ConsoleScreen screen(console);
-  PassKeeper keeper;
-  run_session(console, {screen, &keeper});
-  return keeper.passes;
-}
 
 // Below the working screen: keeps each block of workings it writes, and
 // counts the figures shown whose value is computed (not an input or a
@@ -73,6 +44,8 @@ class BlockKeeper : public Screen {
   std::vector<std::string> blocks;
   std::size_t computed = 0;
   std::size_t verdicts = 0;
+  // The names of the figures and inputs the screens showed, scaled or not.
+  std::set<std::string, std::less<>> shown;
 
  private:
   bool after_heading_ = false;
@@ -80,12 +53,35 @@ class BlockKeeper : public Screen {
     if (line.nodes == nullptr) return;
     for (std::size_t i = 0; i < line.count; ++i) {
       if (line.labels[i].name.empty() || line.nodes[i] == kNoNode) continue;
-      const NodeKind kind = (*recorder)[line.nodes[i]].kind;
+      const Node& node = (*recorder)[line.nodes[i]];
       // A typed value shown in another unit has the scaling as its working.
-      if (kind != NodeKind::input && kind != NodeKind::constant && kind != NodeKind::literal) ++computed;
+      if (node.kind != NodeKind::input && node.kind != NodeKind::constant && node.kind != NodeKind::literal) ++computed;
+      const bool scaled = node.kind == NodeKind::multiply || node.kind == NodeKind::divide;
+      const Node& named = scaled && (*recorder)[node.left].kind != NodeKind::literal ? (*recorder)[node.left]
+                          : scaled                                                  ? (*recorder)[node.right]
+                                                                                    : node;
+      if (!named.name.empty()) shown.emplace(named.name);
     }
   }
 };
+
+// The subject of a working and the names its first line mentions.
+std::string subject_of(const std::string& working) {
+  return working.substr(2, working.find(" = ") - 2);
+}
+std::vector<std::string> names_in(std::string_view line) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t end = i + 1;
+    // A number (1e-09 too) is passed over whole; a word is a name.
+    while (end < line.size() && (letter(line[end]) || digit(line[end]) || (digit(line[i]) && line[end] == '.'))) ++end;
+    if (letter(line[i])) names.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return names;
+}
 
 // The workings of a block, one each: a working starts at a line whose name
 // follows the indent, and its other lines begin with blanks.
@@ -126,21 +122,41 @@ TEST(WorkingReadBack, EveryWorkingOfEveryTranscriptPassGivesItsFigure) {
         }
         return std::nullopt;
       };
+      const auto is_figure = [&recorder](std::string_view name) {
+        return std::any_of(recorder.nodes().begin(), recorder.nodes().end(),
+                           [name](const Node& n) { return n.kind == NodeKind::figure && n.name == name; });
+      };
       std::size_t pass_workings = 0;
       std::size_t pass_verdicts = 0;
+      std::size_t intermediates = 0;
+      std::set<std::string, std::less<>> worked;
       for (const std::string& block : kept.blocks) {
         for (const std::string& working : split(block)) {
+          for (std::size_t at = 0; at < working.size(); at = working.find('\n', at) + 1) {
+            EXPECT_LE(working.find('\n', at) - at, 80u) << transcript.name << "\n" << working;
+          }
+          const std::string first_line = working.substr(0, working.find('\n'));
+          const std::string_view used = is_verdict(working) ? std::string_view(first_line).substr(0, first_line.find(": "))
+                                                            : std::string_view(first_line).substr(first_line.find(" = "));
+          for (const std::string& name : names_in(used)) {
+            if (!is_figure(name)) continue;
+            EXPECT_TRUE(kept.shown.contains(name) || worked.contains(name))
+                << transcript.name << ": " << name << " has no working before\n" << working;
+          }
           if (is_verdict(working)) {
             ++pass_verdicts;
             const std::string_view line = std::string_view(working).substr(2, working.size() - 3);
             EXPECT_EQ(check_verdict(line, names), "") << transcript.name << "\n" << working;
-          } else {
-            ++pass_workings;
-            EXPECT_EQ(check_working(working, names), "") << transcript.name << "\n" << working;
+            continue;
           }
+          ++pass_workings;
+          const std::string subject = subject_of(working);
+          worked.insert(subject);
+          if (is_figure(subject) && !kept.shown.contains(subject)) ++intermediates;
+          EXPECT_EQ(check_working(working, names), "") << transcript.name << "\n" << working;
         }
       }
-      EXPECT_EQ(pass_workings, kept.computed) << transcript.name << ", formula " << pass.formula->number();
+      EXPECT_EQ(pass_workings - intermediates, kept.computed) << transcript.name << ", formula " << pass.formula->number();
       EXPECT_LE(pass_verdicts, kept.verdicts) << transcript.name;
       workings += pass_workings;
       verdicts += pass_verdicts;

@@ -129,21 +129,143 @@ def round_significant(v, digits):
     return -value if v < 0 else value
 
 
-def screen_text(value, decimals, unit):
-    """A figure as the screen prints it: "%f" of its double, then its unit."""
+def round_binary(x, bits):
+    """The value of `bits` significant bits nearest x (ties to even), for the
+    extended (64) and double (53) formats; no subnormals here."""
+    if isinstance(x, float) or x == 0:
+        return x
+    sign = -1 if x < 0 else 1
+    a = abs(x)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    while Fraction(2) ** e > a:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= a:
+        e += 1
+    scaled = a / Fraction(2) ** (e - bits + 1)
+    m = math.floor(scaled)
+    rest = scaled - m
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and m % 2 == 1):
+        m += 1
+    return sign * Fraction(m) * Fraction(2) ** (e - bits + 1)
+
+
+def as_printed(x):
+    """A value formed in extended precision, handed to "%f" as a double."""
+    return round_binary(round_binary(x, 64), 53)
+
+
+def fixed(value, decimals):
+    """"%.Nf" of a double, without a minus sign when every digit is zero."""
     if isinstance(value, float):
-        text = "Inf" if value > 0 else "-Inf"
-    else:
-        text = "%.*f" % (decimals, float(value))
+        return "Inf" if value > 0 else "-Inf"
+    text = "%.*f" % (decimals, Fraction(value))
+    return text[1:] if text.startswith("-") and not text.strip("-0.") else text
+
+
+def significant(text):
+    """The significant digits a fixed-point text shows: 0.001100 shows 4."""
+    return len(text.lstrip("-").replace(".", "").lstrip("0"))
+
+
+def unit_after(text, unit):
     return text + (" " + unit if unit else "")
+
+
+def figure_text(value, decimals, unit, copies):
+    """The working's last line: the screen's text of the figure when it shows
+    four significant digits or more, else that of the first copy on its line
+    that does, else the figure with as many more decimals as give four, up
+    to nine."""
+    text = fixed(value, decimals)
+    if isinstance(value, float) or value == 0 or significant(text) >= 4:
+        return unit_after(text, unit)
+    for copy_unit, copy_value in copies:
+        copy_text = fixed(copy_value, decimals)
+        if significant(copy_text) >= 4:
+            return unit_after(copy_text, copy_unit)
+    while significant(text) < 4 and decimals < 9:
+        decimals += 1
+        text = fixed(value, decimals)
+    assert significant(text) >= 4, "these transcripts need no shortest decimal on a last line"
+    return unit_after(text, unit)
+
+
+def scales(*pairs):
+    """The copies of a line in further scales: each unit with the factor the
+    line multiplies the stored figure by, in extended precision."""
+    return lambda x: [(unit, as_printed(x * Fraction(factor))) for unit, factor in pairs]
+
+
+def rescaled(*units):
+    """Formula 12's copies: the figure rescaled by 1000 and stored again, each
+    step rounded to single precision."""
+    def copies(x):
+        out = []
+        for unit in units:
+            x = to_float32(x * 1000)
+            out.append((unit, x))
+        return out
+    return copies
+
+
+def no_copies(x):
+    return []
+
+
+WIDTH = 80
+
+
+def wrapped(prefix, text):
+    """A line of a working at 80 columns: a longer one is continued under its
+    text, each break before an operator of the fewest parentheses around it
+    that leaves the line within 80 columns, the last such."""
+    lines = []
+    indent = " " * len(prefix)
+    room = WIDTH - len(prefix)
+    depth_before = 0
+    while len(text) > room:
+        depth, candidates = depth_before, []
+        for i, c in enumerate(text):
+            if c == " " and i + 2 < len(text) and text[i + 1] in "+-*/" and text[i + 2] == " ":
+                candidates.append((i, depth))
+            depth += {"(": 1, ")": -1}.get(c, 0)
+        fitting = [(d, -i) for i, d in candidates if i <= room]
+        if fitting:
+            at = -min(fitting)[1]
+        elif candidates:
+            at = candidates[0][0]
+        else:
+            break
+        depth_before += text[:at].count("(") - text[:at].count(")")
+        lines.append(prefix + text[:at])
+        text = text[at + 1:]
+        prefix = indent
+    lines.append(prefix + text)
+    return lines
+
+
+def laid_out(subject, sides):
+    """A working's lines: the subject and its sides, the `=` signs aligned."""
+    out = ""
+    for n, side in enumerate(sides):
+        prefix = "  " + (subject if n == 0 else " " * len(subject)) + " = "
+        out += "\n".join(wrapped(prefix, side)) + "\n"
+    return out
+
+
+def names_in(text):
+    return re.findall(r"[A-Za-z_][A-Za-z0-9_]*", text)
 
 
 # --- a pass: its named values, and the text of each working ------------------
 
 class Pass:
     def __init__(self):
-        self.values = {}   # name -> (value, single precision?)
-        self.pending = []  # this screen's workings
+        self.values = {}       # name -> (value, single precision?)
+        self.definitions = {}  # figure name -> definition
+        self.pending = []      # this screen's workings: (figures it shows, names it uses, its text)
+        self.shown = set()     # the figures the screens have shown so far
+        self.worked = set()    # the figures whose working has been written
 
     def input(self, name, typed):
         self.values[name] = (to_float32(Fraction(Decimal(typed))), True)
@@ -156,8 +278,6 @@ class Pass:
         self.values[name] = (to_float32(value.v), True)
         self.definitions[name] = definition
         return self.values[name][0]
-
-    definitions = None
 
     def value_of(self, name):
         return self.values[name][0]
@@ -174,60 +294,75 @@ class Pass:
             return literal_text(word)
         return re.sub(r"[A-Za-z_][A-Za-z0-9_]*|[0-9.]+", put, text)
 
-    def working(self, subject, name, decimals, unit, scale=None):
-        """The working of figure `name`, shown as `subject`; `scale` is the
-        step the screen scales it by ("/ 1000", "* 100")."""
-        lines = []
-        if name in self.definitions:
-            definition = self.definitions[name]
-            lines.append(definition)
-            if re.search(r"[A-Za-z]", definition.replace("sqrt", "")):
-                lines.append(self.substituted(definition))
+    def definition_sides(self, definition):
+        sides = [definition]
+        if re.search(r"[A-Za-z]", definition.replace("sqrt", "")):
+            sides.append(self.substituted(definition))
+        return sides
+
+    def working(self, name, decimals, unit, scale=None, copies=no_copies):
+        """The working of figure `name` as its screen line shows it; `scale`
+        is the step the screen scales it by ("/ 1000", "* 100"), `copies`
+        the line's other scales of it."""
+        sides = self.definition_sides(self.definitions[name])
         value = self.value_of(name)
         shown = value
         if scale is not None:
             op, factor = scale.split()
             shown = value * Fraction(factor) if op == "*" else value / Fraction(factor)
-            lines.append(shortest(value) + " " + scale)
-        lines.append(screen_text(shown if isinstance(shown, float) else Fraction(float(shown)), decimals, unit))
-        word = re.sub(r"[^A-Za-z0-9_]", "_", subject)
-        out = "  " + word + " = " + lines[0] + "\n"
-        for line in lines[1:]:
-            out += "  " + " " * len(word) + " = " + line + "\n"
-        self.pending.append(out)
+            sides.append(shortest(value) + " " + scale)
+        printed = shown if isinstance(shown, float) else as_printed(shown)
+        sides.append(figure_text(printed, decimals, unit, [] if isinstance(value, float) else copies(value)))
+        self.pending.append(([name], self.definitions[name], laid_out(name, sides)))
 
     def expression(self, subject, definition, decimals, unit):
         """A value formed for printing and shown as a figure of its own."""
         value = eval_definition(definition, self)
-        word = re.sub(r"[^A-Za-z0-9_]", "_", subject)
-        shown = value.v if isinstance(value.v, float) else Fraction(float(value.v))
-        lines = [definition, self.substituted(definition), screen_text(shown, decimals, unit)]
-        out = "  " + word + " = " + lines[0] + "\n"
-        for line in lines[1:]:
-            out += "  " + " " * len(word) + " = " + line + "\n"
-        self.pending.append(out)
+        shown = value.v if isinstance(value.v, float) else as_printed(value.v)
+        sides = self.definition_sides(definition) + [figure_text(shown, decimals, unit, [])]
+        self.pending.append(([], definition, laid_out(subject, sides)))
 
-    def scaled_input(self, subject, name, scale, decimals, unit):
+    def scaled_input(self, name, scale, decimals, unit):
         """A typed value the screen shows scaled: the step, and its text."""
         op, factor = scale.split()
         value = self.value_of(name)
         shown = value * Fraction(factor) if op == "*" else value / Fraction(factor)
-        word = re.sub(r"[^A-Za-z0-9_]", "_", subject)
-        self.pending.append("  %s = %s %s\n  %s = %s\n" % (word, shortest(value), scale, " " * len(word),
-                                                        screen_text(Fraction(float(shown)), decimals, unit)))
+        sides = [shortest(value) + " " + scale, figure_text(as_printed(shown), decimals, unit, [])]
+        self.pending.append(([], "", laid_out(name, sides)))
 
-    def verdict(self, comparison, left_width_double=False):
+    def verdict(self, comparison):
         left, op, right = comparison.split()
         lv, rv = eval_definition(left, self), eval_definition(right, self)
         holds = lv < rv if op == "<" else lv > rv
-        self.pending.append("  %s: %s, %s\n" % (comparison, self.substituted(comparison),
-                                                 "verdadero" if holds else "falso"))
+        self.pending.append(([], comparison, "  %s: %s, %s\n" % (comparison, self.substituted(comparison),
+                                                                   "verdadero" if holds else "falso")))
         return holds
 
+    def intermediate(self, name):
+        """A figure no screen shows that a working names: its own working,
+        ending with its stored value."""
+        sides = self.definition_sides(self.definitions[name]) + [shortest(self.value_of(name))]
+        return self.before(self.definitions[name]) + laid_out(name, sides)
+
+    def before(self, definition):
+        """The workings of the figures a definition names that no screen has
+        shown and none has worked yet, in the order it names them."""
+        out = ""
+        for word in names_in(definition):
+            if word in self.definitions and word not in self.shown and word not in self.worked:
+                self.worked.add(word)
+                out += self.intermediate(word)
+        return out
+
     def block(self):
-        text = HEADING + "".join(self.pending) if self.pending else ""
+        for figures, _, _ in self.pending:
+            self.shown.update(figures)
+        text = ""
+        for figures, uses, working in self.pending:
+            text += self.before(uses) + working
+            self.worked.update(figures)
         self.pending = []
-        return text
+        return HEADING + text if text else ""
 
 
 # Literals a definition writes, at the width the program writes them.
@@ -254,12 +389,18 @@ def eval_definition(definition, p):
 
 
 def new_pass():
-    p = Pass()
-    p.definitions = {}
-    return p
+    return Pass()
 
 
 F32_07 = to_float32(Fraction(Decimal("0.7")))
+SECONDS = scales(("ms", 1000), ("us", 1000000))
+HERTZ = scales(("KHz", 0.001), ("MHz", 0.000001))
+AMPS = scales(("mA", 1000), ("uA", 1000000))
+VOLTS = scales(("mV", 1000), ("uV", 1000000))
+WATTS = scales(("mW", 1000), ("uW", 1000000))
+MILLIAMPS = scales(("mA", 1000))
+MILLIVOLTS = scales(("mV", 1000))
+MILLIWATTS = scales(("mW", 1000))
 
 
 # --- the formulas: each figure's definition, in the order of its screens ------
@@ -275,11 +416,11 @@ def formula9(v):
     p.figure("F", "1.44 / ((2 * RB + RA) * C)")
     p.figure("DUTY", "RB / (2 * RB + RA)")
     for name in ["TMON", "TH", "TL", "TT"]:
-        p.working(name, name, 6, "s")
-    p.working("F", "F", 6, "Hz")
-    p.working("Duty Cicle segun hoja de datos", "DUTY", 6, "porciento", "* 100")
+        p.working(name, 6, "s", copies=SECONDS)
+    p.working("F", 6, "Hz", copies=HERTZ)
+    p.working("DUTY", 6, "porciento", "* 100")
     LITERALS["100"] = (Fraction(100), True)
-    p.expression("Duty Cicle segun definicion general", "(1 - DUTY) * 100", 6, "porciento")
+    p.expression("Duty_general", "(1 - DUTY) * 100", 6, "porciento")
     return [p.block()]
 
 
@@ -287,16 +428,18 @@ def formula12(v):
     p = new_pass()
     for name, typed in zip(["V", "R1", "R2", "R3"], v):
         p.input(name, typed)
-    defs = [("VAB", "V * R2 / (R1 + R2)", "V"), ("IT", "VAB / R2", "A"),
-            ("PR1", "(V - VAB) * (V - VAB) / R1", "W"), ("PR2", "VAB * VAB / R2", "W"),
-            ("RP", "1 / (1 / R2 + 1 / R3)", "ohms"), ("VAB2", "V * RP / (R1 + RP)", "V"),
-            ("I1M", "V / (R1 + RP)", "A"), ("I2M", "VAB2 / R2", "A"), ("I3M", "VAB2 / R3", "A"),
-            ("PR1M", "(V - VAB2) * (V - VAB2) / R1", "W"), ("PR2M", "VAB2 * VAB2 / R2", "W"),
-            ("PR3M", "VAB2 * VAB2 / R3", "W")]
-    for name, definition, _ in defs:
+    amps, watts = rescaled("mA", "uA"), rescaled("mW", "uW")
+    defs = [("VAB", "V * R2 / (R1 + R2)", "V", no_copies), ("IT", "VAB / R2", "A", amps),
+            ("PR1", "(V - VAB) * (V - VAB) / R1", "W", watts), ("PR2", "VAB * VAB / R2", "W", watts),
+            ("RP", "1 / (1 / R2 + 1 / R3)", "ohms", no_copies),
+            ("VAB2", "V * RP / (R1 + RP)", "V", rescaled("mV", "uV")),
+            ("I1M", "V / (R1 + RP)", "A", amps), ("I2M", "VAB2 / R2", "A", amps), ("I3M", "VAB2 / R3", "A", amps),
+            ("PR1M", "(V - VAB2) * (V - VAB2) / R1", "W", watts), ("PR2M", "VAB2 * VAB2 / R2", "W", watts),
+            ("PR3M", "VAB2 * VAB2 / R3", "W", watts)]
+    for name, definition, _, _ in defs:
         p.figure(name, definition)
-    for name, _, unit in defs:
-        p.working(name, name, 6, unit)
+    for name, _, unit, copies in defs:
+        p.working(name, 6, unit, copies=copies)
     return [p.block()]
 
 
@@ -308,20 +451,21 @@ def formula36(v):
         p.input(name, typed)
     answer, later = int(v[7]), v[8]
     p.constant("VBE", F32_07, True)
-    bias = [("IB", "(VBB - VEE - VBE) / ((1 + B) * RE + RB)", "A"), ("IC", "B * IB", "A"),
-            ("IE", "IC + IB", "A"), ("VCE", "-IE * RE - VEE + VCC - RC * IC", "V"),
-            ("PRB", "RB * IB * IB", "W"), ("PRC", "RC * IC * IC", "W"), ("PRE", "RE * IE * IE", "W"),
-            ("PT", "VCE * IC", "W")]
+    bias = [("IB", "(VBB - VEE - VBE) / ((1 + B) * RE + RB)", AMPS), ("IC", "B * IB", AMPS),
+            ("IE", "IC + IB", AMPS), ("VCE", "-IE * RE - VEE + VCC - RC * IC", VOLTS),
+            ("PRB", "RB * IB * IB", WATTS), ("PRC", "RC * IC * IC", WATTS), ("PRE", "RE * IE * IE", WATTS),
+            ("PT", "VCE * IC", WATTS)]
     for name, definition, _ in bias:
         p.figure(name, definition)
-    units = dict((n, u) for n, _, u in bias)
+    copies = dict((n, c) for n, _, c in bias)
+    unit = {"IB": "A", "IC": "A", "IE": "A", "VCE": "V"}
     for name in ["IB", "IC", "IE", "VCE"]:
-        p.working(name, name, 6, units[name])
+        p.working(name, 6, unit[name], copies=copies[name])
     LITERALS["0.7"] = (Fraction(0.7), False)
     p.verdict("VCE < 0.7")
     del LITERALS["0.7"]
     for name in ["PRC", "PRE", "PRB", "PT"]:
-        p.working(name, name, 6, units[name])
+        p.working(name, 6, "W", copies=copies[name])
     blocks = [p.block()]
     LITERALS["1000"] = (Fraction(1000), True)
     if answer == 1:
@@ -330,9 +474,9 @@ def formula36(v):
         p.figure("ICS", "(VCC - VCES - VEE - IES * RE) / RC")
         p.figure("IBS", "IES - ICS")
         p.figure("PRCS", "RC * ICS * ICS")
-        p.scaled_input("RB", "RB", "/ 1000", 6, "K")
-        for name, unit in [("IBS", "A"), ("ICS", "A"), ("IES", "A"), ("PRCS", "W")]:
-            p.working(name, name, 6, unit)
+        p.scaled_input("RB", "/ 1000", 6, "K")
+        for name, unit, scaled in [("IBS", "A", AMPS), ("ICS", "A", AMPS), ("IES", "A", AMPS), ("PRCS", "W", WATTS)]:
+            p.working(name, 6, unit, copies=scaled)
         blocks.append(p.block())
     if answer == 2:
         LITERALS["0.025"] = (to_float32(Fraction(Decimal("0.025"))), True)
@@ -342,31 +486,31 @@ def formula36(v):
         p.figure("ro", "1 / (gm * 0.0001)")
         p.figure("ru", "B * ro")
         p.figure("rd", "1 / gm")
-        p.scaled_input("RB", "RB", "/ 1000", 6, "K")
-        p.working("IC", "IC", 6, "mA", "* 1000")
-        p.working("VCE", "VCE", 6, "V")
-        p.working("gm", "gm", 6, "A/V")
-        p.working("rpi", "rpi", 6, "ohms")
-        p.working("ro", "ro", 6, "K", "/ 1000")
-        p.working("rd", "rd", 6, "ohms")
-        p.working("ru", "ru", 6, "K", "/ 1000")
+        p.scaled_input("RB", "/ 1000", 6, "K")
+        p.working("IC", 6, "mA", "* 1000")
+        p.working("VCE", 6, "V")
+        p.working("gm", 6, "A/V")
+        p.working("rpi", 6, "ohms")
+        p.working("ro", 6, "K", "/ 1000")
+        p.working("rd", 6, "ohms")
+        p.working("ru", 6, "K", "/ 1000")
         blocks.append(p.block())
         p.input("RL", later)
         configurations = [
-            ("AV_sin_RE", "AV EMISOR COMUN SIN RE", "-gm * (1 / (1 / ro + 1 / RC + 1 / RL))", ""),
-            ("Zin_sin_RE", "Zin EMISOR COMUN SIN RE", "rpi * RB / (rpi + RB)", "ohms"),
-            ("Zout_sin_RE", "Zout EMISOR COMUN SIN RE", "ro * RC / (ro + RC)", "ohms"),
-            ("AV_con_RE", "AV EMISOR COMUN CON RE", "-(RC * RL / RE) / (RC + RL)", ""),
-            ("Zin_con_RE", "Zin EMISOR COMUN CON RE", "(B * RE + rpi) * RB / (RB + rpi + B * RE)", "ohms"),
-            ("Zout_con_RE", "Zout EMISOR COMUN CON RE", "RC", "ohms"),
-            ("AV_base_comun", "AV BASE COMUN", "gm * RC * RL / (RC + RL)", ""),
-            ("Zin_base_comun", "Zin BASE COMUN", "1 / (1 / rd + 1 / RE + 1 / rpi)", "ohms"),
-            ("Zout_base_comun", "Zout BASE COMUN", "RC", "ohms"),
+            ("AV_sin_RE", "-gm * (1 / (1 / ro + 1 / RC + 1 / RL))", ""),
+            ("Zin_sin_RE", "rpi * RB / (rpi + RB)", "ohms"),
+            ("Zout_sin_RE", "ro * RC / (ro + RC)", "ohms"),
+            ("AV_con_RE", "-(RC * RL / RE) / (RC + RL)", ""),
+            ("Zin_con_RE", "(B * RE + rpi) * RB / (RB + rpi + B * RE)", "ohms"),
+            ("Zout_con_RE", "RC", "ohms"),
+            ("AV_base_comun", "gm * RC * RL / (RC + RL)", ""),
+            ("Zin_base_comun", "1 / (1 / rd + 1 / RE + 1 / rpi)", "ohms"),
+            ("Zout_base_comun", "RC", "ohms"),
         ]
-        for name, _, definition, _ in configurations:
+        for name, definition, _ in configurations:
             p.figure(name, definition)
-        for name, label, _, unit in configurations:
-            p.working(label, name, 6, unit)
+        for name, _, unit in configurations:
+            p.working(name, 6, unit)
         blocks.append(p.block())
         del LITERALS["0.025"], LITERALS["0.0001"]
     del LITERALS["1000"]
@@ -402,26 +546,26 @@ def formula49(v):
     else:
         p.figure("AV2", "-(1 - D) * gm2 * Zc2 - D * RCL2 / RE2")
     p.figure("AVT", "AV1 * AV2")
-    p.working("AVnec", "AVnec", 6, "")
+    p.working("AVnec", 6, "")
     for stage in "12":
-        p.working("VB" + stage, "VB" + stage, 6, "V")
-        p.working("RB" + stage, "RB" + stage, 6, "K", "/ 1000")
-        for name, unit in [("IB", "A"), ("IC", "A"), ("IE", "A"), ("VCE", "V")]:
-            p.working(name + stage, name + stage, 6, unit)
+        p.working("VB" + stage, 6, "V")
+        p.working("RB" + stage, 6, "K", "/ 1000")
+        for name, unit, copies in [("IB", "A", AMPS), ("IC", "A", AMPS), ("IE", "A", AMPS), ("VCE", "V", VOLTS)]:
+            p.working(name + stage, 6, unit, copies=copies)
         p.verdict("VCE%s < VBE" % stage)
-        p.working("gm" + stage, "gm" + stage, 6, "A/V")
+        p.working("gm" + stage, 6, "A/V")
         if stage == "1":
-            p.working("rpi1", "rpi1", 6, "ohms")
-            p.working("ro1", "ro1", 6, "K", "/ 1000")
-            p.working("rd1", "rd1", 6, "ohms")
-            p.working("Zi1", "Zi1", 6, "ohms")
+            p.working("rpi1", 6, "ohms")
+            p.working("ro1", 6, "K", "/ 1000")
+            p.working("rd1", 6, "ohms")
+            p.working("Zi1", 6, "ohms")
         else:
-            p.working("rpi2", "rpi2", 6, "ohms")
-            p.working("ro2", "ro2", 6, "K", "/ 1000")
-            p.working("Zi2", "Zi2", 6, "ohms")
-            p.working("Zo2", "Zo2", 6, "")
+            p.working("rpi2", 6, "ohms")
+            p.working("ro2", 6, "K", "/ 1000")
+            p.working("Zi2", 6, "ohms")
+            p.working("Zo2", 6, "")
     for name in ["AV1", "AV2", "AVT"]:
-        p.working(name, name, 6, "")
+        p.working(name, 6, "")
     del LITERALS["0.025"], LITERALS["0.0001"]
     return [p.block()]
 
@@ -441,16 +585,16 @@ def formula71(v):
             ("VELA", "(V - VBE - VTH) / (RB1 + RAJ + RTH) * RTH + VTH")]
     for name, definition in defs:
         p.figure(name, definition)
-    p.working("IB1", "IB1", 6, "A")
-    p.working("IC1", "IC1", 6, "A")
+    p.working("IB1", 6, "A", copies=MILLIAMPS)
+    p.working("IC1", 6, "A", copies=MILLIAMPS)
     p.expression("VCE1", "V - VE1", 6, "V")
     for name in ["IE1", "VE1", "IB2", "IC2", "IC2MAX"]:
-        p.working(name, name, 6, "V" if name == "VE1" else "A")
+        p.working(name, 6, "V" if name == "VE1" else "A", copies=MILLIVOLTS if name == "VE1" else MILLIAMPS)
     p.verdict("IC2 > IC2MAX")
     for name in ["PRB1", "PRAJ", "PRE", "PRB2", "PRC2", "PTBJ1"]:
-        p.working(name, name, 6, "W")
+        p.working(name, 6, "W", copies=MILLIWATTS)
     if p.value_of("VELA") < F32_07:
-        p.working("VELA", "VELA", 6, "V")
+        p.working("VELA", 6, "V")
     p.verdict("VELA < VBE")
     return [p.block()]
 
@@ -464,12 +608,12 @@ def formula108(v):
             ("AREA", "1 / (RDA * 0.0025)"), ("LADO", "sqrt(AREA)"), ("TC", "(RDA + RCD) * P")]
     for name, definition in defs:
         p.figure(name, definition)
-    p.working("PMAX", "PMAX", 3, "W")
-    p.working("TJ deseada", "TJ", 2, "C")
-    p.working("RDA", "RDA", 2, "W")
-    p.working("Rectangular", "AREA", 3, "cm2")
-    p.working("Lado Aleta cuadrada", "LADO", 3, "cm")
-    p.working("Temp Carcaza", "TC", 2, "C")
+    p.working("PMAX", 3, "W")
+    p.working("TJ", 2, "C")
+    p.working("RDA", 2, "W")
+    p.working("AREA", 3, "cm2")
+    p.working("LADO", 3, "cm")
+    p.working("TC", 2, "C")
     del LITERALS["0.0025"]
     return [p.block()]
 

@@ -2,12 +2,14 @@
 """Writes the page as one file: web/index.html with the tags that name its
 style sheet, the program's WebAssembly and its scripts replaced by their
 contents (the WebAssembly compressed with gzip -9, as base64 in a data block,
-which the page unpacks and compiles itself), so that the page needs no other
-file. The scripts and
+which the page unpacks with its inflater, itself WebAssembly as base64 in a
+data block of its own, and compiles itself; a script named in a data block
+of type application/gzip likewise packed, for the page to unpack and run
+when it needs it), so that the page needs no other file. The scripts and
 the style sheet go in without their comment lines, blank lines and
 indentation, which only their readers need. Fails when the page would pass
 256 KiB.
-Usage: inline_page.py WEB_DIR PROGRAM_JS PROGRAM_WASM OUTPUT"""
+Usage: inline_page.py WEB_DIR PROGRAM_JS PROGRAM_WASM INFLATER_WASM OUTPUT"""
 
 import base64
 import gzip
@@ -46,21 +48,33 @@ def compact_style(text):
     return '\n'.join(line.strip() for line in text.split('\n') if line.strip()) + '\n'
 
 
+def packed(data):
+    """gzip -9 as base64; no time in the header, so that the same input
+    makes the same page."""
+    return base64.b64encode(gzip.compress(data, compresslevel=9, mtime=0)).decode('ascii')
+
+
 def main():
-    web, program_js, program_wasm, output = sys.argv[1:5]
+    web, program_js, program_wasm, inflater_wasm, output = sys.argv[1:6]
 
     def read(path):
         with open(path, encoding='utf-8') as source:
             return source.read()
 
     with open(program_wasm, 'rb') as source:
-        # No time in the header, so that the same program makes the same page.
-        wasm = base64.b64encode(gzip.compress(source.read(), compresslevel=9, mtime=0)).decode('ascii')
+        wasm = packed(source.read())
     page = read(f'{web}/index.html')
     page = inline(page, '<link rel="stylesheet" href="style.css">', '<style>\n', compact_style(read(f'{web}/style.css')), '</style>')
+    with open(inflater_wasm, 'rb') as source:
+        inflater = base64.b64encode(source.read()).decode('ascii')
+    page = inline(page, '<script type="application/wasm" id="inflador" src="inflador.wasm"></script>',
+                  '<script type="application/wasm" id="inflador">', inflater, '</script>')
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
     page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
+    for block, script in re.findall(r'(<script type="application/gzip" id="[a-z]+") src="([a-z_]+\.js)"></script>', page):
+        text = compact_script(script, read(f'{web}/{script}'))
+        page = inline(page, f'{block} src="{script}"></script>', block + '>', packed(text.encode('utf-8')), '</script>')
     # The page's own scripts, in the order index.html names them.
     for script in re.findall(r'<script src="([a-z_]+\.js)"></script>', page):
         page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')

@@ -73,14 +73,7 @@
   // the first prompt sooner; a browser that refuses to compile so much at
   // once does it in the background.
   let compiled = null;
-  function programBytes() {
-    const text = $('programa-wasm').textContent.trim();
-    if (Uint8Array.fromBase64) return Inflate.gunzip(Uint8Array.fromBase64(text));
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return Inflate.gunzip(bytes);
-  }
+  const programBytes = () => Inflate.unpack($('programa-wasm').textContent);
   function instantiate(imports, receive) {
     try {
       compiled = compiled || new WebAssembly.Module(programBytes());

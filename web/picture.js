@@ -5,6 +5,21 @@
 'use strict';
 
 const Picture = (() => {
+  // The drawing (web/pictures.js, `Pictures`) travels packed in the page,
+  // as the program does, so that neither its bytes nor its reading delay the
+  // first prompt: it is unpacked and run once, when the first picture is
+  // wanted or the browser is first idle.
+  let pictures = null;
+  function drawing() {
+    if (!pictures) {
+      const text = new TextDecoder().decode(Inflate.unpack(document.getElementById('dibujos').textContent));
+      pictures = new Function(`${text}\nreturn Pictures;\n//# sourceURL=pictures.js`)();
+    }
+    return pictures;
+  }
+  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
+  whenIdle(drawing);
+
   // `box` holds the picture, `workings` and `list` the workings, `save` is
   // the control that saves it.
   class View {
@@ -27,12 +42,12 @@ const Picture = (() => {
     // The pass (its JSON parsed): its picture, when its formula has one,
     // and the workings it carries.
     draw(json, pass) {
-      const picture = Pictures.draw(json);
+      const picture = drawing().draw(json);
       if (picture) {
         this.box.innerHTML = picture.svg;
         this.formula = picture.formula;
         this.save.disabled = false;
-        Pictures.fit(this.svg());
+        drawing().fit(this.svg());
       }
       this.showWorkings(pass.workings ?? []);
     }
@@ -49,7 +64,7 @@ const Picture = (() => {
     show(on) {
       this.box.hidden = !on;
       this.save.hidden = !on;
-      if (on && this.svg()) Pictures.fit(this.svg());
+      if (on && this.svg()) drawing().fit(this.svg());
     }
 
     // Each figure's label that has a working can be focused, and leads to it.
@@ -98,7 +113,7 @@ const Picture = (() => {
     saveFile() {
       const svg = this.svg();
       if (!svg) return null;
-      const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(Pictures.standalone(svg)) + '\n';
+      const text = '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(drawing().standalone(svg)) + '\n';
       const address = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
       const link = document.createElement('a');
       link.href = address;

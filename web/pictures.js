@@ -948,8 +948,13 @@ const Pictures = (() => {
     if (d.verdict(20, y, 'TRANSISTOR 2 SATURADO', { alarm: false })) y += LINE;
     const second = y + 22;
     glyph(second, 'Sin pila: T1 no conduce, T2', withoutBattery);
+    // VELA is the screen's figure when the screen shows it (transistor 2
+    // cut off), else the picture step's value.
+    const vela = p.figure('VELA', 'V');
+    const velaLabel = { as: 'VELA (emisor de T1 sin pila)' };
     y = bars(d, 20, second + 16, WIDTH - 90, 'barras de la tension de base de T2 sin pila', [
-      [p.extras.get('VELA'), (x, y) => d.extra(x, y, 'VELA', { as: 'VELA (emisor de T1 sin pila)' }), 'VELA'],
+      [vela ?? p.extras.get('VELA'), (x, y) => (vela ? d.figure(x, y, 'VELA', 'V', velaLabel) : d.extra(x, y, 'VELA', velaLabel)),
+        'VELA'],
       [p.extras.get('VBE'), (x, y) => d.extra(x, y, 'VBE', { as: 'VBE de T2' }), 'VBE'],
     ]);
     if (d.verdict(20, y, 'TRANSISTOR 2 CORTADO SIN PILA', { alarm: false })) y += LINE;

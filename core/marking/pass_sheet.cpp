@@ -39,6 +39,7 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
   }
   marker_->mark({values_, answer_}, answers_, tolerance_);
   WorkingWriter writer(marker_->sheet_pass());
+  note_sheet_figures(writer, *marker_);
   for (std::size_t field = 0; field < shown_.size(); ++field) {
     const AnswerMark* found = marker_->mark_of(shown_[field]);
     if (found == nullptr || !found->shown) continue;

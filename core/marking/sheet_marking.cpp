@@ -110,8 +110,11 @@ SheetMarker::~SheetMarker() = default;
 
 void SheetMarker::find_answer_figures(const std::vector<bool>& worked) {
   answer_figures_ = ::answer_figures(figures_, formula_.inputs, worked, formula_.text.figure_units);
-  written_.figures = figures_;
-  meant_.figures = figures_;
+  // The figures' places; no pass has shown them yet.
+  for (SheetPass* pass : {&written_, &meant_}) {
+    pass->figures = figures_;
+    pass->figures.start_pass();
+  }
 }
 
 std::optional<std::size_t> SheetMarker::answer_figure_named(std::string_view name) const {
@@ -508,8 +511,13 @@ void SheetMarker::find_roots() {
 const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
                                                  std::span<const std::optional<StudentAnswer>> answers, double tolerance) {
   tolerance_ = tolerance;
-  written_.run = false;
-  meant_.run = false;
+  // A pass bien throughout leaves no sheet's pass behind it.
+  for (SheetPass* pass : {&written_, &meant_}) {
+    if (!pass->run) continue;
+    pass->recorder.clear();
+    pass->figures.start_pass();
+    pass->run = false;
+  }
   start_marks(answers);
   // The pass as the dialogue runs it: most sheets are bien figure by figure.
   figures_.start_pass();

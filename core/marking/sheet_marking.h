@@ -109,6 +109,8 @@ class SheetMarker {
   // The pass over the student's sheet, whose workings use the student's
   // figures.
   const Recorder& sheet_pass() const { return written_.recorder; }
+  // What the screens of the pass over the student's sheet showed.
+  const FigureCollector& sheet_figures() const { return written_.figures; }
 
  private:
   struct Link;

@@ -117,6 +117,7 @@ void SheetScreen::write_marks() {
   }
   std::string workings;
   WorkingWriter writer(marker_->sheet_pass());
+  note_sheet_figures(writer, *marker_);
   for (const AnswerMark* mark : shown) {
     if (mark->mark == Mark::mal) append_student_working(workings, writer, *marker_, *mark);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/working/figure_text.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -66,13 +67,24 @@ void append_program_figure(std::string& out, const SheetMarker& sheet, std::size
   append_unit(out, sheet.answer_figures()[figure], unit);
 }
 
+void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker) {
+  for (const Figure& figure : marker.sheet_figures().figures()) {
+    if (figure.shown && figure.node != kNoNode) writer.note_shown(figure.node);
+  }
+}
+
 void append_student_working(std::string& out, WorkingWriter& sheet_pass, const SheetMarker& sheet,
                             const AnswerMark& mark) {
   if (mark.sheet_node == kNoNode) return;
   const AnswerFigure& figure = sheet.answer_figures()[mark.figure];
   const Figure& program = sheet.program_figure(mark.figure);
+  std::vector<ScaledFigure> scales(figure.scales.size());
+  std::transform(figure.scales.begin(), figure.scales.end(), scales.begin(), [&](const UnitScale& scale) {
+    return ScaledFigure{static_cast<double>(Extended(mark.carried_shown) * Extended(scale.factor)), program.decimals,
+                        scale.unit};
+  });
+  if (scales.empty()) scales.push_back({mark.carried_shown, program.decimals, {}});
   std::string last;
-  append_fixed(last, mark.carried_shown, program.decimals);
-  append_unit(last, figure);
+  append_figure_text(last, scales);
   sheet_pass.append_working(out, figure.name, mark.sheet_node, last);
 }

@@ -31,8 +31,14 @@ std::string unread_notice(std::string_view typed, const AnswerReading& reading);
 // `unit`), with four significant digits at least: "0.001386 s", "21.39 uA".
 void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure, std::size_t unit);
 
+// Tells `writer`, a writer of the workings of the sheet's pass, what the
+// screens of that pass showed: the figures a working names that they did
+// not show are worked first.
+void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker);
+
 // The working of a marked figure from the sheet's pass (the student's own
-// figures in it), ending with what they give as the screen would print it;
+// figures in it), ending with what they give as the screen would print it,
+// in the first of the figure's units that shows four significant digits;
 // nothing for a figure the sheet's pass did not show.
 void append_student_working(std::string& out, WorkingWriter& sheet_pass, const SheetMarker& sheet,
                             const AnswerMark& mark);

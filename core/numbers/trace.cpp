@@ -34,42 +34,42 @@ Traced::Traced(const TracedExtended& value) : recorder_(value.recorder()), store
 
 namespace trace_detail {
 
-Extended value_of(const OperandRef& x) {
-  switch (x.type) {
-    case OperandType::traced: return static_cast<const Traced*>(x.address)->value();
-    case OperandType::traced_extended: return static_cast<const TracedExtended*>(x.address)->value();
-    case OperandType::signed_integer: return Extended(*static_cast<const long long*>(x.address));
-    case OperandType::unsigned_integer: return Extended(*static_cast<const unsigned long long*>(x.address));
-    case OperandType::single: return Extended(*static_cast<const float*>(x.address));
-    case OperandType::double_precision: return Extended(*static_cast<const double*>(x.address));
-    case OperandType::extended: break;
-  }
-  return *static_cast<const Extended*>(x.address);
-}
-
-Recorder* recorder_of(const OperandRef& x) {
-  if (x.type == OperandType::traced) return static_cast<const Traced*>(x.address)->recorder();
-  if (x.type == OperandType::traced_extended) return static_cast<const TracedExtended*>(x.address)->recorder();
-  return nullptr;
-}
-
 namespace {
-Width width_of(OperandType type) {
-  switch (type) {
+
+// An operand read once: its value, its recorder and node where it is
+// traced, and the width a literal of it keeps.
+struct Resolved {
+  Extended value;
+  Recorder* recorder;
+  NodeId node;
+  Width width;
+};
+
+Resolved resolve(const OperandRef& x) {
+  switch (x.type) {
+    case OperandType::traced: {
+      const auto& traced = *static_cast<const Traced*>(x.address);
+      return {traced.value(), traced.recorder(), traced.node(), Width::single};
+    }
+    case OperandType::traced_extended: {
+      const auto& traced = *static_cast<const TracedExtended*>(x.address);
+      return {traced.value(), traced.recorder(), traced.node(), Width::extended};
+    }
     case OperandType::signed_integer:
-    case OperandType::unsigned_integer: return Width::integer;
-    case OperandType::traced:
-    case OperandType::single: return Width::single;
-    case OperandType::double_precision: return Width::double_precision;
-    case OperandType::traced_extended:
+      return {Extended(*static_cast<const long long*>(x.address)), nullptr, kNoNode, Width::integer};
+    case OperandType::unsigned_integer:
+      return {Extended(*static_cast<const unsigned long long*>(x.address)), nullptr, kNoNode, Width::integer};
+    case OperandType::single: return {Extended(*static_cast<const float*>(x.address)), nullptr, kNoNode, Width::single};
+    case OperandType::double_precision:
+      return {Extended(*static_cast<const double*>(x.address)), nullptr, kNoNode, Width::double_precision};
     case OperandType::extended: break;
   }
-  return Width::extended;
+  return {*static_cast<const Extended*>(x.address), nullptr, kNoNode, Width::extended};
 }
 
-NodeId traced_node(const OperandRef& x) {
-  if (x.type == OperandType::traced) return static_cast<const Traced*>(x.address)->node();
-  return static_cast<const TracedExtended*>(x.address)->node();
+// The operand's node in `recorder`: its own, or a literal of its value.
+NodeId node_for(Recorder& recorder, const Resolved& x) {
+  return x.recorder != nullptr ? x.node : recorder.add(NodeKind::literal, x.width, x.value);
 }
 
 Extended value_of_operation(NodeKind kind, Extended a, Extended b) {
@@ -98,40 +98,41 @@ Extended unary_value(NodeKind kind, Extended operand) {
   return sqrt_in_double(operand);
 }
 
-Recorder* recorder_of(const OperandRef& a, const OperandRef& b) {
-  Recorder* recorder = recorder_of(a);
-  return recorder != nullptr ? recorder : recorder_of(b);
-}
 }  // namespace
 
-NodeId node_in(Recorder& recorder, const OperandRef& x) {
-  if (recorder_of(x) != nullptr) return traced_node(x);
-  return recorder.add(NodeKind::literal, width_of(x.type), value_of(x));
-}
+Extended value_of(const OperandRef& x) { return resolve(x).value; }
+
+Recorder* recorder_of(const OperandRef& x) { return resolve(x).recorder; }
+
+NodeId node_in(Recorder& recorder, const OperandRef& x) { return node_for(recorder, resolve(x)); }
 
 TracedExtended apply(NodeKind kind, OperandRef a, OperandRef b) {
-  const Extended value = value_of_operation(kind, value_of(a), value_of(b));
-  Recorder* recorder = recorder_of(a, b);
+  const Resolved left = resolve(a);
+  const Resolved right = resolve(b);
+  const Extended value = value_of_operation(kind, left.value, right.value);
+  Recorder* recorder = left.recorder != nullptr ? left.recorder : right.recorder;
   if (recorder == nullptr) return {value, nullptr, kNoNode};
-  const NodeId left = node_in(*recorder, a);
-  const NodeId right = node_in(*recorder, b);
-  return {value, recorder, recorder->add(kind, Width::extended, value, left, right)};
+  const NodeId left_node = node_for(*recorder, left);
+  const NodeId right_node = node_for(*recorder, right);
+  return {value, recorder, recorder->add(kind, Width::extended, value, left_node, right_node)};
 }
 
 TracedTest compare(NodeKind kind, OperandRef a, OperandRef b) {
-  const bool outcome = holds(kind, value_of(a), value_of(b));
-  Recorder* recorder = recorder_of(a, b);
+  const Resolved left = resolve(a);
+  const Resolved right = resolve(b);
+  const bool outcome = holds(kind, left.value, right.value);
+  Recorder* recorder = left.recorder != nullptr ? left.recorder : right.recorder;
   if (recorder == nullptr) return {outcome, nullptr, kNoNode};
-  const NodeId left = node_in(*recorder, a);
-  const NodeId right = node_in(*recorder, b);
-  return {outcome, recorder, recorder->add(kind, Width::extended, outcome ? 1 : 0, left, right)};
+  const NodeId left_node = node_for(*recorder, left);
+  const NodeId right_node = node_for(*recorder, right);
+  return {outcome, recorder, recorder->add(kind, Width::extended, outcome ? 1 : 0, left_node, right_node)};
 }
 
 TracedExtended apply_unary(NodeKind kind, OperandRef x) {
-  const Extended value = unary_value(kind, value_of(x));
-  Recorder* recorder = recorder_of(x);
-  if (recorder == nullptr) return {value, nullptr, kNoNode};
-  return {value, recorder, recorder->add(kind, Width::extended, value, traced_node(x), kNoNode)};
+  const Resolved operand = resolve(x);
+  const Extended value = unary_value(kind, operand.value);
+  if (operand.recorder == nullptr) return {value, nullptr, kNoNode};
+  return {value, operand.recorder, operand.recorder->add(kind, Width::extended, value, operand.node, kNoNode)};
 }
 
 }  // namespace trace_detail

@@ -61,14 +61,14 @@ constexpr ScaledUnit kScaledUnits[] = {
     {"Hz", 0.001, "KHz"}, {"Hz", 0.000001, "MHz"},
 };
 
+}  // namespace
+
 std::string_view scaled_unit(std::string_view unit, double factor) {
   const auto* found = std::find_if(std::begin(kScaledUnits), std::end(kScaledUnits), [&](const ScaledUnit& scaled) {
     return scaled.factor == factor && scaled.unit == unit;
   });
   return found == std::end(kScaledUnits) ? std::string_view() : found->scaled;
 }
-
-}  // namespace
 
 void FigureCollector::start_pass() {
   for (Figure& figure : figures_) {

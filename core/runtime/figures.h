@@ -32,6 +32,11 @@ struct Figure {
   NodeId node = kNoNode;
 };
 
+// The unit of a figure's copy that a line in several scales multiplies by
+// `factor`, as the screens write it: "mA" of "A" by 1000, "KHz" of "Hz" by
+// 0.001; empty for none.
+std::string_view scaled_unit(std::string_view unit, double factor);
+
 // Which values of a line in several scales are figures: the first alone
 // (IB in A), or every one, each a figure of the same name in its own unit
 // (IB in A, mA and uA).

@@ -16,6 +16,9 @@
 //     // Optional: a sub-menu after the screen, whose values it takes (formula 36).
 //     template <class Book, class N = typename Book::Number>
 //     static void analyse(Book& book, Screen& screen, const Inputs<N>& in, const Results<N>& r, PassInputs& values);
+//     // Optional: the exercise a teacher would set, and what a circuit drawn must give.
+//     static void exercise(ExerciseDraw& draw, Inputs<Quantity>& in, DrawnExercise& later);
+//     static bool fits(const Inputs<Quantity>& in, const Results<Quantity>& r, const DrawnExercise& later);
 //   };
 //   constinit const Formula F9 = describe<Timer>({.number = 9, .heading = ..., ...});
 //
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "core/numbers/books.h"
+#include "core/runtime/exercise.h"
 #include "core/runtime/inputs.h"
 #include "core/runtime/screen.h"
 
@@ -73,6 +77,12 @@ struct Formula {
   // Its picture step on the values a pass was given; nullptr where the
   // picture needs nothing the screen does not print.
   void (*picture)(const GivenValues& given, PictureValues& values);
+  // Its exercise step: one circuit a teacher would set, drawn into `drawn`,
+  // and whether it fits the formula's own conditions (a transistor in its
+  // active zone); draw_exercise (core/runtime/exercise.h) draws until one
+  // does, and checks every figure of its pass. nullptr for a formula
+  // without exercises.
+  bool (*exercise)(ExerciseDraw& draw, DrawnExercise& drawn) = nullptr;
 
   int number() const { return text.number; }
 };
@@ -116,6 +126,22 @@ void plain_picture(const GivenValues& given, PictureValues& pictured) {
   const auto in = Definition::inputs.template take<Definition::template Inputs>(book, values);
   Definition::picture(pictured, in, Definition::compute(book, in));
 }
+
+// The definition's exercise step, `exercise(draw, in, later)`, draws the
+// inputs with a member into `in` and any other (an analysis's answer and
+// value) into `later`; its `fits(in, results, later)` says whether the
+// circuit is one to hand out.
+template <class Definition>
+bool drawn_exercise(ExerciseDraw& draw, DrawnExercise& drawn) {
+  constexpr auto& list = Definition::inputs;
+  drawn.values.assign(list.fields().size(), Quantity{});
+  drawn.answer = 0;
+  typename Definition::template Inputs<Quantity> in{};
+  Definition::exercise(draw, in, drawn);
+  list.put(in, drawn.values);
+  PlainBook book;
+  return Definition::fits(in, Definition::compute(book, in), drawn);
+}
 }  // namespace formula_detail
 
 template <class Definition>
@@ -124,7 +150,9 @@ constexpr Formula describe(const FormulaText& text) {
   static_assert(list.fields().size() <= kMostInputs, "the dialogue keeps at most kMostInputs values");
   static_assert(list.members_asked_first(), "an input a pass takes later has no member: the pass takes it itself");
   Formula formula{text, list.fields(), formula_detail::plain_pass<Definition>,
-                  formula_detail::traced_pass<Definition>, nullptr};
+                  formula_detail::traced_pass<Definition>, nullptr, nullptr};
   if constexpr (requires { &Definition::picture; }) formula.picture = formula_detail::plain_picture<Definition>;
+  // cppcheck-suppress duplicateCondition
+  if constexpr (requires { &Definition::exercise; }) formula.exercise = formula_detail::drawn_exercise<Definition>;
   return formula;
 }

@@ -140,11 +140,25 @@ class InputList {
     return in;
   }
 
+  // The other way: each input with a member, from an inputs struct of
+  // quantities into its place in `values`.
+  template <class Inputs>
+  void put(const Inputs& in, std::span<Quantity> values) const {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (put_one(in, values, I, std::get<I>(bound_)), ...);
+    }(std::index_sequence_for<Members...>{});
+  }
+
  private:
   template <class Book, class Member, class In>
   static void take_one(Book& book, const PassInputs& values, std::size_t input, const BoundInput<Member>& bound,
                        In& in) {
     if constexpr (!std::is_same_v<Member, NoMember>) bound.member(in) = book.input(bound.field.name, values.first(input));
+  }
+
+  template <class In, class Member>
+  static void put_one(const In& in, std::span<Quantity> values, std::size_t input, const BoundInput<Member>& bound) {
+    if constexpr (!std::is_same_v<Member, NoMember>) values[input] = bound.member(in);
   }
 
   std::tuple<BoundInput<Members>...> bound_;

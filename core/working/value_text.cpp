@@ -38,6 +38,10 @@ struct Parts {
   return {Class::finite, u.negative, u.significand, u.exponent};
 }
 
+// The integer constants a formula writes are far below this; one beyond it
+// (a 64-bit constant of its top half) is written as a double is.
+constexpr double kIntegerTop = 9223372036854775808.0;  // 2^63
+
 // The extended format's quantum below its normals; shortest_digits needs
 // the magnitude within double range, which every constant a formula writes
 // is in.
@@ -45,19 +49,6 @@ constexpr int kExtendedMinQuantum = -16445;
 bool within_double_range(const Parts& p) {
   const int top = p.exponent + 63 - std::countl_zero(p.significand);
   return top >= -1022 && top <= 1023;
-}
-
-void append_integer(std::string& out, double v) {
-  auto magnitude = static_cast<std::uint64_t>(std::fabs(v));
-  char buffer[24];
-  char* const end = buffer + sizeof buffer;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (v < 0) *--p = '-';
-  out.append(p, end);
 }
 
 void append_extended(std::string& out, Extended v) {
@@ -75,8 +66,8 @@ void append_value_text(std::string& out, Extended value, Width width) {
   switch (width) {
     case Width::integer:
       // Integers are written in full, as a formula writes them.
-      if (std::isfinite(static_cast<double>(value))) {
-        append_integer(out, static_cast<double>(value));
+      if (std::fabs(static_cast<double>(value)) < kIntegerTop) {
+        append_int(out, static_cast<std::int64_t>(static_cast<double>(value)));
         return;
       }
       break;

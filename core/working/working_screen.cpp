@@ -2,7 +2,10 @@
 // and when they are written.
 #include "core/working/working_screen.h"
 
-#include "platform/number_text.h"
+#include <array>
+
+#include "core/runtime/figures.h"
+#include "core/working/figure_text.h"
 
 namespace {
 
@@ -22,23 +25,44 @@ int decimals_at(const char* format, std::size_t index) {
   return 6;
 }
 
+int decimals_of(const ScreenLine& line, std::size_t i) {
+  return line.decimals != nullptr ? line.decimals[i] : decimals_at(line.format, i);
+}
+
+// The most values a line prints of one figure: itself and two copies.
+constexpr std::size_t kMostScales = 3;
+
 }  // namespace
 
 WorkingScreen::WorkingScreen(Screen& shown, std::vector<KeptWorking>* kept) : shown_(shown), kept_(kept) {}
 
 TracingBook& WorkingScreen::start_pass() {
   recorder_.clear();
-  pending_.clear();
+  writer_.start_pass();
+  this_screen_.clear();
+  last_texts_.clear();
   if (kept_ != nullptr) kept_->clear();
-  writer_.emplace(recorder_);
   return book_;
 }
 
 void WorkingScreen::screen_ends() {
+  if (this_screen_.empty()) return;
+  pending_.clear();
+  for (const Shown& shown : this_screen_) {
+    const std::size_t from = pending_.size();
+    if (shown.is_verdict) {
+      writer_.append_verdict(pending_, shown.node);
+    } else {
+      writer_.append_working(pending_, shown.name, shown.node,
+                             std::string_view(last_texts_).substr(shown.text_start, shown.text_length));
+    }
+    if (kept_ != nullptr && pending_.size() > from) kept_->push_back({shown.name, pending_.substr(from)});
+  }
+  this_screen_.clear();
+  last_texts_.clear();
   if (pending_.empty()) return;
   shown_.text(kHeading);
   shown_.text(pending_);
-  pending_.clear();
 }
 
 // A screen cleared with workings pending shows them first: no figure goes
@@ -59,30 +83,30 @@ void WorkingScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine
   shown_.verdict(verdict, holds, when_holds);
   if (holds) add_figures(when_holds);
   const NodeId comparison = comparison_named(verdict.name);
-  if (comparison == kNoNode || !writer_) return;
-  const std::size_t from = pending_.size();
-  writer_->append_verdict(pending_, comparison);
-  keep(verdict.name, from);
-}
-
-void WorkingScreen::keep(std::string_view name, std::size_t from) {
-  if (kept_ != nullptr && pending_.size() > from) kept_->push_back({name, pending_.substr(from)});
+  if (comparison != kNoNode) this_screen_.push_back({verdict.name, comparison, true, 0, 0});
 }
 
 // Each figure of the line whose value is traced, with the line's own text
-// of it (its digits and unit) to end its working.
+// of it to end its working: in its unit, or in the first of its copies on
+// the line that shows four significant digits.
 void WorkingScreen::add_figures(const ScreenLine& line) {
-  if (line.nodes == nullptr || !writer_) return;
+  if (line.nodes == nullptr) return;
   for (std::size_t i = 0; i < line.count; ++i) {
     const Label& label = line.labels[i];
     if (label.name.empty() || line.nodes[i] == kNoNode || line.args[i].is_int) continue;
-    screen_text_.clear();
-    const int decimals = line.decimals != nullptr ? line.decimals[i] : decimals_at(line.format, i);
-    append_fixed(screen_text_, line.args[i].real, decimals);
-    if (!label.unit.empty()) screen_text_.append(" ").append(label.unit);
-    const std::size_t from = pending_.size();
-    writer_->append_working(pending_, label.name, line.nodes[i], screen_text_);
-    keep(label.name, from);
+    std::array<ScaledFigure, kMostScales> scales{};
+    std::size_t count = 0;
+    scales[count++] = {line.args[i].real, decimals_of(line, i), label.unit};
+    for (std::size_t j = i + 1; j < line.count && line.labels[j].name.empty() && count < kMostScales; ++j) {
+      const std::string_view unit = !line.labels[j].unit.empty() || line.factors == nullptr
+                                        ? line.labels[j].unit
+                                        : scaled_unit(label.unit, line.factors[j]);
+      scales[count++] = {line.args[j].real, decimals_of(line, j), unit};
+    }
+    const auto start = static_cast<std::uint32_t>(last_texts_.size());
+    append_figure_text(last_texts_, std::span<const ScaledFigure>(scales.data(), count));
+    writer_.note_shown(line.nodes[i]);
+    this_screen_.push_back({label.name, line.nodes[i], false, start, static_cast<std::uint32_t>(last_texts_.size() - start)});
   }
 }
 

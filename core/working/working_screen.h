@@ -4,7 +4,7 @@
 // working of each figure and verdict shown since.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +27,9 @@ class WorkingScreen final : public Screen, public PassTracer {
   // The workings are written to `shown`, after what it shows; with `kept`,
   // each is also kept there, one a figure, for the whole pass.
   explicit WorkingScreen(Screen& shown, std::vector<KeptWorking>* kept = nullptr);
+  // Its book and its writer refer to its own recorder: a copy would not.
+  WorkingScreen(const WorkingScreen&) = delete;
+  WorkingScreen& operator=(const WorkingScreen&) = delete;
 
   // The book a pass records itself in; each pass starts afresh.
   TracingBook& start_pass() override;
@@ -45,16 +48,24 @@ class WorkingScreen final : public Screen, public PassTracer {
   static constexpr std::string_view kHeading = "\n\nDesarrollo\n";
 
  private:
+  // What this screen showed that has a working, in screen order: a value
+  // of a figure line with the screen's text of it (in last_texts_), or a
+  // verdict's comparison.
+  struct Shown {
+    std::string_view name;
+    NodeId node;
+    bool is_verdict;
+    std::uint32_t text_start, text_length;
+  };
   void add_figures(const ScreenLine& line);
   NodeId comparison_named(std::string_view name) const;
-  void keep(std::string_view name, std::size_t from);
 
   Screen& shown_;
   std::vector<KeptWorking>* kept_;
   Recorder recorder_;
   TracingBook book_{recorder_};
-  std::optional<WorkingWriter> writer_;
-  // The workings of this screen so far.
+  WorkingWriter writer_{recorder_};
+  std::vector<Shown> this_screen_;
+  std::string last_texts_;
   std::string pending_;
-  std::string screen_text_;
 };

@@ -41,10 +41,18 @@ class Pass {
   std::string working(std::string_view subject, const TracedExtended& shown, std::string_view unit) {
     return working(subject, shown.node(), shown.value(), unit);
   }
+  // As on a screen that shows every figure: no working of another first.
   std::string working(std::string_view subject, NodeId node, Extended value, std::string_view unit) {
     std::string out;
-    WorkingWriter(recorder).append_working(out, subject, node, screen(value, unit));
+    WorkingWriter writer(recorder);
+    show_every_figure(writer);
+    writer.append_working(out, subject, node, screen(value, unit));
     return out;
+  }
+  void show_every_figure(WorkingWriter& writer) const {
+    for (std::size_t i = 0; i < recorder.nodes().size(); ++i) {
+      if (recorder.nodes()[i].kind == NodeKind::figure) writer.note_shown(static_cast<NodeId>(i));
+    }
   }
   std::string definition(const TracedExtended& e) {
     std::string out;
@@ -227,9 +235,9 @@ TEST(Working, TheScreensScalingIsTheLastStep) {
                        "       = 47.619048 porciento\n");
   const TracedExtended general = (1 - DUTY) * 100.0f;
   const std::string by_definition = pass.working("Duty Cicle segun definicion general", general, "porciento");
-  EXPECT_EQ(by_definition, "  Duty_Cicle_segun_definicion_general = (1 - DUTY) * 100\n"
-                           "                                      = (1 - " + shortest(DUTY.stored()) + ") * 100\n"
-                           "                                      = 52.380952 porciento\n");
+  EXPECT_EQ(by_definition, "  Duty_general = (1 - DUTY) * 100\n"
+                           "               = (1 - " + shortest(DUTY.stored()) + ") * 100\n"
+                           "               = 52.380952 porciento\n");
   for (const std::string& w : {pass.working("RP", kilohms, "K"), datasheet, by_definition}) {
     EXPECT_EQ(check_working(w, pass.names()), "") << w;
   }
@@ -264,7 +272,9 @@ TEST(Working, ValuesFromAnotherLookup) {
     }
   } students;
   std::string out;
-  WorkingWriter(pass.recorder, students).append_working(out, "IC", p.IC.node(), "0.003000 A");
+  WorkingWriter writer(pass.recorder, students);
+  pass.show_every_figure(writer);
+  writer.append_working(out, "IC", p.IC.node(), "0.003000 A");
   EXPECT_EQ(out, "  IC = B * IB\n     = 100 * 0.00003\n     = 0.003000 A\n");
 }
 
@@ -285,6 +295,137 @@ TEST(Working, AVerdictInOneLine) {
   for (const std::string& line : {pass.verdict(VCE < 0.7), pass.verdict(VELA < VBE), at_edge}) {
     EXPECT_EQ(check_verdict(line.substr(0, line.size() - 1), pass.names()), "") << line;
   }
+}
+
+// A figure is named as the definitions name it, whatever its label; a
+// typed value scaled, by its input; a value formed for printing, by its
+// label: one word as it is, several by the first and the last.
+TEST(Working, EachFigureByItsShortName) {
+  Pass pass;
+  const Traced TJmax = pass.book.input("TJmax", 150);
+  const Traced K = pass.book.input("K", 0.7f);
+  const Traced TJ = pass.book.figure("TJ", TJmax * K);
+  EXPECT_EQ(pass.working("TJ deseada", TJ, "C"), "  TJ = TJmax * K\n     = 150 * 0.7\n     = 105.000000 C\n");
+  EXPECT_EQ(pass.working("Temperatura maxima en kilo", TJmax / 1000.0f, "K"), "  TJmax = 150 / 1000\n        = 0.150000 K\n");
+  EXPECT_EQ(pass.working("VCE1", TJmax - TJ, "V"), "  VCE1 = TJmax - TJ\n       = 150 - 105\n       = 45.000000 V\n");
+  const std::pair<const char*, const char*> labels[] = {
+      {"VCE1", "VCE1"}, {"Duty Cicle segun definicion general", "Duty_general"}, {"PMAX(sin disipador)", "PMAX_sin_disipador_"},
+      {"Temp Carcaza", "Temp_Carcaza"}};
+  for (const auto& [label, name] : labels) {
+    std::string out;
+    WorkingWriter::append_label_name(out, label);
+    EXPECT_EQ(out, name) << label;
+  }
+}
+
+// A figure named in a working that no screen shows has its own working
+// first, once a pass, its own intermediates before it, ending with its
+// stored value; a verdict's too.
+TEST(Working, EveryIntermediateHasItsOwnWorking) {
+  Pass pass;
+  const Traced RE = pass.book.input("RE", 100);
+  const Traced RB2 = pass.book.input("RB2", 1000);
+  const Traced V = pass.book.input("V", 200);
+  const Traced RTH = pass.book.figure("RTH", RE * RB2 / (RE + RB2));
+  const Traced VTH = pass.book.figure("VTH", 0.7f * RE / (RE + RB2));
+  const Traced VE = pass.book.figure("VE", VTH + RTH);
+  const Traced IB = pass.book.figure("IB", (V - VE) / RTH);
+  const Traced IC = pass.book.figure("IC", 100 * IB);
+  WorkingWriter writer(pass.recorder);
+  writer.note_shown(IB.node());
+  writer.note_shown(IC.node());
+  std::string out;
+  writer.append_working(out, "IB", IB.node(), screen(IB.value(), "A"));
+  writer.append_working(out, "IC", IC.node(), screen(IC.value(), "A"));
+  EXPECT_EQ(out, "  VTH = 0.7 * RE / (RE + RB2)\n"
+                 "      = 0.7 * 100 / (100 + 1000)\n"
+                 "      = " + shortest(VTH.stored()) + "\n"
+                 "  RTH = RE * RB2 / (RE + RB2)\n"
+                 "      = 100 * 1000 / (100 + 1000)\n"
+                 "      = " + shortest(RTH.stored()) + "\n"
+                 "  VE = VTH + RTH\n"
+                 "     = " + shortest(VTH.stored()) + " + " + shortest(RTH.stored()) + "\n"
+                 "     = " + shortest(VE.stored()) + "\n"
+                 "  IB = (V - VE) / RTH\n"
+                 "     = (200 - " + shortest(VE.stored()) + ") / " + shortest(RTH.stored()) + "\n"
+                 "     = " + screen(IB.value(), "A") + "\n"
+                 "  IC = 100 * IB\n"
+                 "     = 100 * " + shortest(IB.stored()) + "\n"
+                 "     = " + screen(IC.value(), "A") + "\n");
+  std::string verdict;
+  writer.start_pass();
+  writer.append_verdict(verdict, (VE < 0.7f).node());
+  EXPECT_EQ(verdict.substr(0, 6), "  VTH ") << verdict;
+  EXPECT_NE(verdict.find("  VE = VTH + RTH\n"), std::string::npos) << verdict;
+  EXPECT_TRUE(verdict.ends_with("  VE < 0.7: " + shortest(VE.stored()) + " < 0.7, falso\n")) << verdict;
+}
+
+// A line past 80 columns goes on under its text, broken before the
+// operator of the fewest parentheses that fits; the checker reads it back.
+TEST(Working, LongLinesGoOnUnderTheirText) {
+  Pass pass;
+  const float v[7] = {5, 0, 10, 100000, 1000, 2000, 100};
+  const auto c = sample::circuit(pass.book, v);
+  const Traced VCES = pass.book.input("VCES", 0.2f);
+  const auto VBE = pass.book.constant("VBE", 0.7f);
+  const Traced IES = pass.book.figure(
+      "IES", ((c.VBB - VBE - c.VEE) * c.RC + (c.VCC - VCES - c.VEE) * c.RB) / (c.RB * c.RC + c.RC * c.RE + c.RB * c.RE));
+  const std::string working = pass.working("IES", IES, "A");
+  EXPECT_EQ(working, "  IES = ((VBB - VBE - VEE) * RC + (VCC - VCES - VEE) * RB)\n"
+                     "        / (RB * RC + RC * RE + RB * RE)\n"
+                     "      = ((5 - 0.7 - 0) * 2000 + (10 - 0.2 - 0) * 100000)\n"
+                     "        / (100000 * 2000 + 2000 * 1000 + 100000 * 1000)\n"
+                     "      = " + screen(IES.value(), "A") + "\n");
+  EXPECT_EQ(check_working(working, pass.names()), "");
+}
+
+// A pass after another writes each working as a writer new to it would,
+// whether its definitions have the shapes of the pass before or not.
+TEST(Working, DefinitionsKeptFromPassToPassWriteTheSameBytes) {
+  Recorder recorder;
+  WorkingWriter kept(recorder);
+  for (const float d : {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f}) {
+    recorder.clear();
+    kept.start_pass();
+    TracingBook book(recorder);
+    const float values[5] = {0.002f + d, d, 1000 + 100 * d, 4700, 10000};
+    const auto g = sample::stage2(book, values);
+    std::string again;
+    std::string afresh;
+    WorkingWriter fresh(recorder);
+    for (WorkingWriter* writer : {&kept, &fresh}) {
+      std::string& out = writer == &kept ? again : afresh;
+      writer->note_shown(g.AV2.node());
+      writer->append_working(out, "AV2", g.AV2.node(), screen(g.AV2.value(), ""));
+      writer->append_working(out, "ro2", g.ro2.node(), screen(g.ro2.value(), "ohms"));
+    }
+    EXPECT_EQ(again, afresh) << "D = " << d;
+    EXPECT_NE(again.find(d == 0 ? "  AV2 = -(1 - D) * gm2 * Zc2\n" : "  AV2 = -(1 - D) * gm2 * Zc2 - D * RCL2 / RE2\n"),
+              std::string::npos)
+        << again;
+  }
+}
+
+// On a sheet, the scaling step of a figure shows what its definition gave
+// from the student's figures, which the last line shows scaled: not the
+// student's own figure that replaced it.
+TEST(Working, ASheetsScalingStepScalesWhatTheDefinitionGave) {
+  Recorder recorder;
+  const SheetValue sheet[] = {{"RB1", 32000}};
+  SheetBook book(recorder, sheet);
+  const Traced R1 = book.input("R1", 22000);
+  const Traced R2 = book.input("R2", 10000);
+  const Traced RB1 = book.figure("RB1", 1 / (1 / R1 + 1 / R2));
+  ASSERT_EQ(RB1.stored(), 32000);
+  const TracedExtended kilohms = RB1 / 1000;
+  WorkingWriter writer(recorder);
+  writer.note_shown(kilohms.node());
+  std::string out;
+  writer.append_working(out, "RB1", kilohms.node(), "6.875000 K");
+  EXPECT_EQ(out, "  RB1 = 1 / (1 / R1 + 1 / R2)\n"
+                 "      = 1 / (1 / 22000 + 1 / 10000)\n"
+                 "      = 6875 / 1000\n"
+                 "      = 6.875000 K\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The native program: the host is the process's standard streams, and a
 // terminal on both of them edits its lines.
 #include <memory>
+#include <string>
 
 #include "app/program.h"
 #include "platform/fd_streams.h"
@@ -14,6 +15,12 @@ class NativeHost : public Host {
   NativeHost() : Host(input_, output_, error_, open_file_descriptor, create_file_descriptor) {}
   ClearStyle clear_style() override { return clear_style_for(1); }
   bool input_is_terminal() override { return is_terminal(0); }
+  bool same_file(const std::string& path, const std::string& other) override {
+    return ::same_file(path.c_str(), other.c_str());
+  }
+  bool same_file_as_stream(const std::string& path, int stream) override {
+    return same_file_as_descriptor(path.c_str(), stream);
+  }
   LineEditor* line_editor() override {
     if (can_edit_lines(0, 1)) editor_ = open_terminal_editor();
     return editor_.get();

@@ -77,23 +77,52 @@ std::optional<Evaluation> screen_value(std::string_view text) {
   if (number == "NaN") return special(Kind::nan);
   const bool negative = !number.empty() && number[0] == '-';
   const std::string_view digits = number.substr(negative ? 1 : 0);
-  if (digits.empty() || number_length(digits) != digits.size() || digits.find('e') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  const std::size_t point = digits.find('.');
-  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  if (digits.empty() || number_length(digits) != digits.size()) return std::nullopt;
+  // A tiny figure is written as its shortest decimal, which may take an
+  // exponent: half a unit of its last digit either way, as for the rest.
+  const std::size_t e = digits.find('e');
+  const std::string_view mantissa = digits.substr(0, e);
+  const int exponent = e == std::string_view::npos ? 0 : std::stoi(std::string(digits.substr(e + 1)));
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
   const Rational v = negative ? -decimal(digits) : decimal(digits);
-  const Rational half = Rational::from_decimal("5", -decimals - 1);
+  const Rational half = Rational::from_decimal("5", exponent - decimals - 1);
   return interval(v - half, v + half);
 }
 
+// What a unit's SI prefix multiplies a value in the unit without it by, as
+// the screens scale a figure into its further units (mA of A, KHz of Hz):
+// a power of ten, 10^0 where the unit has no such prefix.
+int prefix_exponent(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return 0;
+  const std::string_view unit = text.substr(blank + 1);
+  if (unit.size() < 2) return 0;
+  for (const std::string_view base : {"A", "V", "W", "s", "Hz"}) {
+    if (unit.substr(1) != base) continue;
+    if (unit[0] == 'm') return 3;
+    if (unit[0] == 'u') return 6;
+    if (unit[0] == 'K') return -3;
+    if (unit[0] == 'M') return -6;
+  }
+  return 0;
+}
+
 // The stored figure's value and the screen's: a finite figure too large for
-// single precision is stored as an infinity.
-bool prints_as(const Evaluation& computed, const Evaluation& screen) {
+// single precision is stored as an infinity. The screen may print it in a
+// prefixed unit, scaled by its power of ten.
+bool prints_as(const Evaluation& computed, const Evaluation& screen, int exponent) {
   const Evaluation stored = widen(computed, stored_slack());
   if (is_infinite(screen) && stored.kind == Kind::interval) {
     const Rational largest = Rational::from_double(FLT_MAX);
     return screen.kind == Kind::plus_infinity ? largest <= stored.high : stored.low <= -largest;
+  }
+  if (exponent != 0 && screen.kind == Kind::interval) {
+    const Rational scale = Rational::from_decimal("1", exponent < 0 ? -exponent : exponent);
+    Evaluation unscaled = screen;
+    unscaled.low = exponent > 0 ? screen.low / scale : screen.low * scale;
+    unscaled.high = exponent > 0 ? screen.high / scale : screen.high * scale;
+    if (overlap(stored, unscaled)) return true;
   }
   return overlap(stored, screen);
 }
@@ -111,9 +140,10 @@ bool scales(const Expression& step, const Evaluation& before) {
 }
 
 // The lines of a working, the text after each "= ", checking that the
-// `=` signs stand in one column.
-std::optional<std::vector<std::string_view>> right_sides(std::string_view working, std::string& problem) {
-  std::vector<std::string_view> sides;
+// `=` signs stand in one column; a line that begins under the text after
+// them continues the line before.
+std::optional<std::vector<std::string>> right_sides(std::string_view working, std::string& problem) {
+  std::vector<std::string> sides;
   std::size_t column = std::string_view::npos;
   while (!working.empty()) {
     const std::size_t end = working.find('\n');
@@ -123,6 +153,10 @@ std::optional<std::vector<std::string_view>> right_sides(std::string_view workin
     }
     const std::string_view line = working.substr(0, end);
     working.remove_prefix(end + 1);
+    if (column != std::string_view::npos && line.find_first_not_of(' ') == column + 3) {
+      sides.back().append(" ").append(line.substr(column + 3));
+      continue;
+    }
     const std::size_t equals = line.find(" = ");
     if (equals == std::string_view::npos) {
       problem = "a line has no ' = '";
@@ -134,7 +168,7 @@ std::optional<std::vector<std::string_view>> right_sides(std::string_view workin
       problem = "the '=' signs are not aligned";
       return std::nullopt;
     }
-    sides.push_back(line.substr(equals + 3));
+    sides.emplace_back(line.substr(equals + 3));
   }
   if (sides.size() < 2) {
     problem = "a working has two lines at least";
@@ -203,7 +237,7 @@ std::string check_working(std::string_view working, const NameValues& names) {
   }
   const auto screen = screen_value(sides->back());
   if (!screen) return "'" + std::string(sides->back()) + "' is not a figure as the screen prints it";
-  if (!prints_as(result, *screen)) return "the values do not give " + std::string(sides->back());
+  if (!prints_as(result, *screen, prefix_exponent(sides->back()))) return "the values do not give " + std::string(sides->back());
   return {};
 }
 

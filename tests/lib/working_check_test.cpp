@@ -141,4 +141,20 @@ TEST(WorkingCheck, AVerdictsOutcomeIsWhatItsValuesGive) {
   EXPECT_EQ(check_verdict("  VCE > VCE1: 5.1 > 0.699999988079071, verdadero", names), "");
 }
 
+// A line past 80 columns goes on under the text after its `=`; the last
+// line may be in a prefixed unit (the arithmetic is checked, not which
+// unit it is), or a shortest decimal.
+TEST(WorkingCheck, ContinuedLinesPrefixedUnitsAndExponents) {
+  const std::string continued = "  IB = (VBB - VEE - VBE)\n       / ((1 + B) * RE + RB)\n     = (5 - 0 - 0.7)\n"
+                                "       / ((1 + 100) * 1000 + 100000)\n     = 0.021393 mA\n";
+  EXPECT_EQ(check_working(continued, kExample), "");
+  EXPECT_EQ(check_working(std::string(kLine1) + kLine2 + "     = 21.393035 uA\n", kExample), "");
+  EXPECT_EQ(check_working(std::string(kLine1) + kLine2 + "     = 0.021393 A\n", kExample), "the values do not give 0.021393 A");
+  EXPECT_EQ(check_working(std::string(kLine1) + kLine2 + "     = 2.1393e-05 A\n", kExample), "");
+  EXPECT_EQ(check_working(std::string(kLine1) + kLine2 + "     = 2.1394e-05 A\n", kExample), "the values do not give 2.1394e-05 A");
+  // A continuation under the `=` itself is no continuation.
+  EXPECT_EQ(check_working("  IB = (VBB - VEE - VBE)\n     / ((1 + B) * RE + RB)\n     = 0.021393 mA\n", kExample),
+            "a line has no ' = '");
+}
+
 }  // namespace

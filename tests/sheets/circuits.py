@@ -141,13 +141,20 @@ class ProgramPass:
         self.analysis = int(inputs["analisis"]) if inputs.get("analisis") else None
         for name, (text, width) in circuit.consts.items():
             self.values[name] = self.k(text, width)
+        # why a value is NaN: the operation of no numeric result that gave
+        # it, or None where it came from a NaN it read
+        self.no_value = {}
         for name in circuit.order:
             d = circuit.defs[name]
             if not self.needed(name):
                 continue
+            Arith.invalid = None
             with mode(Arith.EXTENDED):
                 v = d.fn(self)
             self.values[name] = to_float32(v) if d.keep == "f" else to_double(v)
+            if v.is_nan():
+                self.no_value[name] = Arith.invalid
+            Arith.invalid = None
 
     def needed(self, name):
         f = self.circuit.by_code.get(name)
@@ -208,17 +215,20 @@ F12 = Circuit(
         Figure("PR3M", "PR3M", "W", "W", rescaled(("W", "mW", "uW"))),
     ],
     routes={
+        "IT": [("(V - VAB)/R1", lambda e: (e.V - e.VAB) / e.R1)],
         "PR1": [("IT² R1", lambda e: e.IT * e.IT * e.R1), ("V I", lambda e: (e.V - e.VAB) * e.IT)],
         "PR2": [("IT² R2", lambda e: e.IT * e.IT * e.R2), ("V I", lambda e: e.VAB * e.IT)],
-        "I1M": [("I2M + I3M", lambda e: e.I2M + e.I3M)],
+        "I1M": [("(V - VAB2)/R1", lambda e: (e.V - e.VAB2) / e.R1),
+                ("I2M + I3M", lambda e: e.I2M + e.I3M)],
         "PR1M": [("I² R", lambda e: e.I1M * e.I1M * e.R1), ("V I", lambda e: (e.V - e.VAB2) * e.I1M)],
         "PR2M": [("I² R", lambda e: e.I2M * e.I2M * e.R2), ("V I", lambda e: e.VAB2 * e.I2M)],
         "PR3M": [("I² R", lambda e: e.I3M * e.I3M * e.R3), ("V I", lambda e: e.VAB2 * e.I3M)],
     },
     slips={
-        "VAB": [("R1 por R2", lambda e: e.V * e.R1 / (e.R1 + e.R2))],
-        "I2M": [("R3 por R2", lambda e: e.VAB2 / e.R3)],
-        "I3M": [("R2 por R3", lambda e: e.VAB2 / e.R2)],
+        "VAB": [("R1 en vez de R2", lambda e: e.V * e.R1 / (e.R1 + e.R2))],
+        "PR1": [("R2 en vez de R1", lambda e: (e.V - e.VAB) * (e.V - e.VAB) / e.R2)],
+        "I2M": [("R3 en vez de R2", lambda e: e.VAB2 / e.R3)],
+        "I3M": [("R2 en vez de R3", lambda e: e.VAB2 / e.R2)],
     },
 )
 
@@ -254,9 +264,10 @@ F9 = Circuit(
         "Duty2": [("TH/TT", lambda e: e.TH / e.TT * 100)],
     },
     slips={
-        "TMON": [("0,693 por 1,1", lambda e: e.RA * e.k("0.693", "d") * e.C)],
-        "TL": [("RA por RB", lambda e: e.RA * e.k("0.693", "d") * e.C)],
-        "Duty1": [("RA por RB", lambda e: e.RA / (2 * e.RA + e.RB) * 100)],
+        "TMON": [("0,693 en vez de 1,1", lambda e: e.RA * e.k("0.693", "d") * e.C)],
+        "TH": [("1,1 en vez de 0,693", lambda e: (e.RA + e.RB) * e.k("1.1", "d") * e.C)],
+        "TL": [("RA en vez de RB", lambda e: e.RA * e.k("0.693", "d") * e.C)],
+        "Duty1": [("RA y RB cambiadas", lambda e: e.RA / (2 * e.RA + e.RB) * 100)],
     },
 )
 
@@ -326,8 +337,10 @@ F36 = Circuit(
     routes={"IE": [("(B + 1) IB", lambda e: (e.B + 1) * e.IB)]},
     slips={
         "IB": [("sin (1 + B) en RE", lambda e: (e.VBB - e.VEE - e.VBE) / (e.RE + e.RB)),
-               ("VBE 0,6", lambda e: (e.VBB - e.VEE - e.k("0.6", "f")) / ((1 + e.B) * e.RE + e.RB))],
-        "VCE": [("IC por IE", lambda e: -e.IC * e.RE - e.VEE + e.VCC - e.RC * e.IC)],
+               ("VBE 0,6 en vez de 0,7",
+                lambda e: (e.VBB - e.VEE - e.k("0.6", "f")) / ((1 + e.B) * e.RE + e.RB))],
+        "IE": [("IE igual a IC", lambda e: e.IC + 0)],
+        "VCE": [("IC en vez de IE en RE", lambda e: -e.IC * e.RE - e.VEE + e.VCC - e.RC * e.IC)],
     },
 )
 F36.analysis_of = {n: 1 for n in ("IES", "ICS", "IBS", "PRCS")}
@@ -400,11 +413,17 @@ F49 = Circuit(
             "IE2": [("(B2 + 1) IB2", lambda e: (e.B2 + 1) * e.IB2)]},
     slips={
         "IB1": [("sin (1 + B1) en RE1", lambda e: (e.VB1 - e.k("0.7", "d")) / (e.RE1 + e.RB1)),
-                ("VBE 0,6", lambda e: (e.VB1 - e.k("0.6", "d")) / ((1 + e.B1) * e.RE1 + e.RB1))],
-        "VCE1": [("IC1 por IE1", lambda e: e.VCC - e.IC1 * e.RC1 - e.IC1 * e.RE1)],
-        "IB2": [("sin (1 + B2) en RE2", lambda e: (e.VB2 + e.VEE - e.k("0.7", "d")) / (e.RE2 + e.RB2)),
-                ("VBE 0,6", lambda e: (e.VB2 + e.VEE - e.k("0.6", "d")) / ((1 + e.B2) * e.RE2 + e.RB2))],
-        "VCE2": [("IC2 por IE2", lambda e: e.VCC + e.VEE - e.IC2 * e.RC2 - e.IC2 * e.RE2)],
+                ("VBE 0,6 en vez de 0,7",
+                 lambda e: (e.VB1 - e.k("0.6", "d")) / ((1 + e.B1) * e.RE1 + e.RB1))],
+        "IE1": [("IE1 igual a IC1", lambda e: e.IC1 + 0)],
+        "VCE1": [("IC1 en vez de IE1 en RE1", lambda e: e.VCC - e.IC1 * e.RC1 - e.IC1 * e.RE1)],
+        "IB2": [("sin (1 + B2) en RE2",
+                 lambda e: (e.VB2 + e.VEE - e.k("0.7", "d")) / (e.RE2 + e.RB2)),
+                ("VBE 0,6 en vez de 0,7",
+                 lambda e: (e.VB2 + e.VEE - e.k("0.6", "d")) / ((1 + e.B2) * e.RE2 + e.RB2))],
+        "IE2": [("IE2 igual a IC2", lambda e: e.IC2 + 0)],
+        "VCE2": [("IC2 en vez de IE2 en RE2",
+                  lambda e: e.VCC + e.VEE - e.IC2 * e.RC2 - e.IC2 * e.RE2)],
     },
 )
 
@@ -453,10 +472,11 @@ F71 = Circuit(
     routes={"IE1": [("IC1 + IB1", lambda e: e.IC1 + e.IB1)]},
     slips={
         "IB1": [("sin (B1 + 1) en RTH", lambda e: (e.V - e.VBE - e.VTH) / (e.RB1 + e.RAJ + e.RTH)),
-                ("VBE 0,6", lambda e: (e.V - e.k("0.6", "f") - e.VTH)
+                ("VBE 0,6 en vez de 0,7", lambda e: (e.V - e.k("0.6", "f") - e.VTH)
                  / (e.RB1 + e.RAJ + (e.B1 + 1) * e.RTH))],
-        "IB2": [("VBE 0,6", lambda e: (e.VE1 - e.k("0.6", "f")) / e.RB2)],
-        "IE1": [("IE1 como IC1", lambda e: e.B1 * e.IB1)],
+        "IE1": [("IE1 igual a IC1", lambda e: e.IC1 + 0)],
+        "IB2": [("VBE 0,6 en vez de 0,7", lambda e: (e.VE1 - e.k("0.6", "f")) / e.RB2),
+                ("sin restar VBE", lambda e: e.VE1 / e.RB2)],
     },
     shown_when={"VELA": lambda p: p.VELA.q() < p.VBE.q() if not p.VELA.is_nan() else False},
 )

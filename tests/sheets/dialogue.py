@@ -14,7 +14,8 @@ F36_GAINS = ["AV_sin", "Zin_sin", "Zout_sin", "AV_con", "Zin_con", "Zout_con", "
 
 MARK_LINE = re.compile(r"^(?P<name>[^=;]+?) = (?P<text>[^;]*); programa (?P<program>[^;]*); "
                        r"(?P<rest>.*)$")
-COUNTS_LINE = re.compile(r"^bien \d+, arrastrado \d+, mal \d+(?:.*primer error: (?P<first>.+))?$")
+COUNTS_LINE = re.compile(r"^bien \d+, arrastrado \d+, mal \d+(?:, sin valor \d+)?"
+                         r"(?:; primer error: (?P<first>.+))?$")
 
 
 def typed_figure(cell, column_unit, first_unit):
@@ -65,6 +66,11 @@ def session(number, rows):
 def passes(output):
     """The output of each pass, cut at the repeat question."""
     return output.split(" 1)Repetir formula 2)Salir. >>")[:-1]
+
+
+def heading(tolerance):
+    """The line above a screen's sheet, with the tolerance in force."""
+    return f"Su hoja (tolerancia {tolerance.replace('.', ',')} %; Intro deja una cifra sin corregir):"
 
 
 def read_marks(output):

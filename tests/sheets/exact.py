@@ -188,6 +188,15 @@ class Arith:
     a definition's terms)."""
     EXTENDED, EXACT, ABSOLUTE = "extended", "exact", "absolute"
     mode = EXACT
+    # the first operation of no numeric result since it was last cleared:
+    # "0/0", "Inf/Inf", "Inf - Inf", "0 * Inf", "raíz de un negativo"
+    invalid = None
+
+    @classmethod
+    def _nan(cls, why):
+        if cls.invalid is None:
+            cls.invalid = why
+        return Num(NAN)
 
     @classmethod
     def _finish(cls, num):
@@ -201,7 +210,7 @@ class Arith:
             return Num(NAN)
         if a.kind == INF or b.kind == INF:
             if a.kind == INF and b.kind == INF and a.neg != b.neg:
-                return Num(NAN)
+                return cls._nan("Inf - Inf")
             return a if a.kind == INF else b
         s = a.q() + b.q()
         if s == 0:
@@ -224,7 +233,7 @@ class Arith:
             return Num(NAN)
         if a.kind == INF or b.kind == INF:
             if a.is_zero() or b.is_zero():
-                return Num(NAN)
+                return cls._nan("0 * Inf")
             return Num(INF, neg)
         return cls._finish(Num(FIN, neg, a.mag * b.mag))
 
@@ -234,11 +243,11 @@ class Arith:
         if nan:
             return Num(NAN)
         if a.kind == INF:
-            return Num(NAN) if b.kind == INF else Num(INF, neg)
+            return cls._nan("Inf/Inf") if b.kind == INF else Num(INF, neg)
         if b.kind == INF:
             return Num(FIN, neg)
         if b.mag == 0:
-            return Num(NAN) if a.mag == 0 else Num(INF, neg)
+            return cls._nan("0/0") if a.mag == 0 else Num(INF, neg)
         return cls._finish(Num(FIN, neg, a.mag / b.mag))
 
 
@@ -260,8 +269,10 @@ def sqrt_rounded(num, prec):
     cannot occur for an inexact root)."""
     if num.kind == INF and not num.neg:
         return num
-    if num.kind == NAN or num.neg and not num.is_zero():
-        return Num(NAN)
+    if num.kind == NAN:
+        return num
+    if num.neg and not num.is_zero():
+        return Arith._nan("raíz de un negativo")
     q = num.mag
     if q == 0:
         return num

@@ -18,9 +18,11 @@ A figure is tried, in this order:
    then `coma: F veces` (any other power of ten);
 7. `mal` with no reason.
 A figure whose slip is of writing (scale, comma, fraction) is carried into
-later figures both as written and as meant. A figure the sheet leaves out is
+later figures both as written (a wrong figure) and as meant (a right one,
+when what was meant is the program's figure). A figure the sheet leaves out is
 computed from its definition on the student's figures, and carries their
-roots. `primer error` is the first `mal` figure in screen order.
+roots. `primer error` is the first `mal` figure in screen order that reads
+no other `mal` figure, however far, through its definition or any route.
 
 Each step is decided exactly on the decimal text the student wrote.
 """
@@ -45,6 +47,8 @@ class Mark:
     def __init__(self, status, reason="", de=(), kind="", meant=None, compare="exact"):
         self.status, self.reason, self.de, self.kind = status, reason, list(de), kind
         self.meant = meant
+        self.meant_roots = set()
+        self.de_codes = set()
         # how much of the reason a test may hold the program to: "exact",
         # "word" (the first word), "named" (some reason other than coma:)
         self.compare = compare
@@ -170,35 +174,37 @@ class Examiner:
         for code in order:
             m = self.mark(code)
             self.marks[code] = m
-            self.candidates[code] = [m.meant, self.entries[code].value] if m.meant else [
-                self.entries[code].value]
+            self.candidates[code] = self.carried(code, m)
         return self.marks
 
-    def roots(self, code):
-        m = self.marks[code]
+    def carried(self, code, m):
+        """The values later figures may be worked from, each with the wrong
+        figures it carries: a slip of writing is carried as written (wrong)
+        and as meant (right, or carrying what its own working carried)."""
+        written = self.entries[code].value
         if m.status == "mal":
-            return {code}
+            own = [(written, {code})]
+            return [(m.meant, m.meant_roots)] + own if m.meant is not None else own
         if m.status == "arrastrado":
-            return set(m.de)
-        return set()
+            return [(written, set(m.de_codes))]
+        return [(written, set())]
 
     def worked(self, code, fns):
         """(label, value, size, roots) for each way of working the figure
         from the student's figures, each carried figure as meant and as
         written."""
-        base = {k: self.candidates[k][0] for k in self.candidates if k != code}
+        base = {k: self.candidates[k][0][0] for k in self.candidates if k != code}
         out = []
         for label, fn in fns:
             env = SheetEnv(self.c, self.inputs, base)
             with mode(Arith.EXACT):
                 fn(env)
             used = sorted(env.read)
-            roots = set().union(*[self.roots(k) for k in used]) if used else set()
-            choices = [self.candidates[k] for k in used]
-            for combo in product(*choices):
+            for combo in product(*[self.candidates[k] for k in used]):
                 values = dict(base)
-                values.update(zip(used, combo))
+                values.update((k, value) for k, (value, _r) in zip(used, combo))
                 v, size = evaluate(fn, SheetEnv(self.c, self.inputs, values))
+                roots = set().union(*[r for _v, r in combo]) if combo else set()
                 out.append((label, v, size, roots))
         return out
 
@@ -217,7 +223,10 @@ class Examiner:
         fig, entry = self.by_code(code), self.entries[code]
         s, p = entry.value, self.program.values[code]
         if p.is_nan():
-            return Mark("sin valor", "sin valor: 0/0", compare="word")
+            why = self.program.no_value.get(code)
+            if why is None:  # a NaN carried from another figure
+                return Mark("sin valor", "sin valor:", compare="word")
+            return Mark("sin valor", "sin valor: " + why)
         if within(s, p, self.program_size(code), self.tol) or self.screen_text(fig, s, p):
             return Mark("bien")
         ways = self.worked(code, self.routes(code))
@@ -227,20 +236,22 @@ class Examiner:
         if right:
             de = self.screen_order(right[0][3])
             m = Mark("arrastrado", "de " + ", ".join(de), de=de)
+            m.de_codes = right[0][3]
             if len({frozenset(w[3]) for w in right}) > 1:
                 m.notes.append("carried from different roots by different routes")
             return m
         slips = self.worked(code, self.c.slips.get(code, []))
         named = sorted({w[0] for w in slips if within(s, w[1], w[2], self.tol)})
         if named:
-            m = Mark("mal", "fórmula: " + named[0], kind="fórmula", compare="word")
+            m = Mark("mal", "fórmula: " + named[0], kind="fórmula")
             if len(named) > 1:
                 m.notes.append(f"several slips match: {named}")
             if any(w[3] for w in slips):
                 m.notes.append("a slip worked from a wrong figure")
             return m
-        refs = [("programa", p)] + [(w[0], w[1]) for w in ways[:1] if not w[1].is_nan()]
-        return self.writing_slip(fig, entry, refs, carried=bool(ways and ways[0][3]))
+        refs = [("programa", p, set())] + [(w[0], w[1], w[3]) for w in ways[:1]
+                                            if not w[1].is_nan()]
+        return self.writing_slip(fig, entry, refs)
 
     def screen_text(self, fig, s, p):
         if s.is_inf() or s.is_nan() or p.is_inf() or p.is_nan():
@@ -250,18 +261,18 @@ class Examiner:
                 return True
         return False
 
-    def writing_slip(self, fig, entry, refs, carried):
+    def writing_slip(self, fig, entry, refs):
         s = entry.value
         found = []
-        for ref_name, r in refs:
+        for ref_name, r, roots in refs:
             slip = self.slip_against(fig, entry, s, r)
             if slip:
+                slip.meant_roots = roots
                 found.append((ref_name, slip))
         if not found:
-            m = Mark("mal", "", compare="exact")
-            return m
+            return Mark("mal", "", compare="exact")
         ref_name, m = found[0]
-        if ref_name != "programa" and carried:
+        if ref_name != "programa" and m.meant_roots:
             # a slip of writing on a value carried from a wrong figure: mal,
             # whatever a program names it
             m.compare = "nota"
@@ -273,8 +284,8 @@ class Examiner:
         if r.is_nan() or s.is_nan():
             return None
         if fig.family == "porciento" and not r.is_inf() and within(s, r / 100, None, self.tol):
-            return Mark("mal", "fracción", kind="fracción", meant=Num.of(s.q() * 100),
-                        compare="named")
+            return Mark("mal", "escala: en tanto por uno, no en porciento", kind="fracción",
+                        meant=Num.of(s.q() * 100))
         if within(s, -r, None, self.tol) and not r.is_zero():
             return Mark("mal", "signo: el opuesto", kind="signo")
         if r.is_inf() or s.is_inf() or r.is_zero() or s.is_zero():
@@ -288,15 +299,14 @@ class Examiner:
                 if k % 3 == 0:
                     return self.scale_mark(fig, entry, k, meant)
                 factor = format_factor(Fraction(10) ** k)
-                return Mark("mal", f"coma: {factor} veces", kind="coma", meant=meant,
-                            compare="word")
+                return Mark("mal", f"coma: {factor} veces", kind="coma", meant=meant)
         return None
 
     def scale_mark(self, fig, entry, k, meant):
         used = entry.unit
         right_size = entry.size / Fraction(10) ** k
         right = [u for u, size in FAMILIES[fig.family] if Fraction(size) == right_size]
-        exact_names = fig.family in ("A", "V", "W", "s", "A/V")
+        exact_names = fig.family in ("A", "V", "W", "s", "A/V", "ohms")
         if right and exact_names:
             return Mark("mal", f"escala: en {right[0]}, no en {used}", kind="escala",
                         meant=meant)
@@ -305,10 +315,13 @@ class Examiner:
                     compare="word")
 
     # -- the row ----------------------------------------------------------
-    def first_error(self, skip=()):
+    def first_error(self):
+        """The first mal figure, in screen order, that reads no other mal
+        figure, however far, through its definition or any route."""
+        explained = self.explained_errors()
         for f in self.figures:
             m = self.marks.get(f.code)
-            if m is not None and m.status == "mal" and f.code not in skip:
+            if m is not None and m.status == "mal" and f.code not in explained:
                 return f.column
         return ""
 
@@ -319,12 +332,20 @@ class Examiner:
         return out
 
     def explained_errors(self):
-        """mal figures whose own routes read a wrong figure: the first error
-        could then be argued either way."""
+        """mal figures that read, however far through the figures of the
+        sheet, another mal figure: not the first error."""
         out = []
         for code, m in self.marks.items():
-            if m.status == "mal" and any(self.marks.get(k) and self.marks[k].status in
-                                         ("mal", "arrastrado") for k in self.deps[code]):
+            if m.status != "mal":
+                continue
+            seen, todo = set(), list(self.deps[code])
+            while todo:
+                k = todo.pop()
+                if k in seen:
+                    continue
+                seen.add(k)
+                todo += self.deps.get(k, ())
+            if any(self.marks[k].status == "mal" for k in seen if k in self.marks):
                 out.append(code)
         return out
 

@@ -151,8 +151,6 @@ SUMMARY_ADDED = ("en blanco", "ilegible", "sin valor", "primer error")
 def summary_matches(got, want, how):
     if how == "skip":
         return True
-    if how == "bare":
-        return got != "" and ":" not in got and not got.startswith("de ")
     return reason_matches(got, want, how)
 
 
@@ -226,22 +224,26 @@ def sheet_rows(name, expected):
 
 def check_dialogue(program, name):
     """The case's rows typed into `PROGRAM -c`, one pass each: the same
-    marks, first error and counts as the table's. None for a case the
-    dialogue cannot take as it stands (options, unreadable cells)."""
-    from dialogue import passes, read_marks, session
+    marks, first error and counts as the table's, under a heading that
+    says the tolerance. None for a case the dialogue cannot take as it
+    stands (unreadable cells)."""
+    from dialogue import heading, passes, read_marks, session
     expected = json.load(open(os.path.join(CASES, name + ".json"), encoding="utf-8"))
     unreadable = any(m[1] == "no es un número" for r in expected["rows"] for m in r["marks"].values())
-    if expected["args"] or unreadable:
+    if unreadable:
         return None, 0
     rows = sheet_rows(name, expected)
     typed = session(expected["formula"], rows)
-    run = subprocess.run([program, "-c"], input=typed.encode("utf-8"), capture_output=True,
-                         timeout=60)
+    run = subprocess.run([program, "-c", *expected["args"]], input=typed.encode("utf-8"),
+                         capture_output=True, timeout=60)
+    tolerance = dict(zip(expected["args"], expected["args"][1:])).get("--tolerancia", "1")
     outputs = passes(run.stdout.decode("utf-8", "replace"))
     if len(outputs) != len(rows):
         return [f"{len(outputs)} passes, {len(rows)} expected"], 0
     diffs = []
     for want, out in zip(expected["rows"], outputs):
+        if heading(tolerance) not in out:
+            diffs.append(f"{want['alumno']}: no heading «{heading(tolerance)}»")
         marks, first, counts = read_marks(out)
         got = {"primer error": first, **{k: str(v) for k, v in counts.items()}}
         for column, (nota, motivo) in marks.items():

@@ -4,8 +4,10 @@ examiner's)."""
 from fractions import Fraction
 import random
 
-from exact import Num
-from circuits import CIRCUITS, F9, F12, F36, F49, F71, F108, ProgramPass
+from exact import Num, significant_digits
+from circuits import CIRCUITS, F9, F12, F36, F49, F71, F108, ProgramPass, screen_texts
+from examiner import within
+from cases import Case
 from sheets import Written, Unclear, build_row, typed
 from students import draw_circuit, work
 
@@ -27,7 +29,6 @@ class Sheet:
     """Rows of one class sheet of formula `number`."""
 
     def __init__(self, name, circuit, comma, columns=None, args=()):
-        from cases import Case
         self.case = Case(name, circuit.number, comma, columns or {}, [], args)
         self.circuit = circuit
 
@@ -57,7 +58,6 @@ def find(number, rng, ok, tries=4000, **draw):
 def off_by_carry(circuit, inputs, p, code, routes=None):
     """The figure worked to 3 figures carried lies beyond 1 % of the
     program's."""
-    from examiner import within
     figs = circuit.screen_figures(p)
     env = work(circuit, inputs, figs, routes)
     return not within(env.written[code], p.values[code], None, Fraction(1, 100))
@@ -160,7 +160,6 @@ def screen_text():
 
 def text_value(circuit, code, inputs, text):
     """The value, in the figure's base unit, of one of its screen texts."""
-    from circuits import screen_texts
     p = ProgramPass(circuit, inputs)
     for _unit, size, t in screen_texts(circuit.by_code[code], p.values[code]):
         if t == text:
@@ -171,9 +170,6 @@ def text_value(circuit, code, inputs, text):
 def find_coarse_text(number, rng):
     """A circuit and a figure whose first scale prints it with 2 or 3
     significant digits, more than 1 % from the figure."""
-    from circuits import screen_texts
-    from exact import significant_digits
-    from examiner import within
     c = CIRCUITS[number]
     while True:
         inputs, p = draw_circuit(number, rng)
@@ -205,6 +201,15 @@ def unit_reasons():
           expect={"IB": "mal escala", "IC": "bien", "gm": "mal escala"})
     out.append(s.case)
 
+    s = Sheet("f49_unit_reasons", F49, comma=True)
+    # a resistance in kΩ (ro1 written in ohms' number), one right in kΩ,
+    # and a gain's number in mA/V written as A/V
+    s.row(F49_EXAMPLE, only={"ro1", "rpi1", "gm2"},
+          written={"ro1": typed("188000 kΩ", "188000", "kΩ"), "rpi1": typed("1,88 kΩ", "1.88", "kΩ"),
+                   "gm2": typed("132 A/V", "132", "A/V")},
+          expect={"ro1": "mal escala", "rpi1": "bien", "gm2": "mal escala"})
+    out.append(s.case)
+
     s = Sheet("f9_unit_reasons", F9, comma=True)
     s.row(F9_EXAMPLE, only={"TH", "Duty1", "Duty2"},
           written={"TH": typed("1,39 s", "1.39", "s"), "Duty1": typed("0,333", "0.333"),
@@ -225,10 +230,11 @@ def meant_values():
 
     inputs = find(36, rng, vce_needs_meant_ic)
     milli = Fraction(1, 1000)
-    # IC written bare in A, meant in mA; the student carries what was meant
+    # IC written bare in A, meant in mA; the student carries what was meant,
+    # and VCE, right only from the value meant, is right
     s.row(inputs, only={"IB", "IC", "IE", "VCE", "PRC"},
           written={"IC": Written("unit", milli, slip=("unit", ""))},
-          expect={"IC": "mal escala", "IE": "bien", "VCE": "arrastrado", "PRC": "bien"})
+          expect={"IC": "mal escala", "IE": "bien", "VCE": "bien", "PRC": "bien"})
     # the same slip, and the student's power carried from the number written
     s.row(inputs, only={"IB", "IC", "IE", "VCE", "PT"},
           written={"IC": Written("unit", milli, slip=("unit", ""))},
@@ -259,7 +265,7 @@ def other_routes():
     s = Sheet("f12_other_routes", F12, comma=True)
     uneven = dict(V="12", R1="1000", R2="2200", R3="4700")
     # a slip at I3M, I1M worked from it by the currents' sum
-    s.row(uneven, slips={"I3M": "R2 por R3"}, routes={"I1M": "I2M + I3M"},
+    s.row(uneven, slips={"I3M": "R2 en vez de R3"}, routes={"I1M": "I2M + I3M"},
           expect={"I3M": "mal fórmula", "I1M": "arrastrado"})
     # IT written ten times over, the powers worked from the number written
     s.row(uneven, only={"VAB", "IT", "PR1", "PR2"}, written={"IT": Written(slip=("comma", 1))},
@@ -322,17 +328,23 @@ def named_slips():
     out = []
     specs = [
         ("f36_named_slips", F36, True, dict(F36_EXAMPLE, analisis="2", VCES="", RL="10000"),
-         [("IB", "sin (1 + B) en RE"), ("IB", "VBE 0,6"), ("VCE", "IC por IE")]),
+         [("IB", "sin (1 + B) en RE"), ("IB", "VBE 0,6 en vez de 0,7"), ("IE", "IE igual a IC"),
+          ("VCE", "IC en vez de IE en RE")]),
         ("f49_named_slips", F49, False, F49_EXAMPLE,
-         [("IB1", "sin (1 + B1) en RE1"), ("IB1", "VBE 0,6"), ("VCE1", "IC1 por IE1"),
-          ("IB2", "sin (1 + B2) en RE2"), ("IB2", "VBE 0,6"), ("VCE2", "IC2 por IE2")]),
+         [("IB1", "sin (1 + B1) en RE1"), ("IB1", "VBE 0,6 en vez de 0,7"),
+          ("IE1", "IE1 igual a IC1"), ("VCE1", "IC1 en vez de IE1 en RE1"),
+          ("IB2", "sin (1 + B2) en RE2"), ("IB2", "VBE 0,6 en vez de 0,7"),
+          ("IE2", "IE2 igual a IC2"), ("VCE2", "IC2 en vez de IE2 en RE2")]),
         ("f71_named_slips", F71, True, F71_EXAMPLE,
-         [("IB1", "sin (B1 + 1) en RTH"), ("IB1", "VBE 0,6"), ("IB2", "VBE 0,6"),
-          ("IE1", "IE1 como IC1")]),
+         [("IB1", "sin (B1 + 1) en RTH"), ("IB1", "VBE 0,6 en vez de 0,7"),
+          ("IE1", "IE1 igual a IC1"), ("IB2", "VBE 0,6 en vez de 0,7"),
+          ("IB2", "sin restar VBE")]),
         ("f12_named_slips", F12, True, dict(V="12", R1="1000", R2="2200", R3="4700"),
-         [("VAB", "R1 por R2"), ("I2M", "R3 por R2"), ("I3M", "R2 por R3")]),
+         [("VAB", "R1 en vez de R2"), ("PR1", "R2 en vez de R1"), ("I2M", "R3 en vez de R2"),
+          ("I3M", "R2 en vez de R3")]),
         ("f9_named_slips", F9, False, dict(RA="10000", RB="4700", C="0.0000001"),
-         [("TMON", "0,693 por 1,1"), ("TL", "RA por RB"), ("Duty1", "RA por RB")]),
+         [("TMON", "0,693 en vez de 1,1"), ("TH", "1,1 en vez de 0,693"),
+          ("TL", "RA en vez de RB"), ("Duty1", "RA y RB cambiadas")]),
     ]
     rng = random.Random(2806)
     for name, circuit, comma, example, slips in specs:
@@ -367,12 +379,19 @@ def no_value():
           expect={"VAB": "mal coma", "I3M": "sin valor"})
     # infinities: R1 + R2 = 0
     opposite = dict(V="10", R1="1000", R2="-1000", R3="1000")
-    s.row(opposite, only={"VAB", "IT", "PR1", "PR2", "RP", "VAB2", "I1M"},
+    s.row(opposite, only={"VAB", "IT", "PR1", "PR2", "RP", "VAB2", "I1M", "I2M"},
           written={"VAB": typed("−∞", MINUS_INF), "IT": typed("-∞", MINUS_INF),
                    "PR1": typed("∞", INF), "PR2": typed("−∞", MINUS_INF), "RP": typed("∞", INF),
-                   "VAB2": typed("0", "0"), "I1M": typed("0", "0")},
+                   "VAB2": typed("0", "0"), "I1M": typed("0", "0"), "I2M": typed("0", "0")},
           expect={"VAB": "bien", "IT": "mal signo", "PR1": "bien", "PR2": "bien",
-                  "RP": "bien", "VAB2": "sin valor", "I1M": "bien"})
+                  "RP": "bien", "VAB2": "sin valor", "I1M": "bien", "I2M": "sin valor"})
+    out.append(s.case)
+
+    s = Sheet("f108_no_value", F108, comma=True)
+    # no heat sink reaches TJ: RDA and AREA negative, and LADO the root of
+    # a negative number
+    s.row(dict(F108_EXAMPLE, P="50"), written={"LADO": typed("0", "0")},
+          expect={"RDA": "bien", "AREA": "bien", "LADO": "sin valor", "TC": "bien"})
     out.append(s.case)
 
     s = Sheet("f36_no_value", F36, comma=False)
@@ -493,7 +512,7 @@ def class_summary():
         inputs, _p = draw_circuit(36, rng)
         inputs.update(analisis="2", VCES="", RL=inputs["RL"] or "10000")
         try:
-            s.row(inputs, slips={"VCE": "IC por IE"}, expect={"VCE": "mal fórmula"})
+            s.row(inputs, slips={"VCE": "IC en vez de IE en RE"}, expect={"VCE": "mal fórmula"})
             slipped_vce = inputs
         except (AssertionError, Unclear):
             continue
@@ -519,7 +538,7 @@ def summary_of(case, circuit):
     for f in columns:
         counts = {"bien": 0, "arrastrado": 0, "mal": 0, "sin valor": 0, "en blanco": 0,
                   "ilegible": 0, "primer error": 0}
-        reasons, mal_reasons = {}, {}
+        reasons = {}
         for r in case.rows:
             ex = r.examiner
             shown = f in ex.figures
@@ -527,23 +546,18 @@ def summary_of(case, circuit):
             if m is not None:
                 counts[m.status] += 1
                 if m.status in ("mal", "arrastrado"):
-                    key = m.reason or "(mal sin motivo)"
+                    key = m.reason or "mal sin motivo"
                     reasons[key] = reasons.get(key, 0) + 1
-                    if m.status == "mal":
-                        mal_reasons[key] = mal_reasons.get(key, 0) + 1
             elif f.column in r.unreadable:
                 counts["ilegible"] += 1
             elif shown:
                 counts["en blanco"] += 1
             if ex.first_error() == f.column:
                 counts["primer error"] += 1
-        # the commonest reason, held only where it stands out whether the
-        # carried marks' `de` count as reasons or not
-        motive, how = commonest(reasons), "skip"
-        if motive is not None and motive == (commonest(mal_reasons) or motive):
-            how = "exact" if motive.startswith("de ") else "word"
-            if motive == "(mal sin motivo)":
-                how = "bare"
+        # the commonest reason of the mal and carried marks, a bare mal
+        # counted as such; held only where one stands out
+        motive = commonest(reasons)
+        how = "skip" if motive is None and reasons else "exact"
         out.append(dict(figura=f.column, motivo=motive or "", compare=how, **counts))
     return out
 

@@ -4,7 +4,7 @@ examiner gives them, checked to be clear-cut."""
 from fractions import Fraction
 
 from exact import Num
-from circuits import ProgramPass, FAMILIES
+from circuits import ProgramPass
 from examiner import Entry, mark_sheet
 from students import TYPED, number_text, unit_size, work
 
@@ -153,16 +153,8 @@ def check_clear(circuit, inputs, entries, tolerance, ex):
     notes = [(k, n) for k, m in ex.marks.items() for n in m.notes]
     if notes:
         raise Unclear(notes)
-    explained = ex.explained_errors()
-    if explained and ex.first_error(skip=explained) != ex.first_error():
-        raise Unclear(("the first error could be a mal figure worked from a wrong one",
-                       explained))
     key = marks_key(ex)
     for factor in (Fraction(97, 100), Fraction(103, 100)):
         other = mark_sheet(circuit, inputs, entries, Fraction(tolerance) * factor, ex.program)
         if marks_key(other) != key:
             raise Unclear("a tolerance decides it by a hair")
-
-
-def family_units(family):
-    return [u for u, _s in FAMILIES[family]]
