@@ -21,6 +21,9 @@ constexpr double kMega = 0.000001;
 // Turns the duty fraction into a percentage at print time (exact).
 constexpr float kPercent = 100.0f;
 
+// The high time's share of the period, formed for printing only.
+constexpr std::string_view kGeneralDuty = "Duty Cicle segun definicion general";
+
 struct Timer {
   template <class N>
   struct Inputs {
@@ -51,6 +54,7 @@ struct Timer {
     r.DUTY = book.figure("DUTY", in.RB / (2 * in.RB + in.RA));
     book.route(r.DUTY, [&] { return r.TL / r.TT; });
     book.slip(r.DUTY, "RA y RB cambiadas", [&] { return in.RA / (2 * in.RA + in.RB); });
+    book.route(kGeneralDuty, [&] { return r.TH / r.TT * kPercent; });
     return r;
   }
 
@@ -67,7 +71,7 @@ struct Timer {
     show_line(screen, "\nDuty Cicle =%f porciento (segun hoja de datos)",
               Fig{{"Duty Cicle segun hoja de datos", "porciento"}, r.DUTY * kPercent});
     show_line(screen, "\nDuty Cicle =%f porciento (segun definicion general)",
-              Fig{{"Duty Cicle segun definicion general", "porciento"}, (1 - r.DUTY) * kPercent});
+              Fig{{kGeneralDuty, "porciento"}, (1 - r.DUTY) * kPercent});
   }
 
   // The exercise a teacher would set: RA and RB of a few kilohms (the data

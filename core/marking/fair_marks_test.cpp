@@ -36,7 +36,7 @@ Marked mark_sheet_of(int formula, const std::vector<float>& inputs, const std::v
     const std::size_t at = marker.answer_figure_named(figure.name).value();
     const AnswerReading reading = read_typed_answer(figure.text, marker.answer_figures()[at]);
     EXPECT_EQ(reading.state, AnswerReading::State::Read) << figure.name << " " << figure.text;
-    answers[at] = StudentAnswer{reading.value, reading.unit};
+    answers[at] = StudentAnswer{reading.value, reading.unit, reading.unit_text};
   }
   marker.mark({values, answer}, answers, kDefaultTolerance);
   Marked marked;
@@ -204,7 +204,8 @@ void expect_no_circle(int number) {
       if (pass[node].kind == NodeKind::figure) reads[node] = figures_in(pass[node].left, node);
     }
     for (const Alternative& route : pass.alternatives()) {
-      if (!route.slip.empty()) continue;
+      // A value formed for printing only is read by no figure: it closes no circle.
+      if (!route.slip.empty() || route.figure == kNoNode) continue;
       for (NodeId read : figures_in(route.value, route.figure)) reads[pass.find_figure(pass[route.figure].name)].push_back(read);
     }
     // A walk from each figure that meets it again is a circle.

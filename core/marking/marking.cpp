@@ -54,8 +54,8 @@ std::optional<double> tolerance_from_percent(double percent) {
   return percent / 100;
 }
 
-WrittenFigure written_figure(float value, std::size_t unit) {
-  WrittenFigure figure{value, {}, unit};
+WrittenFigure written_figure(float value, std::size_t unit, std::string_view unit_text) {
+  WrittenFigure figure{value, {}, unit, unit_text};
   if (std::isfinite(value)) figure.decimal = written_decimal(value);
   return figure;
 }
@@ -66,10 +66,16 @@ bool figure_matches(const WrittenFigure& student, double t, double least_referen
   return matches_decimal(student.decimal, t, least_reference, tolerance);
 }
 
-std::optional<Slip> slip_to(const WrittenFigure& student, double t, double least_reference, double tolerance,
-                            std::span<const UnitScale> scales) {
+bool plainly_matches(float value, double t, double tolerance) {
+  if (!std::isfinite(value) || !std::isfinite(t)) return false;
+  const double read = value;
+  const double difference = std::fabs(read - t);
+  return difference + std::fabs(read) * 0x1p-23 < tolerance * std::fabs(t) * (1 - 1e-9);
+}
+
+std::optional<Slip> slip_to(const WrittenFigure& student, double t, double tolerance, std::span<const UnitScale> scales) {
   if (std::isinf(t) && static_cast<double>(student.value) == -t) return Slip{"signo: el opuesto", std::nullopt};
-  if (!std::isfinite(t) || !std::isfinite(student.value) || (t == 0 && least_reference == 0)) return std::nullopt;
+  if (!std::isfinite(t) || !std::isfinite(student.value) || t == 0) return std::nullopt;
   const WrittenDecimal& s = student.decimal;
   // The number as written, right in another unit of the figure: 21.4 mA
   // for 21.39 uA is right in uA.
@@ -78,17 +84,18 @@ std::optional<Slip> slip_to(const WrittenFigure& student, double t, double least
     for (const UnitScale& other : scales) {
       if (other.unit == used.unit || other.power == used.power) continue;
       const WrittenDecimal meant = s.shifted(used.power - other.power);
-      if (!matches_decimal(meant, t, least_reference, tolerance)) continue;
-      return Slip{"escala: en " + std::string(other.unit) + ", no en " + std::string(used.unit), float_of(meant)};
+      if (!matches_decimal(meant, t, 0, tolerance)) continue;
+      const std::string_view written = student.unit_text.empty() ? used.unit : student.unit_text;
+      return Slip{"escala: en " + std::string(other.unit) + ", no en " + std::string(written), float_of(meant)};
     }
   }
   for (const PointSlip& point : kDecimalPoint) {
     const WrittenDecimal meant = s.shifted(-point.shift);
-    if (matches_decimal(meant, t, least_reference, tolerance)) return Slip{point.reason, float_of(meant)};
+    if (matches_decimal(meant, t, 0, tolerance)) return Slip{point.reason, float_of(meant)};
   }
   WrittenDecimal opposite = s;
   opposite.negative = !opposite.negative;
-  if (matches_decimal(opposite, t, least_reference, tolerance)) return Slip{"signo: el opuesto", std::nullopt};
+  if (matches_decimal(opposite, t, 0, tolerance)) return Slip{"signo: el opuesto", std::nullopt};
   return std::nullopt;
 }
 

@@ -54,29 +54,37 @@ struct UnitScale {
 
 // A student's figure as written: the decimal, in the figure's first unit,
 // and the scale it was written in (its unit typed, or its column's, or the
-// first for a bare number).
+// first for a bare number), with the unit as typed ("kΩ" for the scale K;
+// empty for a bare number).
 struct WrittenFigure {
   float value = 0;  // as read, in the first unit: Inf, -Inf and NaN too
   WrittenDecimal decimal;
   std::size_t unit = 0;
+  std::string_view unit_text;
 };
-// The figure read as `value`, written in scale `unit`.
-WrittenFigure written_figure(float value, std::size_t unit);
+// The figure read as `value`, written in scale `unit`, as `unit_text`.
+WrittenFigure written_figure(float value, std::size_t unit, std::string_view unit_text = {});
 
 // Whether the student's figure is t, within the tolerance of t or of
 // `least_reference`, whichever is larger; an infinity or NaN only matches
 // itself.
 bool figure_matches(const WrittenFigure& student, double t, double least_reference, double tolerance);
+// Whether a figure read as `value` is so plainly within the tolerance of a
+// finite t that its decimal, which lies within half a unit in the float's
+// last place of it, matches too.
+bool plainly_matches(float value, double t, double tolerance);
 
 // A slip of writing, or of sign, that takes t to the student's figure: its
-// reason, and for a slip of writing (escala, coma) the value the student
-// meant, in the first unit.
+// reason, naming the unit as the student wrote it, and for a slip of
+// writing (escala, coma) the value the student meant, in the first unit.
+// Within the tolerance of t alone: a figure that vanishes (0, or what is
+// left of a cancellation) is right in every smaller unit, and no slip is
+// told of it.
 struct Slip {
   std::string reason;
   std::optional<float> meant;
 };
-std::optional<Slip> slip_to(const WrittenFigure& student, double t, double least_reference, double tolerance,
-                            std::span<const UnitScale> scales);
+std::optional<Slip> slip_to(const WrittenFigure& student, double t, double tolerance, std::span<const UnitScale> scales);
 
 // Why a figure of `pass` has no value: "0/0", "Inf - Inf", "0 * Inf",
 // "raíz de un negativo", from the operation that first gave NaN.

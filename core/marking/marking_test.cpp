@@ -69,7 +69,7 @@ TEST(Marking, EachComparisonAndItsSlip) {
   for (const Case& c : cases) {
     const WrittenFigure student = written_figure(c.value, c.unit);
     EXPECT_EQ(figure_matches(student, c.t, 0, kDefaultTolerance), c.matches) << c.value << " " << c.t;
-    const std::optional<Slip> slip = slip_to(student, c.t, 0, kDefaultTolerance, c.scales);
+    const std::optional<Slip> slip = slip_to(student, c.t, kDefaultTolerance, c.scales);
     EXPECT_EQ(slip ? slip->reason : "", c.slip) << c.value << " " << c.t;
   }
 }
@@ -125,7 +125,7 @@ class Sheet {
     values_.resize(marker_.formula().inputs.size());
     std::vector<std::optional<StudentAnswer>> given(marker_.answer_figures().size());
     for (const SheetValue& answer : answers) {
-      given.at(marker_.answer_figure_named(answer.name).value()) = StudentAnswer{answer.value, 0};
+      given.at(marker_.answer_figure_named(answer.name).value()) = StudentAnswer{answer.value, 0, {}};
     }
     marker_.mark({values_, 0}, given, kDefaultTolerance);
   }

@@ -173,8 +173,6 @@ const Prefix* ending_prefix(std::string_view text) {
   return nullptr;
 }
 
-bool ends_in_prefix(std::string_view text) { return ending_prefix(text) != nullptr; }
-
 // The power of ten of the prefix a number is written with: at its end, or
 // inside a code ("4k7"); 0 for none.
 int prefix_power(std::string_view text) {
@@ -374,13 +372,39 @@ int scale_named(const AnswerFigure& figure, std::string_view folded_unit) {
   return -1;
 }
 
+namespace {
+
+// A number without a unit, in the unit of scale `bare_scale`: the prefix
+// from the first unit to that one is written after it, so that it is read
+// once, as typed.
+void read_bare(std::string_view number, const AnswerFigure& figure, std::size_t bare_scale, DecimalMark mark,
+               AnswerReading& reading) {
+  std::string written(number);
+  if (bare_scale < figure.scales.size()) written += prefix_of(-figure.scales[bare_scale].power);
+  const CellNumber read = read_cell_number(written, mark, true);
+  if (!read.read) {
+    reading.reason = read.reason;
+    return;
+  }
+  reading.state = AnswerReading::State::Read;
+  reading.value = read.value;
+}
+
+}  // namespace
+
 AnswerReading read_answer(std::string_view text, const AnswerFigure& figure, std::size_t bare_scale, DecimalMark mark) {
   AnswerReading reading;
-  const std::string plain = with_plain_minus(trimmed(text));
-  std::string_view rest = plain;
-  if (rest.empty()) return reading;
+  const std::string_view typed = trimmed(text);
+  if (typed.empty()) return reading;
   reading.state = AnswerReading::State::Unread;
   reading.unit = bare_scale < figure.scales.size() ? bare_scale : 0;
+  // The usual cell, a number alone, has no unit to read.
+  if (is_bare(typed) && !is_letter(typed.back())) {
+    read_bare(typed, figure, reading.unit, mark, reading);
+    return reading;
+  }
+  const std::string plain = with_plain_minus(typed);
+  std::string_view rest = plain;
   if (read_special(rest, reading.value)) {
     reading.state = AnswerReading::State::Read;
     return reading;
@@ -390,26 +414,35 @@ AnswerReading read_answer(std::string_view text, const AnswerFigure& figure, std
     reading.reason = "falta el número";
     return reading;
   }
-  const bool prefixed = ends_in_prefix(rest);
-  if (is_letter(rest.back()) && !prefixed) {
+  const Prefix* prefix = ending_prefix(rest);
+  if (is_letter(rest.back()) && prefix == nullptr) {
     // A word that is no number at all needs no reason.
     if (std::any_of(rest.begin(), rest.end(), is_digit)) reading.reason = foreign_unit(figure);
     return reading;
   }
-  // A bare number is in its column's unit: the prefix from the first unit
-  // to that one is written after it, so that it is read once, as typed.
-  const bool bare = !unit_given && !prefixed && is_bare(rest);
-  std::string written(rest);
-  if (bare && bare_scale < figure.scales.size() && !figure.scales.empty()) {
-    written += prefix_of(exponent_of(figure.scales[bare_scale].unit) - exponent_of(figure.scales[0].unit));
+  if (!unit_given && prefix == nullptr && is_bare(rest)) {
+    read_bare(rest, figure, reading.unit, mark, reading);
+    return reading;
   }
-  const CellNumber number = read_cell_number(written, mark, true);
+  const CellNumber number = read_cell_number(std::string(rest), mark, true);
   if (!number.read) {
     reading.reason = number.reason;
     return reading;
   }
   reading.state = AnswerReading::State::Read;
-  reading.value = bare || figure.scales.empty() ? number.value : in_first_unit(number.value, figure);
-  if (!bare && !figure.scales.empty()) reading.unit = scale_of_power(figure, prefix_power(rest));
+  if (figure.scales.empty()) {
+    reading.value = number.value;
+    return reading;
+  }
+  reading.value = in_first_unit(number.value, figure);
+  const int power = prefix_power(rest);
+  reading.unit = scale_of_power(figure, power);
+  // The unit as typed, from its prefix on; a prefix alone ("21,4m"), or
+  // one inside the number ("4k7 Ω"), leaves the scale to name it.
+  if (unit_given && (prefix != nullptr || power == 0)) {
+    const std::size_t number_end = static_cast<std::size_t>(rest.data() - plain.data()) + rest.size() -
+                                   (prefix != nullptr ? prefix->text.size() : 0);
+    reading.unit_text = trimmed(std::string_view(plain).substr(number_end));
+  }
   return reading;
 }

@@ -64,6 +64,7 @@ struct SheetMarker::Judged {
   std::vector<bool> roots;
   bool roots_found = false;
   std::vector<std::size_t> reads;
+  bool reads_found = false;
 
   // As before any pass, keeping the memory of its lists.
   void reset() {
@@ -80,6 +81,7 @@ struct SheetMarker::Judged {
     roots.clear();
     roots_found = false;
     reads.clear();
+    reads_found = false;
   }
 };
 
@@ -194,6 +196,7 @@ void SheetMarker::start_marks(std::span<const std::optional<StudentAnswer>> answ
     marked.figure = i;
     marked.student = answers[i]->value;
     marked.unit = answers[i]->unit;
+    marked.unit_text = answers[i]->unit_text;
   }
 }
 
@@ -265,8 +268,16 @@ void SheetMarker::find_candidates(SheetPass& pass) const {
     if (marked == nullptr || !marked->shown) continue;
     const NodeId entered = pass.entered[figure];
     if (entered == kNoNode) {
+      // A value formed for printing only: as printed, or by a route of its
+      // label, rounded as printing rounds it.
       const Figure& shown = pass.figures.figures()[answer_figures_[figure].first];
-      if (shown.shown) pass.ways.push_back({shown.value, shown.node, {}});
+      if (!shown.shown) continue;
+      pass.ways.push_back({shown.value, shown.node, {}});
+      for (const Alternative& alternative : pass.recorder.alternatives()) {
+        if (alternative.figure != kNoNode || alternative.printed != shown.name) continue;
+        const auto printed = static_cast<double>(pass.recorder[alternative.value].value);
+        pass.ways.push_back({printed, alternative.value, alternative.slip});
+      }
       continue;
     }
     const Link& link = judged_[figure].link;
@@ -409,14 +420,14 @@ void SheetMarker::judge(std::size_t figure) {
     }
   }
   const std::span<const UnitScale> scales = answer_figures_[figure].scales;
-  std::optional<Slip> slip = slip_to(student, marked.program, least, tolerance_, scales);
+  std::optional<Slip> slip = slip_to(student, marked.program, tolerance_, scales);
   const bool of_program = slip.has_value();
   for (const bool via_meant : {false, true}) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (slip || !pass.run) continue;
     for (const Candidate& way : pass.candidates(figure)) {
       if (!way.slip.empty()) continue;
-      slip = slip_to(student, way.value, least, tolerance_, scales);
+      slip = slip_to(student, way.value, tolerance_, scales);
       if (slip) break;
     }
   }
@@ -463,6 +474,21 @@ const std::vector<bool>& SheetMarker::roots_of(std::size_t figure) {
   return judged.roots;
 }
 
+// The answered figures a figure is worked from directly, by every right
+// route, once found.
+const std::vector<std::size_t>& SheetMarker::reads_of(std::size_t figure) {
+  Judged& judged = judged_[figure];
+  if (judged.reads_found || !written_.run) return judged.reads;
+  judged.reads_found = true;
+  std::vector<std::size_t> direct;
+  for (const Candidate& way : written_.candidates(figure)) {
+    if (!way.slip.empty()) continue;
+    upstream(written_, way.node, figure, direct);
+    judged.reads.insert(judged.reads.end(), direct.begin(), direct.end());
+  }
+  return judged.reads;
+}
+
 // Each arrastrado figure's reason, "de IB, IC": the mal figures it comes
 // from; each mal figure that no other mal figure explains through any
 // route.
@@ -478,21 +504,11 @@ void SheetMarker::find_roots() {
     }
     marked.reason = std::move(names);
   }
-  // Which figures each is worked from, by every right route, however far.
-  std::vector<std::size_t> direct;
-  for (const AnswerMark& marked : marks_) {
-    if (!marked.shown || !written_.run) continue;
-    std::vector<std::size_t>& reads = judged_[marked.figure].reads;
-    for (const Candidate& way : written_.candidates(marked.figure)) {
-      if (!way.slip.empty()) continue;
-      upstream(written_, way.node, marked.figure, direct);
-      reads.insert(reads.end(), direct.begin(), direct.end());
-    }
-  }
+  // A walk through what each is worked from, however far.
   for (AnswerMark& marked : marks_) {
     if (!marked.shown || marked.mark != Mark::mal) continue;
     std::vector<bool> seen(answer_figures_.size(), false);
-    std::vector<std::size_t> pending = judged_[marked.figure].reads;
+    std::vector<std::size_t> pending = reads_of(marked.figure);
     bool explained = false;
     while (!pending.empty() && !explained) {
       const std::size_t u = pending.back();
@@ -501,7 +517,7 @@ void SheetMarker::find_roots() {
       seen[u] = true;
       const AnswerMark* up = mark_of(u);
       explained = up != nullptr && up->shown && up->mark == Mark::mal;
-      const std::vector<std::size_t>& further = judged_[u].reads;
+      const std::vector<std::size_t>& further = reads_of(u);
       pending.insert(pending.end(), further.begin(), further.end());
     }
     marked.root = !explained;
@@ -531,7 +547,11 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
     marked.carried = marked.program;
     marked.carried_shown = program.value;
     Judged& judged = judged_[marked.figure];
-    judged.written = written_figure(marked.student, marked.unit);
+    if (plainly_matches(marked.student, program.value, tolerance_)) {
+      marked.mark = Mark::bien;
+      continue;
+    }
+    judged.written = written_figure(marked.student, marked.unit, marked.unit_text);
     if (bien_by_value(marked, judged.written)) {
       marked.mark = Mark::bien;
     } else {

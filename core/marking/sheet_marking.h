@@ -19,10 +19,12 @@
 #include "core/runtime/formula.h"
 
 // A figure on a student's sheet as read: its value in the figure's first
-// unit, and the scale it was written in.
+// unit, the scale it was written in, and its unit as typed (empty for a
+// bare number).
 struct StudentAnswer {
   float value = 0;
   std::size_t unit = 0;
+  std::string unit_text;
 };
 
 // The mark of one answered figure, in its first unit.
@@ -31,6 +33,7 @@ struct AnswerMark {
   bool shown = false;      // false: this pass shows no such figure, and it is not marked
   float program = 0, carried = 0, student = 0;
   std::size_t unit = 0;    // the scale the student wrote it in
+  std::string unit_text;   // and its unit as typed, if it was
   Mark mark = Mark::mal;
   std::string reason;
   // A mal figure that no other mal figure it is worked from, by any route,
@@ -155,6 +158,7 @@ class SheetMarker {
   void judge(std::size_t figure);
   bool meaning_matters();
   const std::vector<bool>& roots_of(std::size_t figure);
+  const std::vector<std::size_t>& reads_of(std::size_t figure);
   void find_roots();
 
   const Formula& formula_;

@@ -3,9 +3,17 @@
 
 #include <algorithm>
 
+bool sheet_before(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return false;
+}
+
 std::size_t sheet_place(std::span<const SheetValue> sheet, std::string_view name) {
   const auto found = std::lower_bound(sheet.begin(), sheet.end(), name,
-                                      [](const SheetValue& value, std::string_view key) { return value.name < key; });
+                                      [](const SheetValue& value, std::string_view key) { return sheet_before(value.name, key); });
   return static_cast<std::size_t>(found - sheet.begin());
 }
 
@@ -38,7 +46,9 @@ bool TracingBook::verdict(std::string_view name, const TracedTest& test) {
   return test.holds();
 }
 
-void TracingBook::record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value) {
-  if (figure.recorder() != &recorder_) return;
-  recorder_.add_alternative({figure.node(), trace_detail::node_in(recorder_, value), slip});
+void TracingBook::record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value,
+                                     std::string_view printed) {
+  const bool of_figure = figure.recorder() == &recorder_;
+  if (!of_figure && printed.empty()) return;
+  recorder_.add_alternative({of_figure ? figure.node() : kNoNode, trace_detail::node_in(recorder_, value), slip, printed});
 }

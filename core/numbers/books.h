@@ -19,6 +19,11 @@
 //   book.route(r.IE, [&] { return (1 + c.B) * r.IB; });
 //   book.slip(r.IB, "sin (1 + B) en RE", [&] { return (c.VBB - c.VEE - VBE) / (c.RE + c.RB); });
 //
+// A value the present step forms for printing only, which no figure
+// stores, takes its routes by its line's label:
+//
+//   book.route("Duty Cicle segun definicion general", [&] { return r.TH / r.TT * kPercent; });
+//
 // Only a pass over a student's sheet (SheetBook) calls them, and records
 // what they give from the student's own figures; every other book leaves
 // them uncalled. A route may read figures defined after its own (I1M from
@@ -50,6 +55,8 @@ class PlainBook {
   template <class F>
   static constexpr void route(const Quantity& /*figure*/, F&& /*value*/) {}
   template <class F>
+  static constexpr void route(std::string_view /*printed*/, F&& /*value*/) {}
+  template <class F>
   static constexpr void slip(const Quantity& /*figure*/, std::string_view /*name*/, F&& /*value*/) {}
 };
 
@@ -59,8 +66,11 @@ struct SheetValue {
   std::string_view name;
   float value;
 };
-// The place of `name` in a sheet sorted by name: the first value whose
-// name is not before it.
+// The order of a sheet's names: the shorter first, names of a length by
+// their bytes (quick to decide for the short names figures have).
+bool sheet_before(std::string_view a, std::string_view b);
+// The place of `name` in a sheet sorted by sheet_before: the first value
+// whose name is not before it.
 std::size_t sheet_place(std::span<const SheetValue> sheet, std::string_view name);
 
 class TracingBook {
@@ -89,6 +99,12 @@ class TracingBook {
   void route(const Traced& figure, F&& value) {
     if (alternatives_) alternative(figure, {}, value());
   }
+  // Another right way to work out a value formed for printing only, by
+  // the label its line gives it.
+  template <class F>
+  void route(std::string_view printed, F&& value) {
+    if (alternatives_) alternative(Traced(), {}, value(), printed);
+  }
   template <class F>
   void slip(const Traced& figure, std::string_view name, F&& value) {
     if (alternatives_) alternative(figure, name, value());
@@ -104,11 +120,12 @@ class TracingBook {
   TracedExtended named_constant(std::string_view name, Extended value, Width width);
   Traced define(std::string_view name, trace_detail::OperandRef source);
   template <class T>
-  void alternative(const Traced& figure, std::string_view slip, const T& value) {
+  void alternative(const Traced& figure, std::string_view slip, const T& value, std::string_view printed = {}) {
     const auto& widened = trace_detail::widened(value);
-    record_alternative(figure, slip, trace_detail::ref_of(widened));
+    record_alternative(figure, slip, trace_detail::ref_of(widened), printed);
   }
-  void record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value);
+  void record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value,
+                          std::string_view printed);
 
   Recorder& recorder_;
   std::span<const SheetValue> sheet_;
@@ -117,7 +134,7 @@ class TracingBook {
 
 class SheetBook : public TracingBook {
  public:
-  // The sheet, sorted by name, must outlive the pass. A figure not on it
+  // The sheet, sorted by sheet_before, must outlive the pass. A figure not on it
   // keeps the value its definition gives. Routes and slips are worked out
   // from the sheet's figures.
   SheetBook(Recorder& recorder, std::span<const SheetValue> sheet) : TracingBook(recorder, sheet) {}

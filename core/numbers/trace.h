@@ -64,9 +64,12 @@ struct Node {
 // student's sheet: a right route (a textbook equivalent of its definition)
 // or, named, a common slip.
 struct Alternative {
-  NodeId figure;          // the figure it is another way to
+  NodeId figure;          // the figure it is another way to; kNoNode for a printed value
   NodeId value;           // what it gives, read as the figure would store it
   std::string_view slip;  // empty for a right route; else the slip's name
+  // A value formed for printing only ((1 - DUTY) * 100): the label of its
+  // line's figure.
+  std::string_view printed = {};
 };
 
 // The arena of one pass's nodes, in the order they were recorded: every
