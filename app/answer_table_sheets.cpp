@@ -107,7 +107,7 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
     const AnswerReading reading = read_answer(cell, marker_.answer_figures()[column.figure], column.scale, mark);
     if (reading.state == AnswerReading::State::Empty) continue;
     if (reading.state == AnswerReading::State::Read) {
-      answers_[column.figure] = StudentAnswer{reading.value, reading.unit, reading.unit_text};
+      answers_[column.figure] = StudentAnswer{reading.value, reading.unit, reading.typed};
       continue;
     }
     unread_[column.figure] = true;

@@ -36,7 +36,7 @@ Marked mark_sheet_of(int formula, const std::vector<float>& inputs, const std::v
     const std::size_t at = marker.answer_figure_named(figure.name).value();
     const AnswerReading reading = read_typed_answer(figure.text, marker.answer_figures()[at]);
     EXPECT_EQ(reading.state, AnswerReading::State::Read) << figure.name << " " << figure.text;
-    answers[at] = StudentAnswer{reading.value, reading.unit, reading.unit_text};
+    answers[at] = StudentAnswer{reading.value, reading.unit, reading.typed};
   }
   marker.mark({values, answer}, answers, kDefaultTolerance);
   Marked marked;

@@ -54,8 +54,8 @@ std::optional<double> tolerance_from_percent(double percent) {
   return percent / 100;
 }
 
-WrittenFigure written_figure(float value, std::size_t unit, std::string_view unit_text) {
-  WrittenFigure figure{value, {}, unit, unit_text};
+WrittenFigure written_figure(float value, std::size_t unit, TypedUnit typed) {
+  WrittenFigure figure{value, {}, unit, typed};
   if (std::isfinite(value)) figure.decimal = written_decimal(value);
   return figure;
 }
@@ -85,8 +85,9 @@ std::optional<Slip> slip_to(const WrittenFigure& student, double t, double toler
       if (other.unit == used.unit || other.power == used.power) continue;
       const WrittenDecimal meant = s.shifted(used.power - other.power);
       if (!matches_decimal(meant, t, 0, tolerance)) continue;
-      const std::string_view written = student.unit_text.empty() ? used.unit : student.unit_text;
-      return Slip{"escala: en " + std::string(other.unit) + ", no en " + std::string(written), float_of(meant)};
+      std::string reason = "escala: en " + std::string(other.unit) + ", no en ";
+      if (student.typed.unit.empty()) return Slip{reason.append(used.unit), float_of(meant)};
+      return Slip{reason.append(student.typed.prefix).append(student.typed.unit), float_of(meant)};
     }
   }
   for (const PointSlip& point : kDecimalPoint) {

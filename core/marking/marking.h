@@ -52,18 +52,25 @@ struct UnitScale {
   int power;
 };
 
+// A unit as a student typed it, its prefix and its unit ("k" and "Ω" of
+// "188000 kΩ", for the scale K), each as the reader spells it; empty where
+// no unit was typed.
+struct TypedUnit {
+  std::string_view prefix;
+  std::string_view unit;
+};
+
 // A student's figure as written: the decimal, in the figure's first unit,
 // and the scale it was written in (its unit typed, or its column's, or the
-// first for a bare number), with the unit as typed ("kΩ" for the scale K;
-// empty for a bare number).
+// first for a bare number), with the unit as typed.
 struct WrittenFigure {
   float value = 0;  // as read, in the first unit: Inf, -Inf and NaN too
   WrittenDecimal decimal;
   std::size_t unit = 0;
-  std::string_view unit_text;
+  TypedUnit typed;
 };
-// The figure read as `value`, written in scale `unit`, as `unit_text`.
-WrittenFigure written_figure(float value, std::size_t unit, std::string_view unit_text = {});
+// The figure read as `value`, written in scale `unit`, typed as `typed`.
+WrittenFigure written_figure(float value, std::size_t unit, TypedUnit typed = {});
 
 // Whether the student's figure is t, within the tolerance of t or of
 // `least_reference`, whichever is larger; an infinity or NaN only matches

@@ -34,7 +34,7 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
   for (std::size_t field = 0; field < shown_.size() && field < typed.size(); ++field) {
     const AnswerReading reading = read_typed_answer(typed[field], figures[shown_[field]]);
     marks_[field].state = reading.state;
-    if (reading.state == AnswerReading::State::Read) answers_[shown_[field]] = StudentAnswer{reading.value, reading.unit, reading.unit_text};
+    if (reading.state == AnswerReading::State::Read) answers_[shown_[field]] = StudentAnswer{reading.value, reading.unit, reading.typed};
     if (reading.state == AnswerReading::State::Unread) marks_[field].notice = unread_notice(typed[field], reading);
   }
   marker_->mark({values_, answer_}, answers_, tolerance_);

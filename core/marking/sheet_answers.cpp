@@ -129,10 +129,11 @@ std::vector<std::string_view> unit_endings(std::string_view base) {
   return endings;
 }
 
-// `text` without the figure's unit at its end; whether there was one. A
-// unit is matched in any case ("ua", "ohm", "khz"), the whole of it before
-// any of its letters is taken for a prefix ("K/W").
-bool strip_unit(std::string_view& text, std::string_view base) {
+// `text` without the figure's unit at its end; the unit found, as the
+// reader spells it, or none. A unit is matched in any case ("ua", "ohm",
+// "khz"), the whole of it before any of its letters is taken for a prefix
+// ("K/W").
+std::string_view strip_unit(std::string_view& text, std::string_view base) {
   for (std::string_view ending : unit_endings(base)) {
     if (text.size() < ending.size()) continue;
     const std::string_view tail = text.substr(text.size() - ending.size());
@@ -143,9 +144,9 @@ bool strip_unit(std::string_view& text, std::string_view base) {
       continue;
     }
     text = trimmed(before);
-    return true;
+    return ending;
   }
-  return false;
+  return {};
 }
 
 // The SI prefixes a number may end in, and their powers of ten: "meg" in
@@ -409,7 +410,8 @@ AnswerReading read_answer(std::string_view text, const AnswerFigure& figure, std
     reading.state = AnswerReading::State::Read;
     return reading;
   }
-  const bool unit_given = strip_unit(rest, figure.base);
+  const std::string_view unit = strip_unit(rest, figure.base);
+  const bool unit_given = !unit.empty();
   if (rest.empty()) {
     reading.reason = "falta el número";
     return reading;
@@ -437,12 +439,8 @@ AnswerReading read_answer(std::string_view text, const AnswerFigure& figure, std
   reading.value = in_first_unit(number.value, figure);
   const int power = prefix_power(rest);
   reading.unit = scale_of_power(figure, power);
-  // The unit as typed, from its prefix on; a prefix alone ("21,4m"), or
-  // one inside the number ("4k7 Ω"), leaves the scale to name it.
-  if (unit_given && (prefix != nullptr || power == 0)) {
-    const std::size_t number_end = static_cast<std::size_t>(rest.data() - plain.data()) + rest.size() -
-                                   (prefix != nullptr ? prefix->text.size() : 0);
-    reading.unit_text = trimmed(std::string_view(plain).substr(number_end));
-  }
+  // The unit as typed; a prefix alone ("21,4m"), or one inside the number
+  // ("4k7 Ω"), leaves the scale to name it.
+  if (unit_given && (prefix != nullptr || power == 0)) reading.typed = {prefix != nullptr && prefix->power != 0 ? prefix->text : "", unit};
   return reading;
 }

@@ -59,7 +59,7 @@ struct AnswerReading {
   State state = State::Empty;
   float value = 0;        // in the figure's first unit, stored as a typed value is
   std::size_t unit = 0;   // the scale it was written in: its unit typed, or else the column's
-  std::string unit_text;  // its unit as typed, prefix and all ("kΩ"); empty for a bare number
+  TypedUnit typed;        // its unit as typed; empty for a bare number
   std::string reason;     // for Unread, in a few words where they help
 };
 

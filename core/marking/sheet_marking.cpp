@@ -196,7 +196,7 @@ void SheetMarker::start_marks(std::span<const std::optional<StudentAnswer>> answ
     marked.figure = i;
     marked.student = answers[i]->value;
     marked.unit = answers[i]->unit;
-    marked.unit_text = answers[i]->unit_text;
+    marked.typed = answers[i]->typed;
   }
 }
 
@@ -551,7 +551,7 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
       marked.mark = Mark::bien;
       continue;
     }
-    judged.written = written_figure(marked.student, marked.unit, marked.unit_text);
+    judged.written = written_figure(marked.student, marked.unit, marked.typed);
     if (bien_by_value(marked, judged.written)) {
       marked.mark = Mark::bien;
     } else {

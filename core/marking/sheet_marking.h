@@ -24,7 +24,7 @@
 struct StudentAnswer {
   float value = 0;
   std::size_t unit = 0;
-  std::string unit_text;
+  TypedUnit typed;
 };
 
 // The mark of one answered figure, in its first unit.
@@ -33,7 +33,7 @@ struct AnswerMark {
   bool shown = false;      // false: this pass shows no such figure, and it is not marked
   float program = 0, carried = 0, student = 0;
   std::size_t unit = 0;    // the scale the student wrote it in
-  std::string unit_text;   // and its unit as typed, if it was
+  TypedUnit typed;         // and its unit as typed, if it was
   Mark mark = Mark::mal;
   std::string reason;
   // A mal figure that no other mal figure it is worked from, by any route,

@@ -79,7 +79,7 @@ void SheetScreen::ask(std::size_t figure) {
   const AnswerReading reading = read_typed_answer(typed, asked);
   answers_[figure] = std::nullopt;
   typed_[figure] = typed;
-  if (reading.state == AnswerReading::State::Read) answers_[figure] = StudentAnswer{reading.value, reading.unit, reading.unit_text};
+  if (reading.state == AnswerReading::State::Read) answers_[figure] = StudentAnswer{reading.value, reading.unit, reading.typed};
   if (reading.state != AnswerReading::State::Unread) return;
   std::string notice = "\n";
   notice.append(unread_notice(typed, reading));

@@ -28,7 +28,8 @@ void append_four_digits(std::string& out, double value) {
     append_fixed(out, value, 0);
     return;
   }
-  const int decimals = 3 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  // The place of its first significant digit, from its shortest decimal.
+  const int decimals = 4 - shortest_digits(std::fabs(value)).point;
   if (decimals > 9) {
     append_shortest(out, value);
     return;
