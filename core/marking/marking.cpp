@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
 #include "platform/number_reading.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ struct PointSlip {
   // cppcheck-suppress unusedStructMember
   const char* reason;
 };
+constexpr const char* kOpposite = "signo: el opuesto";
 constexpr PointSlip kDecimalPoint[] = {
     {1, "coma: 10 veces"},
     {2, "coma: 100 veces"},
@@ -26,9 +29,11 @@ constexpr PointSlip kDecimalPoint[] = {
     {-2, "coma: 0,01 veces"},
 };
 
-// The decimal as a float, rounded once as a typed value is.
+// The decimal as a float, rounded once as a typed value is. (A student's
+// decimal has the nine digits of a float's shortest at most.)
 float float_of(const WrittenDecimal& d) {
-  const std::string digits = std::to_string(d.digits);
+  std::string digits;
+  append_int(digits, static_cast<std::int64_t>(d.digits));
   return decimal_to_float(d.negative, digits, {}, d.exponent);
 }
 
@@ -74,7 +79,7 @@ bool plainly_matches(float value, double t, double tolerance) {
 }
 
 std::optional<Slip> slip_to(const WrittenFigure& student, double t, double tolerance, std::span<const UnitScale> scales) {
-  if (std::isinf(t) && static_cast<double>(student.value) == -t) return Slip{"signo: el opuesto", std::nullopt};
+  if (std::isinf(t) && static_cast<double>(student.value) == -t) return Slip{kOpposite, {}, {}, std::nullopt};
   if (!std::isfinite(t) || !std::isfinite(student.value) || t == 0) return std::nullopt;
   const WrittenDecimal& s = student.decimal;
   // The number as written, right in another unit of the figure: 21.4 mA
@@ -85,19 +90,25 @@ std::optional<Slip> slip_to(const WrittenFigure& student, double t, double toler
       if (other.unit == used.unit || other.power == used.power) continue;
       const WrittenDecimal meant = s.shifted(used.power - other.power);
       if (!matches_decimal(meant, t, 0, tolerance)) continue;
-      std::string reason = "escala: en " + std::string(other.unit) + ", no en ";
-      if (student.typed.unit.empty()) return Slip{reason.append(used.unit), float_of(meant)};
-      return Slip{reason.append(student.typed.prefix).append(student.typed.unit), float_of(meant)};
+      const TypedUnit written = student.typed.unit.empty() ? TypedUnit{{}, used.unit} : student.typed;
+      return Slip{{}, other.unit, written, float_of(meant)};
     }
   }
   for (const PointSlip& point : kDecimalPoint) {
     const WrittenDecimal meant = s.shifted(-point.shift);
-    if (matches_decimal(meant, t, 0, tolerance)) return Slip{point.reason, float_of(meant)};
+    if (matches_decimal(meant, t, 0, tolerance)) return Slip{point.reason, {}, {}, float_of(meant)};
   }
   WrittenDecimal opposite = s;
   opposite.negative = !opposite.negative;
-  if (matches_decimal(opposite, t, 0, tolerance)) return Slip{"signo: el opuesto", std::nullopt};
+  if (matches_decimal(opposite, t, 0, tolerance)) return Slip{kOpposite, {}, {}, std::nullopt};
   return std::nullopt;
+}
+
+std::string reason_of(const Slip& slip) {
+  if (!slip.reason.empty()) return std::string(slip.reason);
+  std::string reason = "escala: en ";
+  reason.append(slip.right_unit).append(", no en ").append(slip.written.prefix).append(slip.written.unit);
+  return reason;
 }
 
 namespace {

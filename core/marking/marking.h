@@ -81,17 +81,22 @@ bool figure_matches(const WrittenFigure& student, double t, double least_referen
 // last place of it, matches too.
 bool plainly_matches(float value, double t, double tolerance);
 
-// A slip of writing, or of sign, that takes t to the student's figure: its
-// reason, naming the unit as the student wrote it, and for a slip of
-// writing (escala, coma) the value the student meant, in the first unit.
-// Within the tolerance of t alone: a figure that vanishes (0, or what is
-// left of a cancellation) is right in every smaller unit, and no slip is
-// told of it.
+// A slip of writing, or of sign, that takes t to the student's figure: a
+// reason of its own ("coma: 10 veces", "signo: el opuesto"), or for a slip
+// of scale the unit where the number is right and the unit as the student
+// wrote it; and for a slip of writing (escala, coma) the value the student
+// meant, in the first unit. Within the tolerance of t alone: a figure that
+// vanishes (0, or what is left of a cancellation) is right in every smaller
+// unit, and no slip is told of it.
 struct Slip {
-  std::string reason;
+  std::string_view reason;      // empty for a slip of scale
+  std::string_view right_unit;  // a slip of scale: where the number is right
+  TypedUnit written;            // and the unit it was written in
   std::optional<float> meant;
 };
 std::optional<Slip> slip_to(const WrittenFigure& student, double t, double tolerance, std::span<const UnitScale> scales);
+// The reason told of a slip: "escala: en uA, no en mA" for one of scale.
+std::string reason_of(const Slip& slip);
 
 // Why a figure of `pass` has no value: "0/0", "Inf - Inf", "0 * Inf",
 // "raíz de un negativo", from the operation that first gave NaN.

@@ -70,7 +70,7 @@ TEST(Marking, EachComparisonAndItsSlip) {
     const WrittenFigure student = written_figure(c.value, c.unit);
     EXPECT_EQ(figure_matches(student, c.t, 0, kDefaultTolerance), c.matches) << c.value << " " << c.t;
     const std::optional<Slip> slip = slip_to(student, c.t, kDefaultTolerance, c.scales);
-    EXPECT_EQ(slip ? slip->reason : "", c.slip) << c.value << " " << c.t;
+    EXPECT_EQ(slip ? reason_of(*slip) : "", c.slip) << c.value << " " << c.t;
   }
 }
 

@@ -56,9 +56,11 @@ struct SheetMarker::Judged {
   std::optional<float> meant;
   bool meant_bien = false;
   // The figures it was worked from, by the route it followed, and whether
-  // that was in the pass of meant values.
+  // that was in the pass of meant values; those of another route it may
+  // have followed, while it is judged.
   std::vector<std::size_t> from;
   bool via_meant = false;
+  std::vector<std::size_t> other_from;
   // The mal figures it comes from (per answer figure: whether it is one),
   // once found; what it is worked from by any right route.
   std::vector<bool> roots;
@@ -78,6 +80,7 @@ struct SheetMarker::Judged {
     meant_bien = false;
     from.clear();
     via_meant = false;
+    other_from.clear();
     roots.clear();
     roots_found = false;
     reads.clear();
@@ -112,6 +115,7 @@ SheetMarker::~SheetMarker() = default;
 
 void SheetMarker::find_answer_figures(const std::vector<bool>& worked) {
   answer_figures_ = ::answer_figures(figures_, formula_.inputs, worked, formula_.text.figure_units);
+  judged_ = std::vector<Judged>(answer_figures_.size());
   // The figures' places; no pass has shown them yet.
   for (SheetPass* pass : {&written_, &meant_}) {
     pass->figures = figures_;
@@ -187,7 +191,6 @@ SheetMarker::Link SheetMarker::link_of(NodeId shown) const {
 // A mark for each figure answered, in screen order.
 void SheetMarker::start_marks(std::span<const std::optional<StudentAnswer>> answers) {
   marks_.clear();
-  judged_.resize(answer_figures_.size());
   for (Judged& judged : judged_) judged.reset();
   for (std::size_t i = 0; i < answer_figures_.size() && i < answers.size(); ++i) {
     if (!answers[i]) continue;
@@ -225,7 +228,8 @@ void SheetMarker::run_sheet_pass(SheetPass& pass, const GivenValues& given, bool
     const std::size_t at = sheet_place(pass.sheet, name);
     if (at < pass.sheet.size() && pass.sheet[at].name == name) continue;  // entered by an earlier figure
     const float value = as_meant && judged.meant ? *judged.meant : marked.student;
-    pass.sheet.insert(pass.sheet.begin() + static_cast<std::ptrdiff_t>(at), {name, judged.link.stored(value)});
+    pass.sheet.push_back({name, judged.link.stored(value)});
+    std::rotate(pass.sheet.begin() + static_cast<std::ptrdiff_t>(at), pass.sheet.end() - 1, pass.sheet.end());
   }
   pass.recorder.clear();
   pass.figures.start_pass();
@@ -348,7 +352,7 @@ bool SheetMarker::bien_by_its_terms(AnswerMark& marked) {
   const double v = program.value;
   if (std::isnan(v)) {
     marked.mark = Mark::sin_valor;
-    marked.reason = "sin valor: " + why_no_value(program_pass_, program.node);
+    marked.reason.assign("sin valor: ").append(why_no_value(program_pass_, program.node));
     return true;
   }
   const Link& link = judged.link;
@@ -383,13 +387,14 @@ void SheetMarker::judge(std::size_t figure) {
   AnswerMark& marked = marks_[judged.mark];
   const WrittenFigure& student = judged.written;
   const double least = judged.least_reference;
-  std::vector<std::size_t> from;
   bool followed = false;
   for (const bool via_meant : {false, true}) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (!pass.run) continue;
     for (const Candidate& way : pass.candidates(figure)) {
       if (!way.slip.empty() || !figure_matches(student, way.value, least, tolerance_)) continue;
+      // The first route followed is kept.
+      std::vector<std::size_t>& from = followed ? judged.other_from : judged.from;
       upstream(pass, way.node, figure, from);
       const bool any_carried = std::any_of(from.begin(), from.end(), [&](std::size_t u) { return carried(u, via_meant); });
       if (!any_carried) {
@@ -398,10 +403,8 @@ void SheetMarker::judge(std::size_t figure) {
         judged.state = Judged::State::done;
         return;
       }
-      if (followed) continue;
+      if (!followed) judged.via_meant = via_meant;
       followed = true;
-      judged.from = from;
-      judged.via_meant = via_meant;
     }
   }
   judged.state = Judged::State::done;
@@ -415,7 +418,7 @@ void SheetMarker::judge(std::size_t figure) {
     if (!pass.run) continue;
     for (const Candidate& way : pass.candidates(figure)) {
       if (way.slip.empty() || !figure_matches(student, way.value, least, tolerance_)) continue;
-      marked.reason = "fórmula: " + std::string(way.slip);
+      marked.reason.assign("fórmula: ").append(way.slip);
       return;
     }
   }
@@ -432,7 +435,7 @@ void SheetMarker::judge(std::size_t figure) {
     }
   }
   if (!slip) return;
-  marked.reason = std::move(slip->reason);
+  marked.reason = reason_of(*slip);
   judged.meant = slip->meant;
   judged.meant_bien = of_program;
 }
@@ -495,33 +498,32 @@ const std::vector<std::size_t>& SheetMarker::reads_of(std::size_t figure) {
 void SheetMarker::find_roots() {
   for (AnswerMark& marked : marks_) {
     if (!marked.shown || marked.mark != Mark::arrastrado) continue;
-    std::string names;
+    marked.reason.clear();
     const std::vector<bool>& roots = roots_of(marked.figure);
     for (std::size_t root = 0; root < roots.size(); ++root) {
-      if (!roots[root]) continue;
-      names += names.empty() ? "de " : ", ";
-      names += answer_figures_[root].name;
+      if (roots[root]) marked.reason.append(marked.reason.empty() ? "de " : ", ").append(answer_figures_[root].name);
     }
-    marked.reason = std::move(names);
   }
-  // A walk through what each is worked from, however far.
   for (AnswerMark& marked : marks_) {
-    if (!marked.shown || marked.mark != Mark::mal) continue;
-    std::vector<bool> seen(answer_figures_.size(), false);
-    std::vector<std::size_t> pending = reads_of(marked.figure);
-    bool explained = false;
-    while (!pending.empty() && !explained) {
-      const std::size_t u = pending.back();
-      pending.pop_back();
-      if (seen[u] || u == marked.figure) continue;
-      seen[u] = true;
-      const AnswerMark* up = mark_of(u);
-      explained = up != nullptr && up->shown && up->mark == Mark::mal;
-      const std::vector<std::size_t>& further = reads_of(u);
-      pending.insert(pending.end(), further.begin(), further.end());
-    }
-    marked.root = !explained;
+    if (marked.shown && marked.mark == Mark::mal) marked.root = !explained(marked.figure);
   }
+}
+
+// Whether a mal figure is worked, however far, from another mal figure.
+bool SheetMarker::explained(std::size_t figure) {
+  figures_seen_.assign(answer_figures_.size(), false);
+  figures_pending_ = reads_of(figure);
+  while (!figures_pending_.empty()) {
+    const std::size_t u = figures_pending_.back();
+    figures_pending_.pop_back();
+    if (figures_seen_[u] || u == figure) continue;
+    figures_seen_[u] = true;
+    const AnswerMark* up = mark_of(u);
+    if (up != nullptr && up->shown && up->mark == Mark::mal) return true;
+    const std::vector<std::size_t>& further = reads_of(u);
+    figures_pending_.insert(figures_pending_.end(), further.begin(), further.end());
+  }
+  return false;
 }
 
 const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,

@@ -159,6 +159,7 @@ class SheetMarker {
   bool meaning_matters();
   const std::vector<bool>& roots_of(std::size_t figure);
   const std::vector<std::size_t>& reads_of(std::size_t figure);
+  bool explained(std::size_t figure);
   void find_roots();
 
   const Formula& formula_;
@@ -170,7 +171,10 @@ class SheetMarker {
   std::vector<AnswerMark> marks_;
   std::vector<Judged> judged_;  // per answer figure
   double tolerance_ = kDefaultTolerance;
-  // What a walk through a pass's nodes has met, kept for the next walk.
+  // What a walk through a pass's nodes, or through the answer figures, has
+  // met and has yet to visit, kept for the next walk.
   std::vector<bool> seen_;
   std::vector<NodeId> pending_;
+  std::vector<bool> figures_seen_;
+  std::vector<std::size_t> figures_pending_;
 };

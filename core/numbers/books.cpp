@@ -21,11 +21,12 @@ Traced TracingBook::input(std::string_view name, Quantity value) {
   return {recorder_, recorder_.add(NodeKind::input, Width::single, Extended(value), kNoNode, kNoNode, name), value.stored()};
 }
 
-TracedExtended TracingBook::named_constant(std::string_view name, Extended value, Width width) {
+TracedExtended TracingBook::named_constant(const char* name, Extended value, Width width) {
   return {value, &recorder_, recorder_.add(NodeKind::constant, width, value, kNoNode, kNoNode, name)};
 }
 
-Traced TracingBook::define(std::string_view name, trace_detail::OperandRef source) {
+Traced TracingBook::define(const char* literal, trace_detail::OperandRef source) {
+  const std::string_view name(literal);
   const NodeId definition = trace_detail::node_in(recorder_, source);
   const auto computed = static_cast<float>(trace_detail::value_of(source));
   const std::size_t place = sheet_place(sheet_, name);
@@ -46,9 +47,10 @@ bool TracingBook::verdict(std::string_view name, const TracedTest& test) {
   return test.holds();
 }
 
-void TracingBook::record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value,
+void TracingBook::record_alternative(const Traced& figure, const char* slip, trace_detail::OperandRef value,
                                      std::string_view printed) {
   const bool of_figure = figure.recorder() == &recorder_;
   if (!of_figure && printed.empty()) return;
-  recorder_.add_alternative({of_figure ? figure.node() : kNoNode, trace_detail::node_in(recorder_, value), slip, printed});
+  const std::string_view name = slip != nullptr ? std::string_view(slip) : std::string_view();
+  recorder_.add_alternative({of_figure ? figure.node() : kNoNode, trace_detail::node_in(recorder_, value), name, printed});
 }

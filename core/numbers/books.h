@@ -43,12 +43,12 @@ class PlainBook {
   static constexpr Quantity input(std::string_view /*name*/, Quantity value) { return value; }
   // A named constant keeps its own width (0.7f, or the double 0.7).
   template <class T>
-  static constexpr T constant(std::string_view /*name*/, T value) {
+  static constexpr T constant(const char* /*name*/, T value) {
     return value;
   }
   // Storing rounds to single precision once, as storing a Quantity does.
   template <class T>
-  static constexpr Quantity figure(std::string_view /*name*/, const T& definition) {
+  static constexpr Quantity figure(const char* /*name*/, const T& definition) {
     return Quantity(definition);
   }
   static constexpr bool verdict(std::string_view /*name*/, bool holds) { return holds; }
@@ -57,7 +57,7 @@ class PlainBook {
   template <class F>
   static constexpr void route(std::string_view /*printed*/, F&& /*value*/) {}
   template <class F>
-  static constexpr void slip(const Quantity& /*figure*/, std::string_view /*name*/, F&& /*value*/) {}
+  static constexpr void slip(const Quantity& /*figure*/, const char* /*name*/, F&& /*value*/) {}
 };
 
 // A figure's value on the student's sheet, in the unit the figure is stored
@@ -81,12 +81,12 @@ class TracingBook {
   Traced input(std::string_view name, Quantity value);
   template <class T>
     requires trace_detail::is_plain<T>
-  TracedExtended constant(std::string_view name, T value) {
+  TracedExtended constant(const char* name, T value) {
     return named_constant(name, Extended(value), trace_detail::width_of<T>());
   }
   template <class T>
     requires trace_detail::is_plain<T> || trace_detail::is_traced<T>
-  Traced figure(std::string_view name, const T& definition) {
+  Traced figure(const char* name, const T& definition) {
     const auto& widened = trace_detail::widened(definition);
     return define(name, trace_detail::ref_of(widened));
   }
@@ -97,16 +97,16 @@ class TracingBook {
   // Another right way to work `figure` out, and a common slip, named.
   template <class F>
   void route(const Traced& figure, F&& value) {
-    if (alternatives_) alternative(figure, {}, value());
+    if (alternatives_) alternative(figure, nullptr, value());
   }
   // Another right way to work out a value formed for printing only, by
   // the label its line gives it.
   template <class F>
   void route(std::string_view printed, F&& value) {
-    if (alternatives_) alternative(Traced(), {}, value(), printed);
+    if (alternatives_) alternative(Traced(), nullptr, value(), printed);
   }
   template <class F>
-  void slip(const Traced& figure, std::string_view name, F&& value) {
+  void slip(const Traced& figure, const char* name, F&& value) {
     if (alternatives_) alternative(figure, name, value());
   }
 
@@ -117,14 +117,16 @@ class TracingBook {
       : recorder_(recorder), sheet_(sheet), alternatives_(true) {}
 
  private:
-  TracedExtended named_constant(std::string_view name, Extended value, Width width);
-  Traced define(std::string_view name, trace_detail::OperandRef source);
+  TracedExtended named_constant(const char* name, Extended value, Width width);
+  // A name as the formula writes it, a literal.
+  Traced define(const char* literal, trace_detail::OperandRef source);
+  // A route has no slip's name (nullptr).
   template <class T>
-  void alternative(const Traced& figure, std::string_view slip, const T& value, std::string_view printed = {}) {
+  void alternative(const Traced& figure, const char* slip, const T& value, std::string_view printed = {}) {
     const auto& widened = trace_detail::widened(value);
     record_alternative(figure, slip, trace_detail::ref_of(widened), printed);
   }
-  void record_alternative(const Traced& figure, std::string_view slip, trace_detail::OperandRef value,
+  void record_alternative(const Traced& figure, const char* slip, trace_detail::OperandRef value,
                           std::string_view printed);
 
   Recorder& recorder_;
