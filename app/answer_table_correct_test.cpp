@@ -412,6 +412,38 @@ TEST(CorrectingSheets, CellsThatCannotBeReadAreSaid) {
             "autocorreccion: entrada, línea 2, columna IE: 'dos' no es un número\n");
 }
 
+// No column is passed over in silence: each that is no input, no figure
+// and no mark's column is named once, with the figure whose name is close
+// to it, and the exit status stays what it would be (a teacher's own
+// columns, grupo or DNI, are no fault). A figure's column may bear the
+// name its working gives it (DUTY). A figure's name with a unit it is not
+// shown in says which units its column may have (the screens' and the
+// other prefixed ones of its unit), or that it has none.
+TEST(CorrectingSheets, NoColumnPassedOverInSilence) {
+  const Corrected duty = correct(9,
+                                 "alumno;DNI;RA;RB;C;Duty Cycle segun hoja de datos (porciento);Ciclo de trabajo (%);"
+                                 "T alto (s);DUTY\nana;123;1000;1000;0,000001;33;33;0,0014;33,3\n");
+  EXPECT_EQ(duty.status, 0);
+  EXPECT_EQ(duty.errors,
+            "autocorreccion: entrada: columna 'DNI' no es una cifra de la fórmula 9; se copia sin corregir\n"
+            "autocorreccion: entrada: columna 'Duty Cycle segun hoja de datos (porciento)' no es una cifra de la "
+            "fórmula 9; ¿Duty Cicle segun hoja de datos? Se copia sin corregir\n"
+            "autocorreccion: entrada: columna 'Ciclo de trabajo (%)' no es una cifra de la fórmula 9; se copia sin "
+            "corregir\n"
+            "autocorreccion: entrada: columna 'T alto (s)' no es una cifra de la fórmula 9; se copia sin corregir\n");
+  ASSERT_EQ(duty.rows.size(), 1u);
+  EXPECT_EQ(duty.rows[0].at("Duty Cicle segun hoja de datos nota"), "bien");
+  EXPECT_EQ(duty.rows[0].at("bien"), "1");
+  const Corrected zo2 = correct(49, std::string("alumno;Vo;Vi;VCC;VEE;R1;R2;RE1;RC1;B1;R3;R4;RC2;RE2;D;B2;RL;Zo2 (ohms);"
+                                                "IB1 (V)\nana;5;0,01;12;12;22000;10000;2200;3300;100;47000;10000;3300;"
+                                                "1000;0;150;10000;3162;1\n"));
+  EXPECT_EQ(zo2.status, 1);
+  EXPECT_EQ(zo2.errors,
+            "autocorreccion: entrada: la columna 'Zo2 (ohms)' no se corrige: Zo2 va sin unidad (la columna es "
+            "'Zo2')\n"
+            "autocorreccion: entrada: la columna 'IB1 (V)' no se corrige: IB1 va en A, mA, uA, nA, kA\n");
+}
+
 // The output: the input's columns as they came, a student's column named
 // as a figure column of the answer " hoja"; a mark and a reason per figure
 // answered, in screen order; the counts; then the figures.

@@ -3,6 +3,8 @@
 #include "app/answer_table_sheets.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/blank_text.h"
 
@@ -33,17 +35,41 @@ constexpr std::string_view kWithoutReason = "mal sin motivo";
 }  // namespace
 
 TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked,
-                         double tolerance)
-    : figures_(figures), tolerance_(tolerance), marker_(formula, figures, worked) {
+                         std::vector<std::string_view> book_names, double tolerance)
+    : figures_(figures), book_names_(std::move(book_names)), tolerance_(tolerance), marker_(formula, figures, worked) {
   const std::size_t count = marker_.answer_figures().size();
   answers_.assign(count, std::nullopt);
   unread_.assign(count, false);
   counts_.assign(count, {});
 }
 
-void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings) {
-  columns_ = match_student_columns(header, columns, marker_.answer_figures(), warnings);
+void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings,
+                        std::vector<std::string>& notes) {
+  columns_ = match_student_columns(header, columns, marker_.answer_figures(), book_names_, warnings);
   drop_marks_written_anew(header, columns);
+  note_passed_over(header, columns, notes);
+}
+
+// The marks' columns a correction writes, for every figure, folded.
+std::vector<std::string> TableSheets::marks_written() const {
+  std::vector<std::string> written(std::begin(kCounts), std::end(kCounts));
+  for (const AnswerFigure& figure : marker_.answer_figures()) {
+    written.push_back(folded_name(std::string(figure.name) + " nota"));
+    written.push_back(folded_name(std::string(figure.name) + " motivo"));
+  }
+  return written;
+}
+
+void TableSheets::note_passed_over(const CsvRecord& header, const AnswerTableColumns& columns,
+                                   std::vector<std::string>& notes) const {
+  const std::vector<std::string> marks = marks_written();
+  const std::string formula = std::to_string(marker_.formula().number());
+  for (const PassedOverColumn& column :
+       passed_over_columns(header, columns, columns_, figures_, marker_.answer_figures(), book_names_, marks)) {
+    std::string note = "columna '" + std::string(trimmed(header[column.cell])) + "' no es una cifra de la fórmula " + formula;
+    note += column.nearest.empty() ? "; se copia sin corregir" : "; ¿" + std::string(column.nearest) + "? Se copia sin corregir";
+    notes.push_back(std::move(note));
+  }
 }
 
 template <class Each>

@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start, kept."""
+look, pictures, workings, sheet, start, kept, found."""
 
 import base64
 import os
@@ -500,6 +500,7 @@ def check_start(page):
     data_end = original.index('</script>', data_at)
     middle = (data_at + data_end) // 2
     inflater_at = original.index('id="inflador">') + len('id="inflador">') + 40
+    script_at = original.index('data-nombre="page.js">') + len('data-nombre="page.js">') + 200
     last_script = original.rindex('<script>') + len('<script>')
     copies = {
         # Syntax this browser cannot read, as an old browser meets newer
@@ -509,6 +510,8 @@ def check_start(page):
             original[:middle] + ('A' if original[middle] != 'A' else 'B') + original[middle + 1:], damaged),
         'the program cut short': (original[:middle] + original[data_end:], damaged),
         'the inflater damaged': (original[:inflater_at] + '////' + original[inflater_at + 4:], damaged),
+        'a script of the page damaged': (original[:script_at] + ('A' if original[script_at] != 'A' else 'B') +
+                                         original[script_at + 1:], damaged),
     }
     folder = tempfile.mkdtemp(prefix='autocorreccion-start-')
     try:
@@ -609,11 +612,12 @@ def check_notebook(page):
     # the two that end or restart it; Tab, Enter, Enter loses nothing.
     page.entrada().click()
     order = []
-    # Copy, undo, the three option boxes, end and restart.
-    for _ in range(7):
+    # Copy, undo, the three option boxes, the picture's box, end and
+    # restart: those two last of all, after the picture and the sheet.
+    for _ in range(8):
         press(driver, 'Tab', 'Tab', 9)
         order.append(focused(driver))
-    check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and {'fin', 'reiniciar'} <= set(order[3:]),
+    check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and order[-2:] == ['fin', 'reiniciar'],
           f'notebook: the tab order from the input ({order})')
     page.entrada().click()
     press(driver, 'Tab', 'Tab', 9)
@@ -1325,6 +1329,79 @@ def check_kept(page):
     page.errors('kept')
 
 
+def accessible(driver, selector):
+    """The accessibility tree's node of the element: its role, name and
+    description, as a screen reader is given them."""
+    root = driver.execute_cdp_cmd('DOM.getDocument', {'depth': 0})['root']['nodeId']
+    node = driver.execute_cdp_cmd('DOM.querySelector', {'nodeId': root, 'selector': selector})['nodeId']
+    ax = driver.execute_cdp_cmd('Accessibility.getPartialAXTree', {'nodeId': node, 'fetchRelatives': False})['nodes'][0]
+    value = lambda key: ax.get(key, {}).get('value', '')
+    return value('role'), value('name'), value('description')
+
+
+def check_found(page):
+    """The sheet as a student meets it: with formula 49 and both boxes
+    ticked at 1280x800, the way to the sheet appears beside the input, in
+    view, and takes the student to its first field, in view;
+    from the input, Tab reaches that control first and every field before
+    the controls that end or restart. Each field's mark and reason are its
+    description; the picture's labels that lead to a working are buttons
+    named by their text; a field's new mark is said once in the live
+    region."""
+    driver = page.driver
+    driver.set_window_size(1280, 800)
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    page.open(encoded(lines), query='desarrollo&corregir')
+    # In view: its middle within the window.
+    in_view = "const r = arguments[0].getBoundingClientRect(); return r.top + r.height / 2 >= 0 && r.top + r.height / 2 <= innerHeight;"
+    said = driver.find_element('id', 'ir-hoja')
+    fields = driver.find_elements('css selector', '#hoja-cifras input')
+    check(said.is_displayed() and driver.execute_script(in_view, said) and f'{len(fields)} cifras' in said.text,
+          f'found: the sheet is said beside the input, in view ({said.text!r})')
+    page.entrada().click()
+    press(driver, 'Tab', 'Tab', 9)
+    check(focused(driver) == 'ir-hoja', f'found: one Tab from the input reaches «Ir a la hoja» ({focused(driver)})')
+    press(driver, 'Enter', 'Enter', 13)
+    time.sleep(0.3)
+    check(focused(driver) == 'hoja-0' and driver.execute_script(in_view, fields[0]),
+          f'found: «Ir a la hoja» takes the student to the first field, in view ({focused(driver)})')
+    page.entrada().click()
+    order = []
+    while len(order) < 200 and (not order or order[-1] != 'reiniciar'):
+        press(driver, 'Tab', 'Tab', 9)
+        order.append(focused(driver))
+    fields_at = [i for i, name in enumerate(order) if name.startswith('hoja-')]
+    check(len(fields_at) == len(fields) and 'fin' in order and max(fields_at) < order.index('fin'),
+          f'found: every field before «Fin de la entrada» in the order of Tab (the first at stop {fields_at[:1]}, '
+          f'«Fin» at {order.index("fin") + 1 if "fin" in order else None})')
+
+    # The marks as a screen reader meets them.
+    _, marks, _, _ = native_sheet(page.native, lines + ['', '0,5'] + [''] * (len(fields) - 2) + ['2', '2'])
+    driver.execute_script(TYPE_IN_FIELD, 1, '0,5')
+    label = driver.execute_script("return document.querySelector('label[for=hoja-1]').textContent;")
+    mark = driver.execute_script("return document.getElementById('hoja-1-nota').textContent;")
+    role, name, description = accessible(driver, '#hoja-1')
+    check(role == 'textbox' and name == label and description == mark and mark.startswith(marks[label.rsplit(' (', 1)[0]]['mark']),
+          f'found: a field\'s mark is its description ({role!r}, {name!r}, {description!r})')
+    check(driver.find_element('id', 'hoja-anuncio').text == f'{label}: {mark}',
+          f'found: its new mark is said ({driver.find_element("id", "hoja-anuncio").text!r})')
+    driver.execute_script("""window.said = 0;
+        new MutationObserver(() => { window.said += 1; }).observe(document.getElementById('hoja-anuncio'),
+          {childList: true, characterData: true, subtree: true});""")
+    driver.execute_script(TYPE_IN_FIELD, 1, '0,5')
+    driver.execute_script(TYPE_IN_FIELD, 1, '0,50')
+    time.sleep(0.05)
+    same = driver.execute_script('return window.said;')
+    check(same == 0 or driver.execute_script("return document.getElementById('hoja-1-nota').textContent;") != mark,
+          f'found: a mark that does not change is not said again ({same})')
+    role, name, _ = accessible(driver, '#dibujo text[tabindex="0"]')
+    text = driver.execute_script("""const t = document.querySelector('#dibujo text[tabindex="0"]');
+        return t.querySelector('tspan') ? [...t.querySelectorAll('tspan')].map((l) => l.textContent).join(' ') : t.textContent;""")
+    check(role == 'button' and name.startswith(text), f'found: a label that leads to a working is a button named {text!r} ({role!r}, {name!r})')
+    page.errors('found')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1355,6 +1432,8 @@ def main():
             check_start(page)
         elif what == 'kept':
             check_kept(page)
+        elif what == 'found':
+            check_found(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

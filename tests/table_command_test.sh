@@ -55,8 +55,13 @@ printf 'ana;10;1000;1000;1000\n' >>"$work/template.csv"
   fail "--cabecera then --tabla: $(tail -1 "$work/out")"
 
 # Usage errors: one line naming the fault, then the line pointing to --help.
+# The formulas they name are the directory's, in its order; 13 is a number
+# none of them has.
 try=$'\n'"Pruebe 'autocorreccion --help'."
-formulas='(las fórmulas son 9, 12, 36, 71, 108 y 49)'
+listed=$(printf '0\n2\n' | "$program" | sed -n 's/^ F\([0-9]*\) ->.*/\1/p' | paste -sd' ')
+[ -n "$listed" ] || fail "the directory lists no formula"
+case " $listed " in *" 13 "*) fail "13 is a formula now: these usage errors need a number without one" ;; esac
+formulas="(las fórmulas son $(sed 's/ /, /g; s/\(.*\), /\1 y /' <<<"$listed"))"
 expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '13' $formulas$try" -- --tabla 13
 expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '0' $formulas$try" -- --tabla 0
 expect 2 "" "autocorreccion: la opción '--cabecera' no conoce la fórmula '12x' $formulas$try" -- --cabecera 12x
@@ -168,9 +173,10 @@ expect 2 "" "$(printf "autocorreccion: entrada: la columna 'B' de la lista es un
   -- --ejercicios 36 --alumnos -
 
 # The class sheet, with no figure filled in yet, answered and marked by
-# --tabla -c without a word: every row, each with its figures and no mark.
+# --tabla -c without a word: every row, each with its figures and no mark;
+# for every formula of the directory.
 printf 'Pérez, Ana\nBeto Gómez\nCarla Núñez\nDaniel Ortiz\nEva Quiroga\n' >"$work/clase.txt"
-for formula in 9 12 36 49 71 108; do
+for formula in $listed; do
   "$program" --ejercicios "$formula" --alumnos "$work/clase.txt" >"$work/clase.csv" 2>"$work/err" ||
     fail "--ejercicios $formula: $(cat "$work/err")"
   "$program" --tabla "$formula" -c "$work/clase.csv" >"$work/notas.csv" 2>"$work/err"

@@ -119,9 +119,7 @@
   function cannotStart(error) {
     console.error('autocorreccion: el programa no arranca:', error);
     const line = $('sin-programa');
-    if (error instanceof Inflate.Damaged) {
-      line.textContent = 'Esta copia de la página está dañada y el programa que lleva no se puede leer: descárguela de nuevo.';
-    }
+    if (error instanceof Inflate.Damaged) line.textContent = line.dataset.danada;
     line.hidden = false;
     input.disabled = true;
     endButton.disabled = true;
@@ -250,7 +248,8 @@
   // as -c does, and the marks are shown at once, in the same frame: each
   // with its reason, the working of a wrong one, the counts; the picture's
   // label of each figure takes its mark too.
-  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen') }, sheetChanged);
+  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen'),
+    announcer: $('hoja-anuncio') }, sheetChanged);
   let sheet = null;  // { session, key, pass }: the pass the fields answer
 
   // The sheet's value as the address keeps it; null without one.
@@ -276,7 +275,20 @@
     sheet = figures.length ? { session, key, pass: session.passes } : null;
     sheetView.show(figures, Address.sheetTexts(kept ?? Address.sheetIn(location.search), key));
     markSheet();
+    // The way there beside the input, where the student is.
+    sheetReady.hidden = figures.length === 0;
+    sheetReady.textContent = `Ir a la hoja: ${figures.length} cifras`;
+    if (figures.length) {
+      $('hoja-anuncio').textContent = `La pasada terminó: su hoja tiene ${figures.length} cifras para corregir.`;
+    }
   }
+  const sheetReady = $('ir-hoja');
+  sheetReady.addEventListener('click', () => {
+    const first = sheetView.fields[0]?.input;
+    if (!first) return;
+    first.scrollIntoView({ block: 'center' });
+    first.focus({ preventScroll: true });
+  });
 
   // The fields' texts to the program, which hands back their marks
   // (sheetMarked) before this returns.
@@ -300,6 +312,7 @@
   function clearPicture() {
     sheet = null;
     sheetView.clear();
+    sheetReady.hidden = true;
     picture.clear();
     document.body.dataset.pasadas = '0';
   }

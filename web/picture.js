@@ -20,6 +20,10 @@ const Picture = (() => {
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
   whenIdle(drawing);
 
+  // A label's text, its lines (when it takes two) joined by a space.
+  const textOf = (label) => (label.querySelector('tspan') ?
+    Array.from(label.querySelectorAll('tspan'), (line) => line.textContent).join(' ') : label.textContent);
+
   // `box` holds the picture, `workings` and `list` the workings, `save` is
   // the control that saves it.
   class View {
@@ -81,6 +85,8 @@ const Picture = (() => {
       for (const label of this.labels()) {
         if (!named.has(label.getAttribute('data-figura'))) continue;
         label.setAttribute('tabindex', '0');
+        label.setAttribute('role', 'button');
+        label.setAttribute('aria-label', `${textOf(label)}: ver su desarrollo`);
         label.classList.add('con-desarrollo');
       }
     }

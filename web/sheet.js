@@ -27,11 +27,12 @@ const Sheet = (() => {
   }
 
   // The fields in the page: `box` shown while there are any, a row each in
-  // `list`, the counts in `summary`. `changed` is called after each change
-  // of a field's text.
+  // `list`, the counts in `summary`, a field's new mark said in the live
+  // region `announcer`. `changed` is called after each change of a field's
+  // text.
   class View {
-    constructor({ box, list, summary }, changed) {
-      Object.assign(this, { box, list, summary, changed });
+    constructor({ box, list, summary, announcer }, changed) {
+      Object.assign(this, { box, list, summary, announcer, changed });
       this.fields = [];
     }
 
@@ -48,6 +49,7 @@ const Sheet = (() => {
       this.clear();
       this.box.hidden = figures.length === 0;
       this.fields = figures.map(({ name, label }, i) => this.field(name, label, `hoja-${i}`, texts.get(name) ?? ''));
+      this.announcer.textContent = '';
     }
 
     field(name, label, id, text) {
@@ -68,11 +70,15 @@ const Sheet = (() => {
       const mark = document.createElement('output');
       mark.className = 'nota';
       mark.htmlFor = id;
+      // The mark and its reason describe the field: a screen reader reads
+      // them on coming back to it.
+      mark.id = `${id}-nota`;
+      input.setAttribute('aria-describedby', mark.id);
       const working = document.createElement('pre');
       working.hidden = true;
       row.append(title, input, mark, working);
       this.list.append(row);
-      return { name, row, input, mark, working };
+      return { name, row, input, mark, working, label };
     }
 
     // The fields' texts [{ name, text }], in order.
@@ -85,7 +91,12 @@ const Sheet = (() => {
     showMarks(marks) {
       this.fields.forEach((field, i) => {
         const marked = marks.fields[i] ?? {};
-        field.mark.textContent = markText(marked);
+        const text = markText(marked);
+        // The field being typed in: its mark said once each time it changes.
+        if (text !== field.mark.textContent && field.input === document.activeElement && text) {
+          this.announcer.textContent = `${field.label}: ${text}`;
+        }
+        field.mark.textContent = text;
         field.working.textContent = marked.working ?? '';
         field.working.hidden = !marked.working;
         const note = noteOf(marked);

@@ -260,9 +260,32 @@ bool is_computed(const Recorder& pass, NodeId node) {
   return kind != NodeKind::input && kind != NodeKind::constant && kind != NodeKind::literal;
 }
 
+// The book's name of the figure a screen shows at `node`, when the screen
+// names it otherwise: the stored figure, or the one it scales by a
+// constant (DUTY * 100, ro / 1000).
+std::string_view book_name_of(const Recorder& pass, NodeId node, std::string_view shown_as) {
+  if (node == kNoNode) return {};
+  const Node& shown = pass[node];
+  std::string_view name;
+  if (shown.kind == NodeKind::figure) {
+    name = shown.name;
+  } else if (shown.kind == NodeKind::multiply || shown.kind == NodeKind::divide) {
+    const auto fixed = [&](NodeId operand) {
+      return operand != kNoNode && (pass[operand].kind == NodeKind::literal || pass[operand].kind == NodeKind::constant);
+    };
+    if (shown.left != kNoNode && pass[shown.left].kind == NodeKind::figure && fixed(shown.right)) name = pass[shown.left].name;
+    if (shown.kind == NodeKind::multiply && shown.right != kNoNode && pass[shown.right].kind == NodeKind::figure &&
+        fixed(shown.left)) {
+      name = pass[shown.right].name;
+    }
+  }
+  return name == shown_as ? std::string_view() : name;
+}
+
 // One pass on `given` into `figures`; with `worked`, traced, and each
-// figure it shows computed noted there.
-void declare_pass(const Formula& formula, const GivenValues& given, FigureCollector& figures, std::vector<bool>* worked) {
+// figure it shows computed noted there, and its book's name in `book_names`.
+void declare_pass(const Formula& formula, const GivenValues& given, FigureCollector& figures, std::vector<bool>* worked,
+                  std::vector<std::string_view>* book_names) {
   if (worked == nullptr || formula.traced_pass == nullptr) {
     run_pass(formula, given, figures);
     return;
@@ -274,23 +297,28 @@ void declare_pass(const Formula& formula, const GivenValues& given, FigureCollec
   formula.traced_pass(book, inputs, figures);
   // A figure no pass on these values shows is taken as computed.
   worked->resize(figures.figures().size(), true);
+  if (book_names != nullptr) book_names->resize(figures.figures().size());
   for (std::size_t i = 0; i < figures.figures().size(); ++i) {
     const Figure& figure = figures.figures()[i];
     if (figure.shown && !is_computed(pass, figure.node)) (*worked)[i] = false;
+    if (figure.shown && book_names != nullptr && (*book_names)[i].empty()) {
+      (*book_names)[i] = book_name_of(pass, figure.node, figure.name);
+    }
   }
 }
 
 }  // namespace
 
-void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked) {
+void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked,
+                     std::vector<std::string_view>* book_names) {
   const std::vector<Quantity> zeros(formula.inputs.size());
   bool any_answer = false;
   for (const InputField& field : formula.inputs) {
     if (field.asked_when == 0) continue;
-    declare_pass(formula, {zeros, field.asked_when}, figures, worked);
+    declare_pass(formula, {zeros, field.asked_when}, figures, worked, book_names);
     any_answer = true;
   }
-  if (!any_answer) declare_pass(formula, {zeros, 0}, figures, worked);
+  if (!any_answer) declare_pass(formula, {zeros, 0}, figures, worked, book_names);
 }
 
 namespace {

@@ -41,8 +41,12 @@ inline constexpr std::size_t kNotShown = static_cast<std::size_t>(-1);
 // Every figure and verdict any pass of the formula can show, in screen
 // order, declared in `figures`: one pass for each analysis an answer can
 // choose. With `worked`, the passes are traced, and it tells for each
-// figure whether it is computed: not a constant nor an input shown as it is.
-void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked = nullptr);
+// figure whether it is computed: not a constant nor an input shown as it is;
+// `book_names`, then, the name its book gives each figure, where the screen
+// names it otherwise ("DUTY" for "Duty Cicle segun hoja de datos", shown
+// as DUTY * 100), else empty.
+void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked = nullptr,
+                     std::vector<std::string_view>* book_names = nullptr);
 
 // Every figure of `figures` (collected with every scale, declared for every
 // pass) that is computed (`worked`, from declare_figures) and is not an
