@@ -438,10 +438,11 @@ TEST(CorrectingSheets, NoColumnPassedOverInSilence) {
                                                 "IB1 (V)\nana;5;0,01;12;12;22000;10000;2200;3300;100;47000;10000;3300;"
                                                 "1000;0;150;10000;3162;1\n"));
   EXPECT_EQ(zo2.status, 1);
-  EXPECT_EQ(zo2.errors,
-            "autocorreccion: entrada: la columna 'Zo2 (ohms)' no se corrige: Zo2 va sin unidad (la columna es "
-            "'Zo2')\n"
-            "autocorreccion: entrada: la columna 'IB1 (V)' no se corrige: IB1 va en A, mA, uA, nA, kA\n");
+  // Zo2 is an impedance in ohms, though its line names no unit: its
+  // column may say so (3162 for the worked example's 3161.98).
+  EXPECT_EQ(zo2.errors, "autocorreccion: entrada: la columna 'IB1 (V)' no se corrige: IB1 va en A, mA, uA, nA, kA\n");
+  ASSERT_EQ(zo2.rows.size(), 1u);
+  EXPECT_EQ(zo2.rows[0].at("Zo2 nota"), "bien");
 }
 
 // The output: the input's columns as they came, a student's column named
