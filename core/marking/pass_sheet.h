@@ -50,6 +50,7 @@ class PassSheet {
   // order.
   const std::vector<FieldMark>& mark(std::span<const std::string_view> typed);
   const SheetSummary& summary() const { return summary_; }
+  double tolerance() const { return tolerance_; }
 
  private:
   double tolerance_;
