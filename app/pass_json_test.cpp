@@ -144,7 +144,7 @@ TEST(PassJson, TheSheetsFieldsAndMarks) {
   out.clear();
   append_sheet_json(out, sheet, sheet.mark(typed));
   EXPECT_EQ(out.substr(0, out.find(R"j({"name":"TT")j")),
-            R"j({"fields":[{"name":"TMON","mark":"bien","reason":"","program":"0.001100 s","notice":"","working":""},)j"
+            R"j({"fields":[{"name":"TMON","mark":"bien","reason":"","program":"1.100 ms","notice":"","working":""},)j"
             R"j({"name":"TH","mark":"mal","reason":"escala: en ms, no en s","program":"0.001386 s","notice":"",)j"
             R"j("working":"  TH = (RA + RB) * 0.693 * C\u000a     = (1000 + 1000) * 0.693 * 0.000001\u000a     = 0.001386 s\u000a"},)j"
             R"j({"name":"TL","mark":"","reason":"","program":"","notice":"'abc' no es un número","working":""},)j");

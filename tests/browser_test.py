@@ -1349,7 +1349,7 @@ def native_sheet(native, lines):
     mark, reason), the working of the mal ones and the counts."""
     out = subprocess.run([native, '-c'], input=''.join(line + '\n' for line in lines).encode(),
                          capture_output=True, check=True).stdout.decode()
-    asked = out[out.index('Su hoja (Intro deja una cifra sin corregir):'):]
+    asked = out[out.index('Su hoja ('):]
     labels = re.findall(r'\n([^\n=]+) =', asked[:asked.index('\n\n')])
     marks = {}
     for line in re.findall(r'\n([^\n]+; programa [^\n]+)', asked):
