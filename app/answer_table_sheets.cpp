@@ -28,6 +28,10 @@ void count_reason(Count& count, const std::string& reason) {
 
 constexpr const char* kCounts[] = {"bien", "arrastrado", "mal", "primer error"};
 
+// The reason a mal figure without a likely slip counts under in the
+// class's summary.
+constexpr std::string_view kWithoutReason = "mal sin motivo";
+
 }  // namespace
 
 TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked,
@@ -36,7 +40,6 @@ TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const
   const std::size_t count = marker_.answer_figures().size();
   answers_.assign(count, std::nullopt);
   unread_.assign(count, false);
-  written_in_.assign(count, 0);
   counts_.assign(count, {});
 }
 
@@ -124,15 +127,13 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
     if (first_of_figure) {
       answers_[column.figure] = std::nullopt;
       unread_[column.figure] = false;
-      written_in_[column.figure] = column.scale;
     }
     if (answers_[column.figure] || unread_[column.figure]) continue;  // an earlier cell of it was given
     const std::string_view cell = cell_at(record, column.cell);
     const AnswerReading reading = read_answer(cell, marker_.answer_figures()[column.figure], column.scale, mark);
     if (reading.state == AnswerReading::State::Empty) continue;
-    written_in_[column.figure] = column.scale;
     if (reading.state == AnswerReading::State::Read) {
-      answers_[column.figure] = reading.value;
+      answers_[column.figure] = StudentAnswer{reading.value, reading.unit, reading.typed};
       continue;
     }
     unread_[column.figure] = true;
@@ -142,34 +143,40 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
   return all_read;
 }
 
-void TableSheets::mark(const GivenValues& given) { marker_.mark(given, answers_, tolerance_, written_in_); }
+void TableSheets::mark(const GivenValues& given) { marker_.mark(given, answers_, tolerance_); }
 
 // Each answered figure's mark and reason, then the row's counts and its
 // first mal figure in screen order.
 void TableSheets::write_marks(CsvWriter& writer, bool answered) {
+  const SheetSummary summary = answered ? marker_.summary() : SheetSummary{};
   each_figure([&](std::size_t figure) {
     const AnswerMark* mark = answered ? marker_.mark_of(figure) : nullptr;
+    FigureCount& count = counts_[figure];
     if (mark == nullptr || !mark->shown) {
       writer.cell({});
       writer.cell(!answered          ? ""
                   : unread_[figure]  ? "no es un número"
                   : mark != nullptr  ? "no se calcula en esta fila"
                                      : "");
+      if (answered && unread_[figure]) ++count.unread;
+      if (answered && !unread_[figure] && mark == nullptr) ++count.blank;
       return;
     }
     writer.cell(mark_word(mark->mark));
     writer.cell(mark->reason);
-    FigureCount& count = counts_[figure];
     if (mark->mark == Mark::bien) ++count.bien;
     if (mark->mark == Mark::arrastrado) ++count.arrastrado;
+    if (mark->mark == Mark::sin_valor) ++count.sin_valor;
     if (mark->mark == Mark::mal) ++count.mal;
-    if (mark->mark != Mark::bien && !mark->reason.empty()) count_reason(count, mark->reason);
+    if (marker_.answer_figures()[figure].name == summary.first_error) ++count.first_error;
+    if (mark->mark == Mark::arrastrado || mark->mark == Mark::mal) {
+      count_reason(count, mark->reason.empty() ? std::string(kWithoutReason) : mark->reason);
+    }
   });
   if (!answered) {
     for (std::size_t i = 0; i < std::size(kCounts); ++i) writer.cell({});
     return;
   }
-  const SheetSummary summary = marker_.summary();
   writer.cell(std::to_string(summary.bien));
   writer.cell(std::to_string(summary.arrastrado));
   writer.cell(std::to_string(summary.mal));
@@ -178,9 +185,14 @@ void TableSheets::write_marks(CsvWriter& writer, bool answered) {
 
 // Per figure the students answered, how many rows were bien, arrastrado
 // and mal, and the reason given most often (the first of those given as
-// often).
+// often; a mal without a likely slip counts as "mal sin motivo"); then the
+// cells left blank, those not read, those without value, and how often it
+// was a row's first error.
 void TableSheets::write_summary(CsvWriter& writer) const {
-  for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común"}) writer.cell(name);
+  for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común", "en blanco", "no es un número",
+                           "sin valor", "primer error"}) {
+    writer.cell(name);
+  }
   writer.end_record();
   each_figure([&](std::size_t figure) {
     const FigureCount& count = counts_[figure];
@@ -191,6 +203,10 @@ void TableSheets::write_summary(CsvWriter& writer) const {
     writer.cell(std::to_string(count.arrastrado));
     writer.cell(std::to_string(count.mal));
     writer.cell(commonest == count.reasons.end() ? std::string() : commonest->first);
+    writer.cell(std::to_string(count.blank));
+    writer.cell(std::to_string(count.unread));
+    writer.cell(std::to_string(count.sin_valor));
+    writer.cell(std::to_string(count.first_error));
     writer.end_record();
   });
 }

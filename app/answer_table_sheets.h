@@ -68,15 +68,16 @@ class TableSheets {
   double tolerance_;
   SheetMarker marker_;
   std::vector<StudentColumn> columns_;
-  // Per answer figure: the row's answer, whether its cell could not be
-  // read, the scale the column it was read from names.
-  std::vector<std::optional<float>> answers_;
+  // Per answer figure: the row's answer, as read, and whether its cell
+  // could not be read.
+  std::vector<std::optional<StudentAnswer>> answers_;
   std::vector<bool> unread_;
-  std::vector<std::size_t> written_in_;
   // Per answer figure: the class's marks and reasons, in the order first
-  // given.
+  // given; its cells left blank, not read, without value; how often it
+  // was a row's first error.
   struct FigureCount {
     int bien = 0, arrastrado = 0, mal = 0;
+    int blank = 0, unread = 0, sin_valor = 0, first_error = 0;
     std::vector<std::pair<std::string, int>> reasons;
   };
   std::vector<FigureCount> counts_;

@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start, kept, found."""
+look, pictures, workings, sheet, start, kept, found, shared."""
 
 import base64
 import os
@@ -883,6 +883,8 @@ def check_print(page):
     check(grounds == ['rgb(255, 255, 255)', 'rgb(255, 255, 255)'], f'print: white ground for the page and the picture ({grounds})')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
+    check_print_sheet(page, folder)
+
     # Before any pass, the screen as it is.
     page.open(encoded(['0']))
     _, text = printed(driver, folder, 'directorio')
@@ -890,6 +892,65 @@ def check_print(page):
     check_lines_printed([line for line in waiting[1].split('\n') if line.strip()], text, 'print (directory)')
     shutil.rmtree(folder)
     page.errors('print')
+
+
+def pages_used(path):
+    """How far down each printed page has ink, as a share of its height."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(['pdftoppm', '-r', '30', '-gray', path, os.path.join(folder, 'pagina')], check=True)
+        used = []
+        for name in sorted(os.listdir(folder)):
+            header = open(os.path.join(folder, name), 'rb').read().split(b'\n', 3)
+            width, height = map(int, header[1].split())
+            pixels = header[3]
+            inked = [row for row in range(height) if any(v < 200 for v in pixels[row * width:(row + 1) * width])]
+            used.append((max(inked) + 1) / height if inked else 0)
+        return used
+
+
+def check_print_sheet(page, folder):
+    """A pass printed with its sheet, and with its workings: every screen of
+    the pass, a line for the name and the date at the top, the fields typed
+    with their marks, the counts and the tolerance, no empty field and no
+    focus ring; its pages filled, each but the last used to 70% of its
+    height at least, or to 40% where the picture, kept whole, comes next."""
+    driver = page.driver
+    name = 'f36_worked_example_saturation'
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', name + '.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    waiting, _, shown, moments = oracle_moments(page.native, lines)
+    pass_text = shown[shown.index('\f', shown.index('NUMERO DE FORMULA') - 2):moments[len(lines)]]
+    for query in ('corregir', 'corregir&desarrollo'):
+        page.open(encoded(lines), query=query)
+        fields = driver.find_elements('css selector', '#hoja-cifras input')
+        labels = [driver.execute_script(f"return document.querySelector('label[for=hoja-{i}]').textContent;") for i in range(3)]
+        for i in range(3):
+            driver.execute_script(TYPE_IN_FIELD, i, '1')
+        fields[0].click()
+        path, text = printed(driver, folder, 'hoja-' + query.replace('&', '-'))
+        what = f'print with the sheet ({query})'
+        check_lines_printed([line for line in pass_text.replace('\f', '\n').split('\n') if line.strip()], text, what)
+        top = [line for line in text.split('\n') if line.strip()][:3]
+        check(any(re.match(r'\s*Nombre: _+\s+Fecha: \d+ de \w+ de \d{4}', line) for line in top),
+              f'{what}: a line for the name and the date at the top ({top})')
+        marks = driver.execute_script("return [0, 1, 2].map((i) => document.getElementById(`hoja-${i}-nota`).textContent);")
+        check_lines_printed([f'{label} 1 {mark}' for label, mark in zip(labels, marks)], text, f'{what}: the marks')
+        counts = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+        check(compact(counts) in compact(text) and 'Tolerancia: 1 %' in text, f'{what}: the counts and the tolerance')
+        empty = driver.execute_script("return document.querySelector('label[for=hoja-5]').textContent;")
+        check(compact(empty) not in compact(text.split('Corregir mi hoja')[-1]), f'{what}: no empty field ({empty!r})')
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+        ring = driver.execute_script("return getComputedStyle(document.activeElement).outlineStyle;")
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+        check(driver.execute_script("return document.activeElement.id;") == 'hoja-0' and ring == 'none',
+              f'{what}: no focus ring on paper ({ring})')
+        used = pages_used(path)
+        for i, share in enumerate(used[:-1]):
+            following = subprocess.run(['pdftotext', '-f', str(i + 2), '-l', str(i + 2), path, '-'], capture_output=True,
+                                       text=True, check=True).stdout.strip().split('\n')[0]
+            picture_next = following.strip().startswith('Polarizacion (fuentes con signo)')
+            check(share >= 0.7 or (share >= 0.4 and picture_next),
+                  f'{what}: page {i + 1} of {len(used)} used to {share:.0%} ({following!r} next)')
 
 
 def check_contrast(page, what):
@@ -957,7 +1018,80 @@ def check_look(page):
     check(smallest >= 11, f'look: no text of the picture below 11 px on a phone ({smallest:.2f} px)')
     size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
     check(size >= 16, f'look: the input\'s text is 16 px at least on a phone ({size})')
+    check_phone(page)
     page.errors('look')
+
+
+# A swipe of a finger across the middle of an element, from right to left.
+def swipe(driver, selector, distance=200):
+    driver.execute_script(f"document.querySelector('{selector}').scrollIntoView({{block: 'center'}});")
+    x, y = driver.execute_script(f"""const b = document.querySelector('{selector}').getBoundingClientRect();
+        return [b.left + b.width * 0.8, b.top + b.height / 2];""")
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+    for step in range(1, 11):
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': [{'x': x - distance * step / 10, 'y': y}]})
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    time.sleep(0.3)
+    return driver.execute_script(f"const e = document.querySelector('{selector}'); return [e.scrollLeft, e.scrollWidth, e.clientWidth];")
+
+
+# The check box labels that break across lines: those whose text has more
+# than one line box, or whose box stands apart from its text's line.
+BROKEN_LABELS = '''
+const broken = [];
+for (const label of document.querySelectorAll('label')) {
+  const box = label.querySelector('input[type=checkbox]');
+  if (!box || !label.getClientRects().length) continue;
+  const range = document.createRange();
+  range.selectNodeContents(label);
+  const rows = new Set([...range.getClientRects()].filter((r) => r.width > 0 && r.height > 0).map((r) => Math.round(r.bottom)));
+  const mark = box.getBoundingClientRect();
+  const text = [...range.getClientRects()].filter((r) => r.width > 0).pop();
+  if (rows.size > 2 || (text && (mark.bottom < text.top || mark.top > text.bottom))) broken.push(label.textContent.trim());
+}
+return broken;
+'''
+
+
+def check_phone(page):
+    """On a phone, a touch screen of 360 px: a screen line or a working wider
+    than the screen scrolls sideways in its box under a finger, the page
+    does not; the keyboard's hints (Ctrl-Z, Ctrl-D) are not shown, as they
+    are on a desktop; no check box label breaks across lines; a label near
+    the top of the picture, tapped, leads to its working and stays in
+    view."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f71_worked_examples.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+    page.open(encoded(lines), query='desarrollo')
+    for selector in ('.marco', '#desarrollo-cifras'):
+        moved, wide, shown = swipe(driver, selector)
+        check(wide > shown and moved > 0, f'look: on a phone {selector} scrolls sideways under a finger ({moved} of {wide - shown})')
+    check(driver.execute_script('return window.scrollX') == 0, 'look: the page itself does not scroll sideways under a finger')
+    hints = driver.execute_script("return [document.getElementById('ayuda-entrada').innerText, "
+                                  "matchMedia('(hover: none) and (pointer: coarse)').matches];")
+    check(hints[1] and 'Ctrl' not in hints[0] and 'Intro' in hints[0], f'look: no keyboard hints on a touch screen ({hints})')
+    broken = driver.execute_script(BROKEN_LABELS)
+    check(not broken, f'look: check box labels broken across lines on a phone ({broken})')
+    # The picture's top at the top of the screen, its first label with a
+    # working tapped.
+    driver.execute_script("document.getElementById('dibujo').scrollIntoView({block: 'start'});")
+    label = driver.execute_script("""return [...document.querySelectorAll('#dibujo text.con-desarrollo')]
+        .sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)[0] || null;""")
+    if check(label is not None, 'look: a label of the picture leads to a working'):
+        x, y = driver.execute_script('const b = arguments[0].getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2];', label)
+        for kind in ('touchStart', 'touchEnd'):
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [{'x': x, 'y': y}] if kind == 'touchStart' else []})
+        time.sleep(0.3)
+        place = driver.execute_script("""const b = arguments[0].getBoundingClientRect();
+            return [b.top >= 0 && b.bottom <= innerHeight, document.querySelectorAll('#desarrollo-cifras pre.marcado').length];""", label)
+        check(place == [True, 1], f'look: a tapped label near the top of the picture stays in view and marks its working ({place})')
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.open(encoded(lines))
+    text = driver.find_element('id', 'ayuda-entrada').text
+    check('Ctrl-Z' in text and 'Ctrl-D' in text, f'look: the keyboard hints on a desktop ({text!r})')
 
 
 def check_pictures(page):
@@ -1215,7 +1349,7 @@ def native_sheet(native, lines):
     mark, reason), the working of the mal ones and the counts."""
     out = subprocess.run([native, '-c'], input=''.join(line + '\n' for line in lines).encode(),
                          capture_output=True, check=True).stdout.decode()
-    asked = out[out.index('Su hoja (Intro deja una cifra sin corregir):'):]
+    asked = out[out.index('Su hoja ('):]
     labels = re.findall(r'\n([^\n=]+) =', asked[:asked.index('\n\n')])
     marks = {}
     for line in re.findall(r'\n([^\n]+; programa [^\n]+)', asked):
@@ -1510,9 +1644,67 @@ def check_found(page):
           f'found: a mark that does not change is not said again ({same})')
     role, name, _ = accessible(driver, '#dibujo text[tabindex="0"]')
     text = driver.execute_script("""const t = document.querySelector('#dibujo text[tabindex="0"]');
-        return t.querySelector('tspan') ? [...t.querySelectorAll('tspan')].map((l) => l.textContent).join(' ') : t.textContent;""")
+        return t.querySelector('tspan[data-fila]') ? [...t.querySelectorAll('tspan[data-fila]')].map((l) => l.textContent).join(' ')
+          : t.textContent;""")
     check(role == 'button' and name.startswith(text), f'found: a label that leads to a working is a button named {text!r} ({role!r}, {name!r})')
     page.errors('found')
+
+
+def check_shared(page):
+    """A session shared whole: «Copiar la sesión» copies, after the screens,
+    the sheet's figures typed with their marks and reasons as the page
+    shows them, the working of a wrong one, the counts and the tolerance,
+    then the workings; the saved picture carries the marks of its labels,
+    in its own style, with the colours the page shows."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    page.open(encoded(session), query='corregir&desarrollo')
+    for i, text in enumerate(['1,1 ms', '1,386', '0,693 ms']):
+        driver.execute_script(TYPE_IN_FIELD, i, text)
+    fields = driver.execute_script(SHEET_STATE)
+    driver.execute_script(CATCH_COPY)
+    driver.find_element('id', 'copiar').click()
+    time.sleep(0.05)
+    copied = driver.execute_script('return window.copied;') or ''
+    _, _, shown = oracle(page.native, session)
+    screens = copied.split('\n\n', 1)[1] if '\n\n' in copied else ''
+    check(screens.startswith(copied_text(shown).split('\n\n', 1)[1]), 'shared: the screens first')
+    expected = ['Corregir mi hoja'] + [f'{field["label"]} = {field["value"]}; {field["mark"]}' for field in fields if field['value']]
+    check_lines_printed(expected, copied, 'shared: the copy holds the sheet\'s marks')
+    for field in fields:
+        if field['working']:
+            check(field['working'] in copied, f'shared: the copy holds the working of {field["name"]}')
+    summary = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+    check(summary in copied and 'Tolerancia: 1 %' in copied, 'shared: the counts and the tolerance')
+    workings = driver.execute_script("return Array.from(document.querySelectorAll('#desarrollo-cifras pre'), (p) => p.textContent).join('');")
+    check(workings and copied.rstrip('\n').endswith(workings.rstrip('\n')) and '\nDesarrollo\n' in copied,
+          'shared: then the workings')
+
+    # The saved picture, its marks with it.
+    shown_marks = driver.execute_script("""return Array.from(document.querySelectorAll('#dibujo text[data-nota]'),
+        (t) => [t.getAttribute('data-figura'), t.getAttribute('data-nota'), getComputedStyle(t).fill]);""")
+    folder = tempfile.mkdtemp(prefix='autocorreccion-descargas-')
+    try:
+        driver.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': folder})
+        driver.find_element('id', 'guardar-dibujo').click()
+        path = os.path.join(folder, 'autocorreccion-formula-9.svg')
+        deadline = time.monotonic() + 10
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if check(os.path.exists(path) and shown_marks, f'shared: the picture saved, with marks ({shown_marks})'):
+            saved = open(path, encoding='utf-8').read()
+            root = xml.etree.ElementTree.fromstring(saved)
+            svg = '{http://www.w3.org/2000/svg}'
+            marks = {(t.get('data-figura'), t.get('data-nota')) for t in root.iter(svg + 'text') if t.get('data-nota')}
+            check(marks == {(name, note) for name, note, _ in shown_marks}, f'shared: the saved labels keep their marks ({marks})')
+            style = root.find(svg + 'style').text
+            for name, note, fill in shown_marks:
+                red, green, blue = (int(v) for v in re.findall(r'\d+', fill)[:3])
+                check(f'text[data-nota={note}]{{fill:#{red:02x}{green:02x}{blue:02x}' in style,
+                      f'shared: the saved {note} mark of {name} has the colour the page shows ({fill})')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    page.errors('shared')
 
 
 def main():
@@ -1547,6 +1739,8 @@ def main():
             check_kept(page)
         elif what == 'found':
             check_found(page)
+        elif what == 'shared':
+            check_shared(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

@@ -249,7 +249,7 @@
   // with its reason, the working of a wrong one, the counts; the picture's
   // label of each figure takes its mark too.
   const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen'),
-    announcer: $('hoja-anuncio') }, sheetChanged);
+    tolerance: $('hoja-tolerancia'), announcer: $('hoja-anuncio') }, sheetChanged);
   let sheet = null;  // { session, key, pass }: the pass the fields answer
 
   // The sheet's value as the address keeps it; null without one.
@@ -355,7 +355,9 @@
       this.module = null;  // the program's module
       this.passes = 0;
       this.passEnded = false;  // a pass ended since the program last read
-      this.passScreen = null;  // the screen of the last pass, for the printout
+      this.passScreen = null;  // the screens of the last pass, for the printout
+      this.passEnd = 0;  // how many screens there were when it ended
+      this.passScreenCount = 1;  // how many of them it showed (its JSON says)
       this.printed = null;  // the screen the printout holds
       this.entries = [];  // entries a prompt could not take whole, by line
       // Lines read at the last wait: a replay shows only its last line's.
@@ -393,7 +395,8 @@
     async read(capacity) {
       if (this.passEnded) {
         // The pass's results and the question after them are on the screen.
-        this.passScreen = this.screens[this.screens.length - 1];
+        this.passEnd = this.screens.length;
+        this.passScreen = undefined;  // made once the pass is drawn
         this.passEnded = false;
       }
       if (performance.now() - this.lastYield > LONGEST_RUN) {
@@ -454,7 +457,7 @@
       return Address.linesMark(this.readLines, this.bytesRead);
     }
     addressLinesMark() {
-      return Address.linesMark(this.readLines.slice(0, this.inAddress.lines), this.inAddress.bytes);
+      return Address.linesMark(this.readLines, this.inAddress.bytes, this.inAddress.lines);
     }
     // The lines read that the address does not have yet, as it would.
     unwritten() {
@@ -521,6 +524,7 @@
       this.passJson = null;
       try {
         const pass = JSON.parse(json);
+        this.passScreenCount = pass.screens ?? 1;
         picture.draw(json, pass);
         showSheet(pass, this, this.keptSheet);
         this.keptSheet = null;
@@ -560,6 +564,14 @@
     // The printout holds the last pass's screen, with the options in force.
     preparePrint() {
       printOptions.textContent = optionsText(this.options);
+      // A line for the student's name (given when the page is a student's
+      // exercise) and the date.
+      const name = document.body.dataset.alumno;
+      $('impresion-alumno').textContent = `Nombre: ${name || '_'.repeat(40)}    Fecha: ` +
+        new Date().toLocaleDateString('es', { dateStyle: 'long' });
+      if (this.passScreen === undefined) {
+        this.passScreen = this.screens.slice(Math.max(0, this.passEnd - this.passScreenCount), this.passEnd).join('\n');
+      }
       if (this.passScreen === this.printed) return;
       this.printed = this.passScreen;
       printScreen.textContent = this.passScreen ?? '';
@@ -709,11 +721,13 @@
       }
     }
 
-    // Every screen of the session, after the options it ran with, for the
+    // Every screen of the session, after the options it ran with, and then
+    // the last pass's sheet and workings when the page shows them, for the
     // copy control.
     text() {
       const screens = this.screens.filter((text) => text !== '').map((text) => (text.endsWith('\n') ? text : text + '\n'));
-      return optionsText(this.options) + '\n\n' + screens.join('\n');
+      const after = [sheetView.text(), picture.workingsText()].filter(Boolean);
+      return optionsText(this.options) + '\n\n' + screens.join('\n') + after.map((text) => '\n' + text).join('');
     }
   }
 

@@ -513,11 +513,17 @@ const Pictures = (() => {
     '.dibujo .corto{stroke:#b3261e;stroke-width:3}.dibujo .marca{stroke:#b3261e;stroke-width:2;fill:none}' +
     '.dibujo .c{stroke:#0b5cad;stroke-width:2;fill:none}.dibujo .o{stroke:#b35c00;stroke-width:2;fill:none}' +
     '.dibujo .q{fill:#b3261e}.dibujo .zona{fill:#b3261e;opacity:.08}.dibujo .b1{fill:#0b5cad;opacity:.75}' +
-    '.dibujo .b2{fill:#b35c00;opacity:.75}';
+    '.dibujo .b2{fill:#b35c00;opacity:.75}' +
+    // The marks of the student's sheet on its figures' labels, in the
+    // picture's own style, so that a saved picture carries them.
+    '.dibujo text[data-nota=bien]{fill:#1a6b32;text-decoration:underline solid}' +
+    '.dibujo text[data-nota=arrastrado]{fill:#8a5a00;text-decoration:underline dashed}' +
+    '.dibujo text[data-nota=mal]{fill:#b3261e;text-decoration:underline wavy}';
   const DARK = '.dibujo text{fill:#e4e4df}.dibujo .fondo,.dibujo .w{fill:#0d0e0f}' +
     '.dibujo .h{stroke:#e4e4df}.dibujo .n{fill:#e4e4df}.dibujo .e{fill:#a4a49d}.dibujo text.f,.dibujo .a{fill:#7ab8ff}' +
     '.dibujo .eje{stroke:#a4a49d}.dibujo .guia{stroke:#8a8a84}' +
-    '.dibujo .c{stroke:#7ab8ff}.dibujo .b1{fill:#7ab8ff}.dibujo text.v,.dibujo .q,.dibujo .falta{fill:#ff8a80}.dibujo .corto,.dibujo .marca{stroke:#ff8a80}';
+    '.dibujo .c{stroke:#7ab8ff}.dibujo .b1{fill:#7ab8ff}.dibujo text.v,.dibujo .q,.dibujo .falta{fill:#ff8a80}.dibujo .corto,.dibujo .marca{stroke:#ff8a80}' +
+    '.dibujo text[data-nota=bien]{fill:#6fd08c}.dibujo text[data-nota=arrastrado]{fill:#e3b341}.dibujo text[data-nota=mal]{fill:#ff8a80}';
   const STYLE = LIGHT + '@media screen and (prefers-color-scheme:dark){' + DARK + '}';
 
   // A figure's label centred under a span from x0 to x1, kept inside lo..hi,

@@ -31,8 +31,8 @@ const Sheet = (() => {
   // region `announcer`. `changed` is called after each change of a field's
   // text.
   class View {
-    constructor({ box, list, summary, announcer }, changed) {
-      Object.assign(this, { box, list, summary, announcer, changed });
+    constructor({ box, list, summary, tolerance, announcer }, changed) {
+      Object.assign(this, { box, list, summary, tolerance, announcer, changed });
       this.fields = [];
     }
 
@@ -40,6 +40,7 @@ const Sheet = (() => {
       this.fields = [];
       this.list.replaceChildren();
       this.summary.textContent = '';
+      this.tolerance.textContent = '';
       this.box.hidden = true;
     }
 
@@ -86,6 +87,18 @@ const Sheet = (() => {
       return this.fields.map((field) => ({ name: field.name, text: field.input.value }));
     }
 
+    // The sheet as text, for a copy of the session: each field typed, its
+    // mark and reason, the working of a wrong one, the counts and the
+    // tolerance; empty when nothing is typed.
+    text() {
+      const typed = this.fields.filter((field) => field.input.value !== '');
+      if (!typed.length) return '';
+      const lines = typed.map((field) => `${field.label} = ${field.input.value}; ${field.mark.textContent}\n` +
+        (field.working.hidden ? '' : field.working.textContent));
+      return `${this.box.querySelector('h2').textContent}\n${lines.join('')}${this.summary.textContent}\n` +
+        (this.tolerance.textContent ? this.tolerance.textContent + '\n' : '');
+    }
+
     // The program's marks, a field each in order (the JSON of
     // append_sheet_json).
     showMarks(marks) {
@@ -101,8 +114,11 @@ const Sheet = (() => {
         field.working.hidden = !marked.working;
         const note = noteOf(marked);
         if (note) field.row.dataset.nota = note; else delete field.row.dataset.nota;
+        // An empty field is not printed.
+        field.row.toggleAttribute('data-vacia', field.input.value === '');
       });
       this.summary.textContent = summaryText(marks);
+      this.tolerance.textContent = marks.tolerance ? `Tolerancia: ${marks.tolerance} %` : '';
     }
   }
 
