@@ -40,9 +40,9 @@ const Picture = (() => {
     }
 
     // The pass (its JSON parsed): its picture, when its formula has one,
-    // and the workings it carries.
-    draw(json, pass) {
-      const picture = drawing().draw(json);
+    // and the workings it carries; as a statement, the circuit alone.
+    draw(json, pass, statement = false) {
+      const picture = drawing().draw(json, { statement });
       if (picture) {
         this.box.innerHTML = picture.svg;
         this.formula = picture.formula;
@@ -126,5 +126,12 @@ const Picture = (() => {
     }
   }
 
-  return { View };
+  // A statement's picture on its own (a handout's): its markup, or null for
+  // a formula without one; `fit` lays it out once it is in the page.
+  function statement(pass) {
+    return drawing().draw(JSON.stringify(pass), { statement: true })?.svg ?? null;
+  }
+  const fit = (svg) => drawing().fit(svg);
+
+  return { View, statement, fit };
 })();

@@ -7,10 +7,11 @@
 
 const Sheet = (() => {
   // A field's mark in words: "mal; escala: en ms, no en s; programa 1.386 s",
-  // or the notice of a figure that could not be read.
-  function markText(marked) {
+  // or the notice of a figure that could not be read; without the program's
+  // figure while the student works on paper first (a student's exercise).
+  function markText(marked, withProgram = true) {
     if (!marked.mark) return marked.notice ?? '';
-    return [marked.mark, marked.reason, `programa ${marked.program}`].filter(Boolean).join('; ');
+    return [marked.mark, marked.reason, withProgram ? `programa ${marked.program}` : ''].filter(Boolean).join('; ');
   }
 
   // The look a field takes: its mark, "ilegible" for a figure not read,
@@ -33,6 +34,13 @@ const Sheet = (() => {
     constructor({ box, list, summary }, changed) {
       Object.assign(this, { box, list, summary, changed });
       this.fields = [];
+      this.withProgram = true;  // the program's figure and workings in the marks
+    }
+
+    // Whether the marks show the program's figures and the workings (which
+    // hold them): not while the student is to find them.
+    showProgram(on) {
+      this.withProgram = on;
     }
 
     clear() {
@@ -85,9 +93,9 @@ const Sheet = (() => {
     showMarks(marks) {
       this.fields.forEach((field, i) => {
         const marked = marks.fields[i] ?? {};
-        field.mark.textContent = markText(marked);
-        field.working.textContent = marked.working ?? '';
-        field.working.hidden = !marked.working;
+        field.mark.textContent = markText(marked, this.withProgram);
+        field.working.textContent = this.withProgram ? marked.working ?? '' : '';
+        field.working.hidden = !this.withProgram || !marked.working;
         const note = noteOf(marked);
         if (note) field.row.dataset.nota = note; else delete field.row.dataset.nota;
       });
