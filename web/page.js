@@ -434,9 +434,13 @@
         this.lastYield = performance.now();
       }
       while (this.next === this.pending.length && !this.endRequested && this === current) {
+        // Opened from a link: the program answers it at its first read (a
+        // student's exercise with the lines that answer the dialogue).
+        if (this.link && !this.linkAnswered) {
+          this.answerLink();
+          if (this.next < this.pending.length) break;
+        }
         this.waiting();
-        // A student's exercise: its lines came from the program just now.
-        if (this.next < this.pending.length) break;
         await new Promise((resolve) => {
           this.wake = resolve;
         });
@@ -524,6 +528,11 @@
       this.waitedAt = this.readLines.length;
       misread.hidden = fresh.length === 0;
       misreadText.textContent = fresh.map(ProgramScreen.entryText).join(' ');
+    }
+
+    answerLink() {
+      this.linkAnswered = true;
+      if (this.link.student) this.beginExercise(this.link.student); else showHandouts(this, this.link.handouts);
     }
 
     // A student's exercise from its link: the program draws the circuit and
@@ -614,10 +623,6 @@
     // The program waits for a line: the screen and the address catch up.
     waiting() {
       this.waitingNow = true;
-      if (this.link && !this.linkAnswered) {
-        this.linkAnswered = true;
-        if (this.link.student) this.beginExercise(this.link.student); else showHandouts(this, this.link.handouts);
-      }
       this.restoreUnsent();
       this.paint();
       this.sayEntries();
