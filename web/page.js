@@ -37,8 +37,19 @@
   const printScreen = $('impresion-pantalla');
   const picture = new Picture.View({ box: $('dibujo'), workings: $('desarrollo'), list: $('desarrollo-cifras'),
     save: saveButton });
-  const statement = new Exercise.Statement({ box: $('enunciado'), title: $('enunciado-titulo'),
-    formula: $('enunciado-formula'), values: $('enunciado-valores'), notice: $('enunciado-aviso') });
+  // The class's exercises (web/exercise.js) travel packed: run the first
+  // time an address is a student's or a class's.
+  let exerciseScript = null;
+  const exercises = () => {
+    exerciseScript = exerciseScript ?? Inflate.script('ejercicios', 'Exercise', 'exercise.js');
+    return exerciseScript;
+  };
+  let statementView = null;
+  const statement = () => {
+    statementView = statementView ?? new (exercises().Statement)({ box: $('enunciado'), title: $('enunciado-titulo'),
+      formula: $('enunciado-formula'), values: $('enunciado-valores'), notice: $('enunciado-aviso') });
+    return statementView;
+  };
   const revealButton = $('ver-cifras');
   const copyRowButton = $('copiar-fila');
 
@@ -266,7 +277,7 @@
   function drawPass(session) {
     if (!session.lastPass) return;
     const { json, pass } = session.lastPass;
-    if (figuresShown()) picture.draw(json, pass); else picture.draw(JSON.stringify(Exercise.statementPass(pass)), pass, true);
+    if (figuresShown()) picture.draw(json, pass); else picture.draw(JSON.stringify(exercises().statementPass(pass)), pass, true);
   }
 
   revealButton.addEventListener('click', () => {
@@ -303,7 +314,7 @@
     problemsBox.replaceChildren();
     handoutsBox.replaceChildren();
     if (!link.formula || !link.list.trim()) return;
-    const classes = JSON.parse(session.ask('_page_class_handouts', Exercise.classRequest(link)));
+    const classes = JSON.parse(session.ask('_page_class_handouts', exercises().classRequest(link)));
     const problems = classes.error ? [classes.error] : classes.problems;
     problemsBox.replaceChildren(...problems.map((text) => {
       const line = document.createElement('p');
@@ -311,7 +322,7 @@
       return line;
     }));
     if (classes.error || problems.length) return;
-    Exercise.handouts(handoutsBox, classes, link, Exercise.pageAddress(location.href), Picture.statement);
+    exercises().handouts(handoutsBox, classes, link, exercises().pageAddress(location.href), Picture.statement);
     for (const svg of handoutsBox.querySelectorAll('svg')) Picture.fit(svg);
     document.body.dataset.hojas = String(classes.students.length);
   }
@@ -320,7 +331,7 @@
     event.preventDefault();
     const link = { formula: $('hojas-formula').value, seed: $('hojas-semilla').value, list: $('hojas-lista').value,
       series: $('hojas-serie').value };
-    pushAddress('', Exercise.classFragment(link));
+    pushAddress('', exercises().classFragment(link));
     beginFromAddress();
   });
 
@@ -539,12 +550,12 @@
     // gives the lines that answer the dialogue with it; the pass then shows
     // its sheet, and the statement says what it is.
     beginExercise(link) {
-      const exercise = JSON.parse(this.ask('_page_student_exercise', Exercise.studentRequest(link)));
+      const exercise = JSON.parse(this.ask('_page_student_exercise', exercises().studentRequest(link)));
       if (exercise.error) {
-        statement.refuse(exercise.error);
+        statement().refuse(exercise.error);
         return;
       }
-      statement.show(exercise);
+      statement().show(exercise);
       for (const line of exercise.lines) this.pending.push(encoder.encode(line + '\n'));
     }
 
@@ -767,8 +778,9 @@
     fragmentWritten = fragment;
     // A student's exercise runs with the sheet corrected; a class's
     // handouts with no dialogue shown.
-    const student = Exercise.studentLink(fragment);
-    const handouts = student ? null : Exercise.classLink(fragment);
+    const linked = fragment.startsWith('ejercicio');
+    const student = linked ? exercises().studentLink(fragment) : null;
+    const handouts = linked && !student ? exercises().classLink(fragment) : null;
     document.body.dataset.modo = student ? 'ejercicio' : handouts ? 'hojas' : 'dialogo';
     $('enunciado').hidden = true;
     $('hojas').hidden = !handouts;

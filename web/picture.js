@@ -11,10 +11,7 @@ const Picture = (() => {
   // wanted or the browser is first idle.
   let pictures = null;
   function drawing() {
-    if (!pictures) {
-      const text = new TextDecoder().decode(Inflate.unpack(document.getElementById('dibujos').textContent));
-      pictures = new Function(`${text}\nreturn Pictures;\n//# sourceURL=pictures.js`)();
-    }
+    pictures = pictures ?? Inflate.script('dibujos', 'Pictures', 'pictures.js');
     return pictures;
   }
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
