@@ -30,7 +30,6 @@ namespace {
 
 struct ExerciseState {
   std::string request;
-  std::string reply;
   // The last student's exercise, for their row.
   const Formula* formula = nullptr;
   std::string name;
