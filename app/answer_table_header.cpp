@@ -4,11 +4,11 @@
 #include "app/answer_table_header.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <set>
 
 #include "platform/blank_text.h"
+#include "platform/unit_spellings.h"
 
 namespace {
 
@@ -18,31 +18,6 @@ constexpr std::string_view kUnaccented =
     "aaaaaa*ceeeeiiii*nooooo*ouuuuy**"
     "aaaaaa*ceeeeiiii*nooooo*ouuuuy*y";
 static_assert(kUnaccented.size() == 64);
-
-// The ways a header writes each unit the inputs have, folded; a constant,
-// so that no run of the program pays for it before it is needed.
-struct UnitSpellings {
-  std::string_view unit;
-  std::array<std::string_view, 8> spellings;  // the unused ones empty, at the end
-};
-constexpr UnitSpellings kUnitSpellings[] = {
-    {"V", {"v", "volt", "volts", "voltio", "voltios"}},
-    {"ohms",
-     {"ohms", "ohm", "omhs", "ohmio", "ohmios", "\xCE\xA9" /* Ω */, "\xCF\x89" /* ω */, "\xE2\x84\xA6" /* ohm sign */}},
-    {"F", {"f", "farad", "farads", "faradio", "faradios"}},
-    {"W", {"w", "watt", "watts", "vatio", "vatios"}},
-    {"C", {"c", "\xC2\xB0\x63" /* °c */, "\xC2\xBA\x63" /* ºc */, "grados", "grados c"}},
-    {"C/W", {"c/w", "\xC2\xB0\x63/w", "\xC2\xBA\x63/w", "k/w"}},
-};
-
-bool is_spelling_of(std::string_view folded_unit, std::string_view unit) {
-  if (folded_unit.empty()) return false;
-  for (const UnitSpellings& entry : kUnitSpellings) {
-    if (entry.unit != unit) continue;
-    return std::find(entry.spellings.begin(), entry.spellings.end(), folded_unit) != entry.spellings.end();
-  }
-  return false;
-}
 
 // "name (unit)" as its two parts, folded; false when there is no unit.
 bool split_unit(std::string_view folded, std::string_view& name, std::string_view& unit) {

@@ -317,5 +317,15 @@ void append_entry_json(std::string& out, const EntryNotTaken& entry) {
     append_text_member(out, "decimal", readings.decimal);
     append_text_member(out, "thousands", readings.thousands);
   }
+  // The faults a value read whole can have: the terminal's notice, and for
+  // a unit, the prompt's and the one the read passed over.
+  if (entry.fault == EntryFault::WrongUnit) {
+    append_text_member(out, "unit", entry.unit);
+    append_text_member(out, "typedUnit", entry.typed_unit);
+  }
+  if (entry.fault == EntryFault::WrongUnit || entry.fault == EntryFault::TooLarge ||
+      entry.fault == EntryFault::TooSmall) {
+    append_text_member(out, "notice", entry_notice(entry));
+  }
   out += '}';
 }

@@ -167,6 +167,17 @@ TEST(PassJson, AnEntryNotTakenWhole) {
        R"({"entry":"12.000V","fault":"AmbiguousPoint","prefixed":"","answer":false,"decimal":"12","thousands":"12000"})"},
       {{"a\"\x01", "a\"\x01", EntryFault::NotANumber, "", false},
        R"({"entry":"a\"\u0001","fault":"NotANumber","prefixed":"","answer":false})"},
+      // What the terminal would not take whole, which the page reads as it
+      // always has and says: its notice, and for a unit, the two units.
+      {{"5 mA", "5 mA", EntryFault::WrongUnit, "", false, "ohms", "A"},
+       R"({"entry":"5 mA","fault":"WrongUnit","prefixed":"","answer":false,"unit":"ohms","typedUnit":"A",)"
+       R"("notice":"'5 mA' no se lee: la unidad aquí es ohms"})"},
+      {{"1e39", "1e39", EntryFault::TooLarge, "", false},
+       R"({"entry":"1e39","fault":"TooLarge","prefixed":"","answer":false,)"
+       R"j("notice":"'1e39' es demasiado grande (máximo 3.4e38)"})j"},
+      {{"1e-50", "1e-50", EntryFault::TooSmall, "", false},
+       R"({"entry":"1e-50","fault":"TooSmall","prefixed":"","answer":false,)"
+       R"j("notice":"'1e-50' es demasiado pequeño: quedaría en 0"})j"},
   };
   for (const auto& c : cases) {
     std::string json;

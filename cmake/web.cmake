@@ -86,7 +86,6 @@ set(PAGE_WAITS
     "(anonymous namespace)::DialogueInputs::later(unsigned long)"
     "(anonymous namespace)::DialogueInputs::answer(unsigned long)"
     "read_choice(Console&, int&)"
-    "bool (anonymous namespace)::read_number<float, ScannedFloat>(Console&, float&, ScannedFloat (&)(std::__2::basic_string_view<char, std::__2::char_traits<char> >), EntryKind)"
     "(anonymous namespace)::skip_blanks(Console&)"
     "(anonymous namespace)::PageSource::read_some(std::__2::span<char, 4294967295ul>)")
 if(PAGE_WAITS MATCHES "[*]")

@@ -33,6 +33,9 @@ enum class EntryFault {
   NotANumber,      // no number, or one with other text right after it: "abc", "10m", "1.000,5"
   NotAnInteger,    // a number with decimals or an exponent at an answer prompt: "1.5"
   AmbiguousPoint,  // a point that may group thousands: "4.700", 4.7 or 4700
+  WrongUnit,       // under -p, a unit that is not the prompt's: "5 mA" or "12abc" at "R2 (ohms)="
+  TooLarge,        // beyond single precision, so an infinity: "1e39", 500 digits
+  TooSmall,        // a number that is not 0 but would be stored as 0: "1e-50"
 };
 
 // What a read at a prompt could not take whole, as a front end is told it.
@@ -43,6 +46,10 @@ struct EntryNotTaken {
   std::string prefixed;  // what -p reads there, as a decimal ("0.01" for "10m"); empty when it
                          // reads nothing whole, or -p is on, or the prompt asks for an answer
   bool answer;           // the prompt asks for an integer answer, not a value
+  // WrongUnit: the prompt's unit as the screens write it ("ohms"; "" for a
+  // number without one), and the unit typed, which the read passes over.
+  std::string_view unit = {};
+  std::string_view typed_unit = {};
 };
 
 // A front end's say on an entry a read cannot take whole. The console asks

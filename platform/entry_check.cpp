@@ -2,9 +2,11 @@
 #include "platform/entry_check.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/number_reading.h"
 #include "platform/number_shape.h"
+#include "platform/unit_spellings.h"
 
 namespace {
 
@@ -42,31 +44,65 @@ std::optional<EntryNotTaken> answer_fault(std::string_view line, std::string_vie
   return not_taken(line, rest, 0, a_number ? EntryFault::NotAnInteger : EntryFault::NotANumber, true);
 }
 
-std::optional<EntryNotTaken> value_fault(std::string_view line, std::string_view rest, ValueSyntax syntax) {
+// A number written that is not 0 (a digit other than 0 before its
+// exponent) stored as 0.
+bool lost_to_zero(std::string_view number, float value) {
+  if (value != 0.0f) return false;
+  const std::size_t exponent = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, exponent);
+  return std::any_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+// A value read whole that single precision cannot hold.
+std::optional<EntryFault> range_fault(std::string_view number, float value) {
+  if (std::isinf(value)) return EntryFault::TooLarge;
+  if (lost_to_zero(number, value)) return EntryFault::TooSmall;
+  return std::nullopt;
+}
+
+// Under -p, the unit typed after the number, when the prompt's is another.
+bool unit_misfits(std::string_view rest, std::optional<std::string_view> unit) {
+  if (!unit) return false;
+  const std::string_view typed = scan_prefixed_unit(rest);
+  return !typed.empty() && !is_typed_unit_of(typed, *unit);
+}
+
+std::optional<EntryNotTaken> value_fault(std::string_view line, std::string_view rest, ValueSyntax syntax,
+                                         std::optional<std::string_view> unit) {
   const ScannedFloat plain = scan_float(rest);
   const ScannedFloat prefixed = scan_prefixed_float(rest);
   const bool with_prefixes = syntax == ValueSyntax::Prefixed;
-  const std::size_t taken = with_prefixes ? prefixed.length : plain.length;
-  const bool whole = taken > 0 && ends_a_word(rest, taken) && (with_prefixes || prefixed.length <= plain.length);
+  const ScannedFloat& read = with_prefixes ? prefixed : plain;
+  const bool whole = read.length > 0 && ends_a_word(rest, read.length) && (with_prefixes || prefixed.length <= plain.length);
   if (whole) {
+    if (with_prefixes && unit_misfits(rest, unit)) {
+      EntryNotTaken entry = not_taken(line, rest, read.length, EntryFault::WrongUnit, false);
+      entry.unit = *unit;
+      entry.typed_unit = scan_prefixed_unit(rest);
+      return entry;
+    }
+    if (const std::optional<EntryFault> range = range_fault(rest.substr(0, read.length), read.value)) {
+      return not_taken(line, rest, read.length, *range, false);
+    }
     // Under -p a prefix makes the point a decimal one: "4.700k" is 4.7k.
     const bool no_prefix = !with_prefixes || prefixed.value == plain.value;
     if (no_prefix && may_group_thousands(rest.substr(0, plain.length))) {
-      return not_taken(line, rest, taken, EntryFault::AmbiguousPoint, false);
+      return not_taken(line, rest, read.length, EntryFault::AmbiguousPoint, false);
     }
     return std::nullopt;
   }
   EntryNotTaken entry = not_taken(line, rest, std::max(plain.length, prefixed.length), EntryFault::NotANumber, false);
-  if (!with_prefixes && prefixed.length > 0 && ends_a_word(rest, prefixed.length)) {
-    entry.prefixed = prefixed_decimal_text(rest);
-  }
+  // -p is hinted where it would take the entry: "12abc" is a slip, not a unit.
+  const bool prefixes_take_it = prefixed.length > 0 && ends_a_word(rest, prefixed.length) && !unit_misfits(rest, unit) &&
+                                !range_fault(rest.substr(0, prefixed.length), prefixed.value);
+  if (!with_prefixes && prefixes_take_it) entry.prefixed = prefixed_decimal_text(rest);
   return entry;
 }
 
 }  // namespace
 
 std::optional<EntryNotTaken> entry_fault(std::string_view line, std::string_view rest, EntryKind kind,
-                                         ValueSyntax syntax) {
+                                         ValueSyntax syntax, std::optional<std::string_view> unit) {
   if (kind == EntryKind::Answer) return answer_fault(line, rest);
-  return value_fault(line, rest, syntax);
+  return value_fault(line, rest, syntax, unit);
 }

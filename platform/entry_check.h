@@ -14,5 +14,11 @@ enum class EntryKind { Value, Answer };
 // What the read of `kind` cannot take whole at the start of `rest`, the
 // part of `line` from the read's first character that is not blank;
 // nothing when it can. Values are read with `syntax`, answers as integers.
+// A value's prompt asks for `unit` (an input's unit as the screens write
+// it, "" for none): under -p a unit typed after the number must be one of
+// its spellings (platform/unit_spellings.h), and without -p a reading of
+// -p is hinted only where it would be taken. No `unit`, and any unit
+// passes. A value beyond single precision (an infinity, or 0 for a number
+// that is not) is not taken either.
 std::optional<EntryNotTaken> entry_fault(std::string_view line, std::string_view rest, EntryKind kind,
-                                         ValueSyntax syntax);
+                                         ValueSyntax syntax, std::optional<std::string_view> unit = std::nullopt);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/entry_notice.h"
@@ -93,6 +94,80 @@ TEST(EntryFault, WhatAReadTakesWholeAndWhy) {
   }
 }
 
+// Under -p a unit typed after the number must be the prompt's; without -p,
+// -p is hinted only where it would take the entry. Either way a value
+// beyond single precision is not taken.
+TEST(EntryFault, UnitsFitThePromptAndValuesSinglePrecision) {
+  constexpr EntryFault kWrongUnit = EntryFault::WrongUnit;
+  constexpr EntryFault kTooLarge = EntryFault::TooLarge;
+  constexpr EntryFault kTooSmall = EntryFault::TooSmall;
+  const std::string five_hundred(500, '9');
+  const struct {
+    std::string rest;
+    const char* unit;
+    ValueSyntax syntax;
+    bool taken;
+    EntryFault fault = EntryFault::NotANumber;
+    const char* typed_unit = "";
+    const char* prefixed = "";
+  } cases[] = {
+      // The prompt's own unit, written every way a student writes it.
+      {"4k7\xce\xa9", "ohms", kPrefixed, true},
+      {"4k7 ohm", "ohms", kPrefixed, true},
+      {"10 k Ohms", "ohms", kPrefixed, true},
+      {"1K", "ohms", kPrefixed, true},
+      {"100nF", "F", kPrefixed, true},
+      {"100nf", "F", kPrefixed, true},
+      {"12 V", "V", kPrefixed, true},
+      {"12volts", "V", kPrefixed, true},
+      {"25\xc2\xb0" "C", "C", kPrefixed, true},
+      {"2W", "W", kPrefixed, true},
+      {"10m", "V", kPrefixed, true},
+      {"150", "", kPrefixed, true},
+      // Another unit, or letters that are none.
+      {"12abc", "ohms", kPrefixed, false, kWrongUnit, "abc"},
+      {"5 mA", "ohms", kPrefixed, false, kWrongUnit, "A"},
+      {"5mA", "ohms", kPrefixed, false, kWrongUnit, "A"},
+      {"10V", "ohms", kPrefixed, false, kWrongUnit, "V"},
+      {"100nF", "V", kPrefixed, false, kWrongUnit, "F"},
+      {"1.5\xc2\xb0" "C", "C/W", kPrefixed, false, kWrongUnit, "\xc2\xb0" "C"},
+      {"100x", "", kPrefixed, false, kWrongUnit, "x"},
+      {"10 Kelvin", "V", kPrefixed, true},  // the next read finds the word
+      // Without -p: no hint of what -p would not take either.
+      {"12abc", "ohms", kPlain, false, kNotANumber, "", ""},
+      {"10V", "ohms", kPlain, false, kNotANumber, "", ""},
+      {"10V", "V", kPlain, false, kNotANumber, "", "10"},
+      {"4k7", "ohms", kPlain, false, kNotANumber, "", "4700"},
+      {"1e39k", "ohms", kPlain, false, kNotANumber, "", ""},
+      // Beyond single precision, plain or prefixed: an infinity, or a number
+      // that is not 0 stored as 0; a subnormal is a value.
+      {"1e39", "V", kPlain, false, kTooLarge},
+      {"-1e39", "V", kPlain, false, kTooLarge},
+      {five_hundred, "ohms", kPlain, false, kTooLarge},
+      {"3.4e38", "V", kPlain, true},
+      {"1e-50", "F", kPlain, false, kTooSmall},
+      {"0.00000000000000000000000000000000000000000000001", "F", kPlain, false, kTooSmall},
+      {"1e-40", "F", kPlain, true},
+      {"0e-50", "F", kPlain, true},
+      {"0", "F", kPlain, true},
+      {"1e-50p", "F", kPrefixed, false, kTooSmall},
+      {"1e36meg", "ohms", kPrefixed, false, kTooLarge},
+      {"0R0", "ohms", kPrefixed, true},
+  };
+  for (const auto& c : cases) {
+    const std::optional<EntryNotTaken> fault = entry_fault(c.rest, c.rest, kValue, c.syntax, c.unit);
+    ASSERT_EQ(fault.has_value(), !c.taken) << c.rest << " " << c.unit;
+    if (!fault) continue;
+    EXPECT_EQ(fault->entry, c.rest) << c.rest;
+    EXPECT_EQ(fault->fault, c.fault) << c.rest << " " << c.unit;
+    EXPECT_EQ(fault->typed_unit, c.typed_unit) << c.rest;
+    EXPECT_EQ(fault->unit, c.fault == kWrongUnit ? c.unit : "") << c.rest;
+    EXPECT_EQ(fault->prefixed, c.prefixed) << c.rest << " " << c.unit;
+  }
+  // No unit given: any unit passes, as before.
+  EXPECT_FALSE(entry_fault("5 mA", "5 mA", kValue, kPrefixed).has_value());
+}
+
 EntryNotTaken entry(std::string_view typed, EntryFault fault, const char* prefixed = "") {
   return EntryNotTaken{typed, typed, fault, prefixed, false};
 }
@@ -104,6 +179,13 @@ TEST(EntryNotice, OneSpanishLineThatQuotesTheEntryAndSaysWhy) {
   EXPECT_EQ(entry_notice(entry("100.000", kAmbiguous)), "'100.000' es ambiguo: ¿100 o 100000?");
   EXPECT_EQ(entry_notice(entry("-4.700 V", kAmbiguous)), "'-4.700 V' es ambiguo: ¿-4.7 o -4700?");
   EXPECT_EQ(entry_notice(entry("1.234", kAmbiguous)), "'1.234' es ambiguo: ¿1.234 o 1234?");
+  EXPECT_EQ(entry_notice({"5 mA", "5 mA", EntryFault::WrongUnit, "", false, "ohms", "A"}),
+            "'5 mA' no se lee: la unidad aquí es ohms");
+  EXPECT_EQ(entry_notice({"100x", "100x", EntryFault::WrongUnit, "", false, "", "x"}),
+            "'100x' no se lee: aquí no lleva unidad");
+  EXPECT_EQ(entry_notice(entry("1e39", EntryFault::TooLarge)), "'1e39' es demasiado grande (máximo 3.4e38)");
+  EXPECT_EQ(entry_notice(entry("1e-50", EntryFault::TooSmall)),
+            "'1e-50' es demasiado pequeño: quedaría en 0");
 }
 
 // "'" + quoted + "'" + why, appended piece by piece.
@@ -111,6 +193,20 @@ std::string notice(std::string_view quoted, std::string_view why) {
   std::string text = "'";
   text.append(quoted).append("'").append(why);
   return text;
+}
+
+// Every notice of an entry cut short fits one line of 80 columns.
+TEST(EntryNotice, EachFitsALineOf80Columns) {
+  const std::string longest(60, '9');
+  for (const EntryFault fault : {EntryFault::NotANumber, EntryFault::NotAnInteger, EntryFault::AmbiguousPoint,
+                                 EntryFault::WrongUnit, EntryFault::TooLarge, EntryFault::TooSmall}) {
+    for (const char* unit : {"ohms", ""}) {
+      const std::string text =
+          entry_notice({longest, longest, fault, "", false, unit, "abcdefghij"});
+      const auto columns = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      EXPECT_LE(columns, 80) << text;
+    }
+  }
 }
 
 TEST(EntryNotice, ControlBytesAreShownAndLongEntriesCut) {

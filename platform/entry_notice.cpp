@@ -73,6 +73,16 @@ std::string entry_notice(const EntryNotTaken& entry) {
       text += " es ambiguo: ¿" + readings.decimal + " o " + readings.thousands + "?";
       break;
     }
+    case EntryFault::WrongUnit:
+      text += entry.unit.empty() ? std::string(" no se lee: aquí no lleva unidad")
+                                 : " no se lee: la unidad aquí es " + std::string(entry.unit);
+      break;
+    case EntryFault::TooLarge:
+      text += " es demasiado grande (máximo 3.4e38)";
+      break;
+    case EntryFault::TooSmall:
+      text += " es demasiado pequeño: quedaría en 0";
+      break;
   }
   return text;
 }
@@ -85,6 +95,12 @@ std::string_view entry_fault_name(EntryFault fault) {
       return "NotAnInteger";
     case EntryFault::AmbiguousPoint:
       return "AmbiguousPoint";
+    case EntryFault::WrongUnit:
+      return "WrongUnit";
+    case EntryFault::TooLarge:
+      return "TooLarge";
+    case EntryFault::TooSmall:
+      return "TooSmall";
   }
   return "";
 }

@@ -202,18 +202,20 @@ ScannedInt scan_int(std::string_view text) {
 
 namespace {
 // A front end that asks again has shown the notice and dropped the line.
-bool asked_again(Console& console, std::string_view rest, EntryKind kind) {
-  const std::optional<EntryNotTaken> fault = entry_fault(console.current_line(), rest, kind, console.value_syntax());
+bool asked_again(Console& console, std::string_view rest, EntryKind kind, std::optional<std::string_view> unit) {
+  const std::optional<EntryNotTaken> fault =
+      entry_fault(console.current_line(), rest, kind, console.value_syntax(), unit);
   return fault.has_value() && console.entry_not_taken(*fault);
 }
 
 // scanf's conversion on the console: skip blanks, scan, consume or discard.
 template <class Target, class Scanned>
-bool read_number(Console& console, Target& target, Scanned (&scan)(std::string_view), EntryKind kind) {
+bool read_number(Console& console, Target& target, Scanned (&scan)(std::string_view), EntryKind kind,
+                 std::optional<std::string_view> unit = std::nullopt) {
   for (;;) {
     skip_blanks(console);
     const std::string_view rest = console.line_rest();
-    if (console.observes_entries() && asked_again(console, rest, kind)) continue;
+    if (console.observes_entries() && asked_again(console, rest, kind, unit)) continue;
     const Scanned scanned = scan(rest);
     if (scanned.length == 0) {
       console.discard_line();
@@ -232,9 +234,9 @@ bool read_float(Console& console, float& target) {
 
 bool read_int(Console& console, int& target) { return read_number(console, target, scan_int, EntryKind::Answer); }
 
-bool read_value(Console& console, float& target) {
+bool read_value(Console& console, float& target, std::optional<std::string_view> unit) {
   if (console.value_syntax() == ValueSyntax::Prefixed) {
-    return read_number(console, target, scan_prefixed_float, EntryKind::Value);
+    return read_number(console, target, scan_prefixed_float, EntryKind::Value, unit);
   }
-  return read_float(console, target);
+  return read_number(console, target, scan_float, EntryKind::Value, unit);
 }

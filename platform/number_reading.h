@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,10 @@ ScannedFloat scan_prefixed_float(std::string_view text);
 // where fixed-point would take more than twenty characters ("1e-21" for
 // "1e-9p"); empty when it reads none.
 std::string prefixed_decimal_text(std::string_view text);
+// The unit scan_prefixed_float passes over at the start of `text`, as
+// written there: "F" for "100nF", "ohm" for "4k7 ohm", "abc" for "12abc";
+// empty when it reads none.
+std::string_view scan_prefixed_unit(std::string_view text);
 // [sign] digits, clamped to the nearest end of the 32-bit range.
 ScannedInt scan_int(std::string_view text);
 
@@ -64,5 +69,7 @@ ScannedInt scan_int(std::string_view text);
 bool read_float(Console& console, float& target);
 bool read_int(Console& console, int& target);
 // read_float with the syntax of the console's value prompts: plain, or with
-// SI prefixes (scan_prefixed_float).
-bool read_value(Console& console, float& target);
+// SI prefixes (scan_prefixed_float), at a prompt that asks for `unit` (an
+// input's, as the screens write it; "" for a number without one), which an
+// entry's unit must fit (platform/entry_check.h); none, and any unit does.
+bool read_value(Console& console, float& target, std::optional<std::string_view> unit = std::nullopt);

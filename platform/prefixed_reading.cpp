@@ -101,27 +101,35 @@ std::size_t named_unit(std::string_view text) {
   return ends_a_word(text, length) ? length : 0;
 }
 
-// Where the unit after position i ends: attached, or one space and a unit
-// of its own ("4k7 ohm"); i when there is none.
-std::size_t unit_end(std::string_view text, std::size_t i) {
-  const std::size_t attached = attached_unit(text.substr(i));
-  if (attached > 0) return i + attached;
-  if (i < text.size() && text[i] == ' ') {
-    const std::size_t apart = named_unit(text.substr(i + 1));
-    if (apart > 0) return i + 1 + apart;
-  }
-  return i;
-}
-
-// The decimal a prefixed value stands for: [-]I.F x 10^exponent, and the
-// length of its text; length 0 when the text does not start with one.
+// The decimal a prefixed value stands for: [-]I.F x 10^exponent, the
+// length of its text, and the unit passed over in it; length 0 when the text
+// does not start with one.
 struct PrefixedDecimal {
   std::size_t length = 0;
   bool negative = false;
   std::string_view integer_digits;
   std::string_view fraction_digits;
   std::int64_t exponent = 0;
+  std::string_view unit;
 };
+
+// The unit after position i, attached or after one space as a unit of its
+// own ("4k7 ohm"): it is d's unit, and d's text ends after it (at i when
+// there is none).
+void read_unit(std::string_view text, std::size_t i, PrefixedDecimal& d) {
+  d.length = i;
+  const std::size_t attached = attached_unit(text.substr(i));
+  if (attached > 0) {
+    d.unit = text.substr(i, attached);
+    d.length = i + attached;
+  } else if (i < text.size() && text[i] == ' ') {
+    const std::size_t apart = named_unit(text.substr(i + 1));
+    if (apart > 0) {
+      d.unit = text.substr(i + 1, apart);
+      d.length = i + 1 + apart;
+    }
+  }
+}
 
 // A code that begins with its one-letter prefix, the digits after it its
 // decimals: "R47" is 0.47, "k47" 470, "n47" 0.47n, "µ1" 0.1µ.
@@ -136,7 +144,7 @@ PrefixedDecimal read_leading_prefix(std::string_view text) {
   if (digits == 0) return {};  // a prefix alone is no value
   d.fraction_digits = text.substr(i, digits);
   d.exponent = prefix.exponent;
-  d.length = unit_end(text, i + digits);
+  read_unit(text, i + digits, d);
   return d;
 }
 
@@ -150,13 +158,18 @@ bool read_spaced_prefix(std::string_view text, PrefixedDecimal& d) {
   if (i >= text.size() || text[i] != ' ' || !find_prefix(text.substr(i + 1), prefix)) return false;
   const std::size_t after = i + 1 + prefix.length;
   if (after < text.size() && is_digit(text[after])) return false;
+  std::size_t unit_start = after;
   std::size_t end = after + named_unit(text.substr(after));
   if (end == after && after < text.size() && text[after] == ' ') {
     const std::size_t apart = named_unit(text.substr(after + 1));
-    if (apart > 0) end = after + 1 + apart;
+    if (apart > 0) {
+      unit_start = after + 1;
+      end = unit_start + apart;
+    }
   }
   if (!ends_a_word(text, end)) return false;
   d.exponent += prefix.exponent;
+  d.unit = text.substr(unit_start, end - unit_start);
   d.length = end;
   return true;
 }
@@ -167,7 +180,7 @@ bool read_spaced_prefix(std::string_view text, PrefixedDecimal& d) {
 PrefixedDecimal read_prefixed(std::string_view text) {
   const NumberShape shape = shape_of(text);
   if (shape.length == 0) return read_leading_prefix(text);
-  PrefixedDecimal d{shape.length, shape.negative, shape.integer_digits, shape.fraction_digits, exponent_value(shape)};
+  PrefixedDecimal d{shape.length, shape.negative, shape.integer_digits, shape.fraction_digits, exponent_value(shape), {}};
   // No separator and no exponent: the number ends where its integer digits do.
   const bool integer_only = shape.integer_digits.data() + shape.integer_digits.size() == text.data() + shape.length;
   Prefix prefix;
@@ -181,7 +194,7 @@ PrefixedDecimal read_prefixed(std::string_view text) {
   } else if (read_spaced_prefix(text, d)) {
     return d;
   }
-  d.length = unit_end(text, d.length);
+  read_unit(text, d.length, d);
   return d;
 }
 
@@ -241,3 +254,5 @@ std::string prefixed_decimal_text(std::string_view text) {
   const PrefixedDecimal d = read_prefixed(text);
   return d.length == 0 ? std::string() : decimal_text(d);
 }
+
+std::string_view scan_prefixed_unit(std::string_view text) { return read_prefixed(text).unit; }

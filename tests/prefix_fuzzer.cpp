@@ -15,6 +15,7 @@
 #include "platform/bit_cast.h"
 #include "platform/entry_check.h"
 #include "platform/entry_notice.h"
+#include "platform/unit_spellings.h"
 #include "platform/number_reading.h"
 
 namespace {
@@ -60,11 +61,11 @@ void check_reader(std::string_view text) {
         text);
 }
 
-void check_entry(std::string_view text, EntryKind kind, ValueSyntax syntax) {
+void check_entry(std::string_view text, EntryKind kind, ValueSyntax syntax, std::optional<std::string_view> unit) {
   const std::size_t first = text.find_first_not_of(" \t\n\r\v\f");
   if (first == std::string_view::npos) return;  // the readers skip blanks before they check
   const std::string_view rest = text.substr(first);
-  const std::optional<EntryNotTaken> fault = entry_fault(text, rest, kind, syntax);
+  const std::optional<EntryNotTaken> fault = entry_fault(text, rest, kind, syntax, unit);
   if (!fault) {
     const std::size_t taken = kind == EntryKind::Answer                ? scan_int(rest).length
                               : syntax == ValueSyntax::Prefixed ? scan_prefixed_float(rest).length
@@ -73,6 +74,11 @@ void check_entry(std::string_view text, EntryKind kind, ValueSyntax syntax) {
     return;
   }
   check(!fault->entry.empty() && rest.starts_with(fault->entry), "the entry quoted is not what was typed", text);
+  if (fault->fault == EntryFault::WrongUnit) {
+    check(syntax == ValueSyntax::Prefixed && unit && fault->unit == *unit, "a unit told where none is asked", text);
+    check(!fault->typed_unit.empty() && !is_typed_unit_of(fault->typed_unit, *unit), "a unit of the prompt refused",
+          text);
+  }
   if (!fault->prefixed.empty()) {
     check(syntax == ValueSyntax::Plain && kind == EntryKind::Value, "a -p reading offered where -p is on", text);
     check(same_magnitude(scan_float(fault->prefixed).value, scan_prefixed_float(rest).value),
@@ -90,7 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   check_reader(text);
   for (EntryKind kind : {EntryKind::Value, EntryKind::Answer}) {
-    for (ValueSyntax syntax : {ValueSyntax::Plain, ValueSyntax::Prefixed}) check_entry(text, kind, syntax);
+    for (ValueSyntax syntax : {ValueSyntax::Plain, ValueSyntax::Prefixed}) {
+      for (const std::optional<std::string_view> unit : {std::optional<std::string_view>(), {"ohms"}, {""}}) {
+        check_entry(text, kind, syntax, unit);
+      }
+    }
   }
   return 0;
 }

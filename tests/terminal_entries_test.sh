@@ -14,6 +14,15 @@ if [ "$2" != ON ]; then
 fi
 transcripts=$(dirname "$0")/transcripts
 
+# The lines that follow the first line that is exactly $1 are the rest.
+expect_after() {
+  local first=$1 expected got
+  shift
+  expected=$(printf '%s\n' "$first" "$@")
+  got=$(screen | grep -xF -A $# -- "$first" | head -n $(($# + 1)))
+  [ "$got" = "$expected" ] || { fail "after [$first]: expected"$'\n'"$expected"$'\n'"got"$'\n'"$got"; screen; }
+}
+
 # Formula 49: "10m" at Vi is asked again, and the pass runs with the value
 # typed next; VCC is not spoilt by the "m".
 start_terminal "TERM=xterm '$program'"
@@ -51,7 +60,7 @@ done
 wait_for "R2 (ohms)="
 expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10" \
   "R1 (ohms) =4k7" "'4k7' no es un número; con -p se lee 4700" \
-  "R1 (ohms) =10V" "'10V' no es un número; con -p se lee 10" \
+  "R1 (ohms) =10V" "'10V' no es un número" \
   "R1 (ohms) =100.000" "'100.000' es ambiguo: ¿100 o 100000?" \
   "R1 (ohms) =1.000,5" "'1.000,5' no es un número" \
   "R1 (ohms) =1000 4k7" "'4k7' no es un número; con -p se lee 4700" \
@@ -99,6 +108,53 @@ type_line "4.700"
 wait_for "'4.700' es ambiguo: ¿4.7 o 4700?"
 expect_screen "" " ---------------------------------------------------------" "               CIRCUITO INTEGRADO 555" "" \
   "RA (ohms)=4k7x5" "'4k7x5' no es un número" "RA (ohms)=4.700" "'4.700' es ambiguo: ¿4.7 o 4700?" "RA (ohms)="
+stop_terminal
+
+# Under -p, a unit typed must be the prompt's: "12abc" and "5 mA" at an
+# ohms prompt are asked again, with the unit expected; "4k7 ohm" is taken.
+start_terminal "TERM=xterm '$program' -p"
+wait_for "cero para ayuda"
+type_line 12
+wait_for "V (volts)="
+type_line "10 V"
+wait_for "R1 (ohms) ="
+type_line "1k"
+wait_for "R2 (ohms)="
+type_line 12abc
+wait_for "'12abc' no se lee"
+type_line "5 mA"
+wait_for "'5 mA' no se lee"
+type_line "1000 ohm"
+wait_for "R3 (omhs)="
+expect_screen " NUMERO DE FORMULA =12" "" "V (volts)=10 V" "R1 (ohms) =1k" \
+  "R2 (ohms)=12abc" "'12abc' no se lee: la unidad aquí es ohms" \
+  "R2 (ohms)=5 mA" "'5 mA' no se lee: la unidad aquí es ohms" \
+  "R2 (ohms)=1000 ohm" "R3 (omhs)="
+type_line "1 kΩ"
+wait_for "Repetir formula"
+expect_text "$(grep -m 1 '^IT =' "$transcripts/f12_equal_resistors.out")"
+stop_terminal
+
+# A value beyond single precision is not taken as an infinity or a 0, with
+# or without -p: 1e39, 500 digits, 1e-50.
+nines=$(printf '9%.0s' $(seq 500))
+start_terminal "TERM=xterm '$program'"
+wait_for "cero para ayuda"
+type_line 9
+wait_for "RA (ohms)="
+type_line 1e39
+wait_for "demasiado grande"
+type_line "$nines"
+wait_for "'${nines:0:40}…' es demasiado grande"
+type_line 1000
+wait_for "RB (ohms)="
+type_line 1000
+wait_for "C (f)="
+type_line 1e-50
+wait_for "demasiado pequeño"
+expect_after "RA (ohms)=1e39" "'1e39' es demasiado grande (máximo 3.4e38)" "RA (ohms)=${nines:0:70}"
+expect_after "${nines:0:30}" "'${nines:0:40}…' es demasiado grande (máximo 3.4e38)" "RA (ohms)=1000" "RB (ohms)=1000" \
+  "C (f)=1e-50" "'1e-50' es demasiado pequeño: quedaría en 0" "C (f)="
 stop_terminal
 
 finish "entries not taken whole are asked again"

@@ -3,10 +3,10 @@
 
 #include "platform/number_reading.h"
 
-void read_quantity(Console& console, std::string_view prompt, Quantity& target) {
+void read_quantity(Console& console, std::string_view prompt, std::string_view unit, Quantity& target) {
   console.print(prompt);
   float value = 0.0f;
-  if (read_value(console, value)) target = value;
+  if (read_value(console, value, unit)) target = value;
 }
 
 void read_choice(Console& console, int& answer) { read_int(console, answer); }

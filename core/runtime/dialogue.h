@@ -38,8 +38,10 @@ void print_formatted(Console& console, FormatString<PrintKind<std::type_identity
 }
 
 // Prints the prompt exactly as given, then reads one number ("%f", or with
-// an SI prefix when the console's value syntax says so).
-void read_quantity(Console& console, std::string_view prompt, Quantity& target);
+// an SI prefix when the console's value syntax says so) of a quantity in
+// `unit` (as the screens write it, "" for none), which a unit typed after
+// it under -p must be.
+void read_quantity(Console& console, std::string_view prompt, std::string_view unit, Quantity& target);
 // Reads one integer ("%d"); prints nothing.
 void read_choice(Console& console, int& answer);
 

@@ -59,7 +59,7 @@ class DialogueInputs final : public PassInputs {
   void ask(std::size_t input) {
     end_screen();
     print_heading(input);
-    read_quantity(console_, fields_[input].prompt, values_[input]);
+    read_quantity(console_, fields_[input].prompt, fields_[input].unit, values_[input]);
   }
 
   Console& console_;

@@ -77,6 +77,11 @@ std::partial_ordering face_order(Extended a, Width a_width, Extended b, Width b_
   const bool negative = a < 0;
   const Extended ma = negative ? -a : a;
   const Extended mb = negative ? -b : b;
+  // Values far apart read in their order whatever their widths: each text
+  // is within a float's half step, 2^-24, of its value.
+  constexpr Extended kApart = 1.0 / 1048576;  // 2^-20
+  if (ma - mb > ma * kApart) return negative ? std::partial_ordering::less : std::partial_ordering::greater;
+  if (mb - ma > mb * kApart) return negative ? std::partial_ordering::greater : std::partial_ordering::less;
   // Only an infinity less itself is not zero (NaN is gone already).
   const auto infinite = [](Extended v) { return v - v != v - v; };
   std::partial_ordering magnitude = std::partial_ordering::equivalent;
@@ -286,20 +291,24 @@ void WorkingWriter::record_keys(NodeId id, std::vector<Key>& keys) const {
 // Whether the tree of `definition` is the one the shape's keys were taken
 // from, noting its named leaves in the order the text writes them: the
 // keys' order, each node before its left operand's nodes, those before its
-// right's.
-bool WorkingWriter::matches(NodeId definition, const Shape& shape) {
+// right's. Where it is, each node's place is noted in its key.
+bool WorkingWriter::matches(NodeId definition, Shape& shape) {
   leaves_.clear();
-  const Key* key = shape.keys.data();
-  const Key* const end = key + shape.keys.size();
+  Key* key = shape.keys.data();
+  Key* const end = key + shape.keys.size();
+  bool in_place = true;
   // The nodes still to see, the next on top; a definition is a few levels deep.
   constexpr std::size_t kDeepest = 64;
   NodeId to_see[kDeepest];
   std::size_t count = 0;
   to_see[count++] = definition;
   while (count > 0) {
-    const NodeId id = through_stored(to_see[--count]);
+    const NodeId seen = to_see[--count];
+    const NodeId id = through_stored(seen);
+    in_place = in_place && id == seen;
     const Node& node = recorder_[id];
     if (key == end || key->kind != node.kind || key->width != node.width) return false;
+    key->at = definition - id;
     if (is_named(node.kind)) {
       if (key->name.data() != node.name.data() && key->name != node.name) return false;
       leaves_.push_back(id);
@@ -308,12 +317,39 @@ bool WorkingWriter::matches(NodeId definition, const Shape& shape) {
       if (!(key->value == node.value)) return false;
     } else {
       if (count + 2 > kDeepest) return false;
+      key->left = definition - node.left;
+      key->right = node.right == kNoNode ? kNoNode : definition - node.right;
       if (node.right != kNoNode) to_see[count++] = node.right;
-      if (node.left != kNoNode) to_see[count++] = node.left;
+      to_see[count++] = node.left;
     }
     ++key;
   }
+  shape.in_place = in_place;
   return key == end;
+}
+
+// The same, read at the places the last match found: each node where it
+// was, with the same operands. Most passes record each definition as the
+// last did.
+bool WorkingWriter::matches_in_place(NodeId definition, const Shape& shape) {
+  if (!shape.in_place) return false;
+  leaves_.clear();
+  for (const Key& key : shape.keys) {
+    if (key.at > definition) return false;
+    const NodeId id = definition - key.at;
+    const Node& node = recorder_[id];
+    if (key.kind != node.kind || key.width != node.width) return false;
+    if (is_named(node.kind)) {
+      if (key.name.data() != node.name.data() && key.name != node.name) return false;
+      leaves_.push_back(id);
+    } else if (node.kind == NodeKind::literal) {
+      if (!(key.value == node.value)) return false;
+    } else if (node.left != definition - key.left ||
+               node.right != (key.right == kNoNode ? kNoNode : definition - key.right)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::size_t WorkingWriter::build_shape(NodeId definition) {
@@ -338,7 +374,10 @@ std::size_t WorkingWriter::build_shape(NodeId definition) {
 // The shape of `definition` under the present subject, the one used next
 // in the last pass tried first; its named leaves in leaves_.
 std::size_t WorkingWriter::shape_of(NodeId definition) {
-  const auto fits = [&](std::size_t i) { return shapes_[i].subject == subject_.id && matches(definition, shapes_[i]); };
+  const auto fits = [&](std::size_t i) {
+    return shapes_[i].subject == subject_.id &&
+           (matches_in_place(definition, shapes_[i]) || matches(definition, shapes_[i]));
+  };
   std::size_t found = shapes_.size();
   if (next_shape_ < shapes_.size() && fits(next_shape_)) {
     found = next_shape_;

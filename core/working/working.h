@@ -93,6 +93,9 @@ class WorkingWriter {
     Width width;
     std::string_view name;
     Extended value;
+    // Where the node was, and an operation's operands, counted back from
+    // the definition's node, in the pass that last matched.
+    std::uint32_t at = 0, left = 0, right = 0;
   };
   // A definition's text, kept from pass to pass: the nodes it was written
   // from (stored values passed over, as the text passes over them), its
@@ -102,6 +105,9 @@ class WorkingWriter {
     const char* subject;
     std::string first, others;  // the starts of its lines
     std::vector<Key> keys;
+    // Whether that pass had no stored value in the tree: where the next has
+    // the same nodes at the same distances, it is the same tree.
+    bool in_place = false;
     std::string names;
     std::string values;
     std::vector<std::uint32_t> cuts;
@@ -123,7 +129,8 @@ class WorkingWriter {
 
   // A definition's two lines, from its shape, and its named leaves.
   std::size_t shape_of(NodeId definition);
-  bool matches(NodeId definition, const Shape& shape);
+  bool matches(NodeId definition, Shape& shape);
+  bool matches_in_place(NodeId definition, const Shape& shape);
   void record_keys(NodeId id, std::vector<Key>& keys) const;
   std::size_t build_shape(NodeId definition);
   void append_definition_lines(std::string& out, std::size_t index);

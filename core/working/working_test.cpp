@@ -406,6 +406,38 @@ TEST(Working, DefinitionsKeptFromPassToPassWriteTheSameBytes) {
   }
 }
 
+// A definition kept from the pass before is not taken for one that differs
+// from it only in a literal, in which value it names, or in a value stored
+// on the way (which the text passes over).
+TEST(Working, AKeptDefinitionIsCheckedNodeByNode) {
+  Recorder recorder;
+  WorkingWriter kept(recorder);
+  const auto pass = [&](int variant) {
+    recorder.clear();
+    kept.start_pass();
+    TracingBook book(recorder);
+    const Traced a = book.input("a", 2);
+    const Traced b = book.input("b", 3);
+    const Traced stored = a * 1.5;  // a stored value: a node that the text passes over
+    const Traced c = book.figure("c", variant == 0   ? a * 2 + b
+                                      : variant == 1 ? a * 3 + b
+                                      : variant == 2 ? b * 2 + b
+                                                     : stored * 2 + b);
+    std::string again;
+    std::string afresh;
+    kept.append_working(again, "c", c.node(), "x");
+    WorkingWriter(recorder).append_working(afresh, "c", c.node(), "x");
+    EXPECT_EQ(again, afresh) << variant;
+    return again.substr(0, again.find('\n'));
+  };
+  EXPECT_EQ(pass(0), "  c = a * 2 + b");
+  EXPECT_EQ(pass(1), "  c = a * 3 + b");
+  EXPECT_EQ(pass(2), "  c = b * 2 + b");
+  EXPECT_EQ(pass(0), "  c = a * 2 + b");
+  EXPECT_EQ(pass(3), "  c = a * 1.5 * 2 + b");
+  EXPECT_EQ(pass(0), "  c = a * 2 + b");
+}
+
 // On a sheet, the scaling step of a figure shows what its definition gave
 // from the student's figures, which the last line shows scaled: not the
 // student's own figure that replaced it.
