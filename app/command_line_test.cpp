@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "formulas/registry.h"
 #include "tests/lib/string_host.h"
 
 namespace {
@@ -20,6 +22,17 @@ struct Outcome {
   std::string output;
   std::string errors;
 };
+
+// The formulas a usage error names: the registry's, in the directory's
+// order, as a list in Spanish ("9, 12 y 36").
+std::string named_formulas() {
+  const auto all = formulas();
+  std::string list;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == all.size() ? " y " : ", ") + std::to_string(all[i]->number());
+  }
+  return "(las fórmulas son " + list + ")";
+}
 
 Outcome run(const std::vector<std::string>& arguments) {
   StringHost host("");  // the dialogue, when it runs, meets the end of input at once
@@ -137,6 +150,7 @@ TEST(CommandLine, TheTableRequests) {
   const CommandLine header = parse({"--cabecera", "108"});
   EXPECT_EQ(header.action, CommandLine::Action::Header);
   EXPECT_EQ(header.formula, 108);
+  ASSERT_EQ(find_formula(13), nullptr) << "13 is a formula now: these usage errors need a number without one";
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
            {"--tabla", "0"}, {"--tabla", "13"}, {"--tabla", " 9"}, {"--cabecera", "9", "x"}, {"--tabla", "9", "a", "b"},
            {"--tabla", "9", "--cabecera", "9"}, {"--tabla"}}) {
@@ -218,14 +232,14 @@ TEST(CommandLine, TheExerciseOptions) {
   EXPECT_EQ(given.separator, ',');
   EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--semilla", ""}).seed, "");
   EXPECT_EQ(parse({"--ejercicios", "9", "--alumnos", "l", "--serie", "e12"}).series, ResistorSeries::E12);
-  const std::string formulas = "(las fórmulas son 9, 12, 36, 71, 108 y 49)";
+  const std::string known = named_formulas();
   struct Case {
     std::vector<std::string> arguments;
     std::string line;
   };
   const Case cases[] = {
       {{"--ejercicios", "36"}, "la opción '--ejercicios' necesita la lista de alumnos: '--alumnos ARCHIVO'"},
-      {{"--ejercicios", "0", "--alumnos", "l"}, "la opción '--ejercicios' no conoce la fórmula '0' " + formulas},
+      {{"--ejercicios", "0", "--alumnos", "l"}, "la opción '--ejercicios' no conoce la fórmula '0' " + known},
       {{"--ejercicios", "12", "--tabla", "12"}, "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez"},
       {{"--cabecera", "12", "--ejercicios", "12"},
        "solo se admite una de '--tabla', '--cabecera' y '--ejercicios', una vez"},

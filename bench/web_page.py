@@ -5,8 +5,10 @@ one-line script that marks the moment it has been read), with the CPU slowed
 4x as on a slow school computer and at full speed; the time to answer
 a line at the start of a session against after 500 typed lines, the same on
 one screen that never clears (the directory listed again and again) at its
-start against after 30,000 lines, and the longest the page stops answering
-while it replays an address of 30,000 and of 100,000 lines.
+start against after 30,000 lines, the longest the page stops answering
+while it replays an address of 30,000 and of 100,000 lines, and a sheet's
+field typed in as a held key repeats after 30,000 lines: the task of each
+keystroke and the address's rewrites.
 Usage: web_page.py PAGE WORK_DIR"""
 
 import os
@@ -139,6 +141,43 @@ def long_screen(driver, page):
           '(at most 200 ms)')
 
 
+# Each keystroke's task: from its keydown to the end of the handlers of the
+# input it makes (the page's own, on the field, run before this one, on the
+# window); the frame that shows it comes after, as the browser sees fit.
+KEY_TASKS = """
+window.keyTasks = [];
+let keyAt = 0;
+addEventListener('keydown', () => { keyAt = performance.now(); }, true);
+addEventListener('input', () => window.keyTasks.push(performance.now() - keyAt));
+window.rewrites = 0;
+const replace = history.replaceState.bind(history);
+history.replaceState = (...args) => { window.rewrites += 1; return replace(...args); };
+"""
+
+
+def held_key(driver, page):
+    """A sheet's field after 30,000 lines (formula 12 passes, the last one's
+    sheet), a key held in it: 40 repeats 30 ms apart."""
+    fragment = '12%0A' + '10%0A1000%0A1000%0A1000%0A1%0A' * 5999 + '10%0A1000%0A1000%0A1000%0A'
+    driver.get('about:blank')
+    driver.get(browser.page_address(page, fragment, 'corregir'))
+    browser.wait_for_rest(driver, 30000, timeout=600, with_screen=False)
+    driver.execute_script(KEY_TASKS + "document.querySelector('#hoja-cifras input').focus();")
+    for _ in range(40):
+        for kind in ('keyDown', 'keyUp'):
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '9', 'code': 'Digit9', 'windowsVirtualKeyCode': 57, 'autoRepeat': kind == 'keyDown',
+                **({'text': '9'} if kind == 'keyDown' else {})})
+        time.sleep(0.03)
+    held = driver.execute_script('return window.rewrites;')
+    time.sleep(0.6)
+    tasks = driver.execute_script('return window.keyTasks;')
+    rewrites = driver.execute_script('return window.rewrites;')
+    print('A key held in a sheet\'s field after 30,000 lines, 40 repeats 30 ms apart:')
+    print(f'  each keystroke\'s task: median {statistics.median(tasks):.2f} ms, longest {max(tasks):.2f} ms (at most 2 ms)')
+    print(f'  the address rewritten {held} times while the key repeats, {rewrites - held} once it stops')
+
+
 # Formula 12 again and again: "12", then four values and "1" to repeat.
 PASS = ['10', '1000', '1000', '1000', '1']
 
@@ -223,6 +262,7 @@ def main():
               f'median {statistics.median(replays):.0f} ms of 5')
 
         long_screen(driver, page)
+        held_key(driver, page)
     finally:
         browser.stop(driver)
 

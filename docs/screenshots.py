@@ -17,14 +17,21 @@ sys.path.insert(0, os.path.join(here, '..', 'tests', 'lib'))
 
 import browser  # noqa: E402
 import program_tables  # noqa: E402
+import transcript_list  # noqa: E402
 
 PAGE = os.path.join(here, '..', 'build', 'web', 'index.html')
 NATIVE = os.path.join(here, '..', 'build', 'autocorreccion')
 TRANSCRIPTS = os.path.join(here, '..', 'tests', 'transcripts')
 SESSION = '12%0A12%0A1000%0A2000%0A2000%0A'
-# Each formula's worked example, drawn at the end of its first pass.
-WORKED_EXAMPLES = {9: 'f9_worked_examples', 12: 'f12_divider_example', 36: 'f36_worked_example_saturation',
-                   49: 'f49_worked_examples', 71: 'f71_worked_examples', 108: 'f108_worked_examples'}
+LIST = os.path.join(here, '..', 'tests', 'transcripts.txt')
+
+
+def worked_examples():
+    """Each formula of the directory and its worked example, the first
+    transcript under its heading in the list, drawn at the end of its first
+    pass."""
+    sections = transcript_list.by_formula(LIST)
+    return {formula: sections[formula][0] for formula in program_tables.formulas(NATIVE)}
 
 
 def first_pass(name):
@@ -52,7 +59,7 @@ def main():
     driver = browser.start(width=1280, height=860)
     try:
         shoot(driver, os.path.join(here, 'pagina-escritorio.png'), SESSION, 5)
-        for formula, name in WORKED_EXAMPLES.items():
+        for formula, name in worked_examples().items():
             shoot(driver, os.path.join(here, f'dibujo-{formula}.png'), *first_pass(name), '#dibujo svg')
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
                                {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True})

@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start."""
+look, pictures, workings, sheet, start, kept."""
 
 import base64
 import os
@@ -167,24 +167,26 @@ for (const element of svg.querySelectorAll('*')) {
   }
 }
 const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
-// A label cut with an ellipsis keeps its whole text as its tooltip.
-const whole = (e) => e.querySelector('title') ? e.querySelector('title').textContent : e.textContent;
+// A label on two lines is its lines joined by a space.
+const whole = (e) => e.querySelector('tspan') ? [...e.querySelectorAll('tspan')].map((l) => l.textContent).join(' ') : e.textContent;
 return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
         labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, whole(e)]),
         foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
 '''
 
-# Every text of the picture: where it is, what it shows and what it says
-# whole (when cut), its room, and its size as drawn, in CSS pixels.
+# Every text of the picture: where it is, what it shows (its lines joined
+# by a space), whether it has a tooltip, its room, its longest line, and its
+# size as drawn, in CSS pixels.
 TEXTS = '''
 const svg = document.querySelector('#dibujo svg');
 if (!svg) return null;
 const view = svg.viewBox.baseVal;
 return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
   const b = t.getBBox();
-  return {text: t.querySelector('title') ? t.querySelector('title').textContent : t.textContent,
-          shown: [...t.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
-          x: b.x, y: b.y, width: b.width, height: b.height, length: t.getComputedTextLength(),
+  const lines = [...t.querySelectorAll('tspan')];
+  return {text: lines.length ? lines.map((l) => l.textContent).join(' ') : t.textContent, tooltip: !!t.querySelector('title'),
+          x: b.x, y: b.y, width: b.width, height: b.height,
+          length: lines.length ? Math.max(...lines.map((l) => l.getComputedTextLength())) : t.getComputedTextLength(),
           room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
           size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
 })};
@@ -193,7 +195,8 @@ return {width: view.width, height: view.height, texts: [...svg.querySelectorAll(
 
 def check_labels_apart(page, what, phone=False):
     """No two texts of the picture overlap, each stays inside it and in its
-    room, one cut shows an ellipsis; on a phone none is below 11 px."""
+    room, none has a number cut short or a tooltip; on a phone none is below
+    11 px."""
     found = page.driver.execute_script(TEXTS)
     if not check(found is not None, f'{what}: a picture'):
         return
@@ -201,19 +204,18 @@ def check_labels_apart(page, what, phone=False):
     for t in texts:
         inside = (t['x'] >= -0.5 and t['y'] >= -0.5 and t['x'] + t['width'] <= found['width'] + 0.5 and
                   t['y'] + t['height'] <= found['height'] + 0.5)
-        check(inside, f'{what}: {t["shown"]!r} runs out of the picture')
+        check(inside, f'{what}: {t["text"]!r} runs out of the picture')
         if t['room'] is not None:
-            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["shown"]!r} is longer than its room of {t["room"]}')
-        if t['shown'] != t['text']:
-            check(t['shown'].endswith('…') and t['text'].startswith(t['shown'][:-1]),
-                  f'{what}: {t["text"]!r} cut as {t["shown"]!r}')
+            check(t['length'] <= t['room'] + 0.5, f'{what}: {t["text"]!r} is longer than its room of {t["room"]}')
+        check(not re.search(r'[0-9.]…|…[0-9]', t['text']) and not t['tooltip'],
+              f'{what}: {t["text"]!r} has a number cut short or a tooltip')
         if phone:
-            check(t['size'] >= 10.99, f'{what}: {t["shown"]!r} drawn at {t["size"]:.2f} px')
+            check(t['size'] >= 10.99, f'{what}: {t["text"]!r} drawn at {t["size"]:.2f} px')
     for i, a in enumerate(texts):
         for b in texts[:i]:
             across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
             down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
-            check(across <= 0.5 or down <= 0.5, f'{what}: {a["shown"]!r} and {b["shown"]!r} overlap')
+            check(across <= 0.5 or down <= 0.5, f'{what}: {a["text"]!r} and {b["text"]!r} overlap')
 
 
 # Figures whose screen line does not start with their name: the pattern of
@@ -999,10 +1001,18 @@ def worked_examples(page, transcripts):
     return sessions
 
 
+# Passes whose figures have more digits than their labels' room: each must
+# still show every digit (on two lines, or moved under the picture).
+LONG_NUMBERS = {'12 with R2 of 22000 ohms': ['12', '10', '1000', '22000', '1000'],
+                '71 with V of 24 V': ['71', '100', '1000', '24', '10000', '5000', '100', '200', '2', '470'],
+                '36 saturated': ['36', '10', '0', '10', '1000', '1000', '10000', '100', '1', '0.2']}
+
+
 def extreme_sessions(page):
     """A pass of each formula with every value zero, negative, large and
-    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis."""
-    sessions = {}
+    negative, 1e30, 1e-30, and a mix; formula 36 with each analysis; and
+    figures longer than their labels' room."""
+    sessions = dict(LONG_NUMBERS)
     for formula in program_tables.formulas(page.native):
         count = program_tables.values_asked(page.native, formula)
         for kind, values in (('zeros', ['0'] * count), ('negatives', ['-1'] * count), ('large negatives', ['-1000'] * count),
@@ -1383,6 +1393,115 @@ def check_handouts(page):
     page.errors('handouts')
 
 
+# Every replaceState the page makes, counted (set before the page loads).
+COUNT_REWRITES = """
+window.rewrites = 0;
+const replace = history.replaceState.bind(history);
+history.replaceState = (...args) => { window.rewrites += 1; return replace(...args); };
+"""
+
+
+def check_kept(page):
+    """What the browser keeps besides the address. A held key in a sheet
+    field, repeating as a keyboard repeats, rewrites the address once, when
+    typing pauses, and a reload right after the last repeat shows every
+    character and its mark. Opening the plain file again offers the last
+    session of this build of the page, which brings back its screen, its
+    options, its unsent text and its sheet, or forgets it; a line of a new
+    session takes its place; another build does not offer it."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    held = '9' * 40
+    script = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': COUNT_REWRITES})
+    page.open(encoded(session), query='corregir')
+    driver.execute_script("document.querySelectorAll('#hoja-cifras input')[1].focus(); window.rewrites = 0;")
+    for _ in held:
+        for kind in ('keyDown', 'keyUp'):
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': '9', 'code': 'Digit9', 'windowsVirtualKeyCode': 57, 'autoRepeat': kind == 'keyDown',
+                **({'text': '9'} if kind == 'keyDown' else {})})
+    rewrites = driver.execute_script('return window.rewrites;')
+    check(rewrites == 0, f'kept: a held key rewrites no address while it repeats ({rewrites})')
+    driver.refresh()
+    browser.wait_for_rest(driver, len(session))
+    fields = driver.execute_script(SHEET_STATE)
+    labels, marks, _, _ = native_sheet(page.native, session + ['', held, '', '', '', '', '', '2', '2'])
+    name = labels[1].rsplit(' (', 1)[0]
+    check(fields[1]['value'] == held and fields[1]['mark'].startswith(marks[name]['mark']),
+          f'kept: reloaded at once, the held key\'s every character and its mark ({fields[1]["value"]!r}, {fields[1]["mark"]!r})')
+    time.sleep(0.5)
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(driver.current_url).query, keep_blank_values=True)
+    check(f'{name}={held}' in query.get('hoja', [''])[0].split('\n'), f'kept: then the address has it ({driver.current_url})')
+    driver.execute_script("document.querySelectorAll('#hoja-cifras input')[1].focus(); window.rewrites = 0;")
+    driver.execute_cdp_cmd('Input.insertText', {'text': '1'})
+    time.sleep(0.5)
+    check(driver.execute_script('return window.rewrites;') == 1, 'kept: typing paused, the address is rewritten once')
+    driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script['identifier']})
+
+    # A long session, whose address lags behind its lines: a line typed
+    # and the page reloaded at once, the line is read again.
+    count = 20000
+    driver.get('about:blank')
+    driver.get(browser.page_address(page.page, '0%0A' + '1%0A' * (count - 1)))
+    browser.wait_for_rest(driver, count, timeout=120, with_screen=False)
+    for n in (count + 1, count + 2):
+        page.entrada().send_keys('1' + Keys.ENTER)
+        while driver.execute_script('return Number(document.body.dataset.lineas);') < n:
+            time.sleep(0.01)
+    behind = driver.execute_script('return document.body.dataset.direccion;') == 'pendiente'
+    driver.refresh()
+    read = browser.wait_for_rest(driver, None, timeout=120, with_screen=False)[1]
+    check(behind and read == count + 2,
+          f'kept: reloaded before its address caught up, a long session has its last lines ({read} of {count + 2})')
+
+    # The last session: a session of formula 12 with the prefix box, a line
+    # not yet sent; then the plain file again.
+    lines = ['12', '10', '1k']
+    waiting, _, _ = oracle(page.native, lines, ['--prefijos'])
+    page.open(query='prefijos')
+    for n, line in enumerate(lines, start=1):
+        page.type_line(line, n)
+    driver.execute_cdp_cmd('Input.insertText', {'text': '2k2'})
+    time.sleep(0.4)
+    page.open()
+    offer = driver.find_element('id', 'ultima')
+    check(offer.is_displayed() and '3 líneas' in offer.text, f'kept: the plain file offers the last session ({offer.text!r})')
+    driver.find_element('id', 'seguir').click()
+    state, read, screen = browser.wait_for_rest(driver, 3)
+    check_equal(screen, waiting[3], 'kept: the last session\'s screen')
+    check(page.entrada().get_attribute('value') == '2k2' and
+          driver.find_element('css selector', '#opciones input[name="prefijos"]').is_selected() and not offer.is_displayed(),
+          'kept: with its unsent text and its options, and the offer gone')
+    # Forgotten, it is offered no more.
+    page.open()
+    driver.find_element('id', 'olvidar').click()
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: forgotten, the offer goes')
+    page.open()
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: and the plain file offers nothing')
+    # A line of a new session takes the place of the one offered.
+    page.open(encoded(lines[:1]))
+    time.sleep(0.1)
+    page.open()
+    page.type_line('0', 1)
+    check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: a new session\'s line ends the offer')
+    # Another build of the page does not offer this build's session.
+    with open(page.page, encoding='utf-8') as source:
+        text = source.read()
+    other = re.sub(r'<meta name="edicion" content="[^"]*">', '<meta name="edicion" content="otra">', text, count=1)
+    folder = tempfile.mkdtemp(prefix='autocorreccion-edicion-')
+    try:
+        path = os.path.join(folder, 'index.html')
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write(other)
+        driver.get('about:blank')
+        driver.get(browser.page_address(path))
+        browser.wait_for_rest(driver, 0)
+        check(not driver.find_element('id', 'ultima').is_displayed(), 'kept: another build offers nothing of this one')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    page.errors('kept')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1414,6 +1533,8 @@ def main():
         elif what == 'exercises':
             check_student_link(page)
             check_handouts(page)
+        elif what == 'kept':
+            check_kept(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

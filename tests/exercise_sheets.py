@@ -6,9 +6,10 @@ the sheet. The fixtures of tests/exercises are this script's output.
 
 Usage: exercise_sheets.py PROGRAM FORMULA LIST [--semilla S] [--serie E24]
                           [--separador S]
-writes the sheet on standard output. PROGRAM gives only the header that
-`--cabecera FORMULA --corregir` writes (the figures' columns), after which
-the sheet adds "intento" and the list's columns.
+writes the sheet on standard output. PROGRAM gives only the headers that
+`--cabecera FORMULA` writes, with `--corregir` and without (the inputs' and
+the figures' columns), after which the sheet adds "intento" and the list's
+columns.
 
 The formulas' conditions are evaluated in double precision on values stored
 in single precision; the program evaluates them in extended precision. They
@@ -324,6 +325,12 @@ def csv_cell(text, separator):
     return mark + text
 
 
+def program_header(program, formula, separator, *options):
+    """The header `--cabecera FORMULA` writes, with these options."""
+    return subprocess.run([program, '--cabecera', str(formula), *options, '--separador', separator],
+                          check=True, capture_output=True).stdout.decode('utf-8-sig').rstrip('\n')
+
+
 def main():
     program, formula, list_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     options = dict(zip(sys.argv[4::2], sys.argv[5::2]))
@@ -331,14 +338,10 @@ def main():
     resistors = E24 if options.get('--serie') == 'E24' else E12
     separator = {'tab': '\t', ',': ',', ';': ';'}[options.get('--separador', ';')]
     decimal_mark = '.' if separator == ',' else ','
-    header_line = subprocess.run([program, '--cabecera', str(formula), '--corregir', '--separador',
-                                  options.get('--separador', ';')],
-                                 check=True, capture_output=True).stdout.decode('utf-8-sig').rstrip('\n')
-    header = header_line.split(separator)
-    input_names = [cell.split(' (')[0] for cell in header[1:]]
+    header = program_header(program, formula, options.get('--separador', ';'), '--corregir').split(separator)
+    inputs = [cell.split(' (')[0] for cell in program_header(program, formula, ';').split(';')[1:]]
     columns, students = read_list(list_path)
-    inputs_end = 1 + next(i for i, name in enumerate(input_names) if name not in INPUTS[formula])
-    figures = len(header) - inputs_end
+    figures = len(header) - 1 - len(inputs)
 
     out = ['\ufeff' + separator.join(['alumno', 'intento'] + [csv_cell(c, separator) for c in columns] + header[1:])]
     drawn_before = set()
@@ -347,7 +350,7 @@ def main():
         while True:
             values = draw(formula, seed, name, student_id, draw_number, resistors)
             row = []
-            for input_name in INPUTS[formula]:
+            for input_name in inputs:
                 value = values.get(input_name)
                 if value is None:
                     row.append('')
@@ -363,16 +366,6 @@ def main():
                                   [csv_cell(c, separator) for c in cells] + row + [''] * figures))
     sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
 
-
-# Each formula's inputs, in the order of its header.
-INPUTS = {
-    9: ['RA', 'RB', 'C'],
-    12: ['V', 'R1', 'R2', 'R3'],
-    36: ['VBB', 'VEE', 'VCC', 'RB', 'RE', 'RC', 'B', 'analisis', 'VCES', 'RL'],
-    49: ['Vo', 'Vi', 'VCC', 'VEE', 'R1', 'R2', 'RE1', 'RC1', 'B1', 'R3', 'R4', 'RC2', 'RE2', 'D', 'B2', 'RL'],
-    71: ['RE', 'RB2', 'V', 'RB1', 'RAJ', 'B1', 'B2', 'VLED', 'RC2'],
-    108: ['TJmax', 'TA', 'RJA', 'K', 'P', 'RJC', 'RCD'],
-}
 
 if __name__ == '__main__':
     main()

@@ -128,9 +128,11 @@ function checkAddress() {
     'the sheet kept under its name');
 
   const search = Address.queryWith('?corregir', Address.SHEET, true, '3\nTH=1,386\nTL=21,4 mA\nbad\n=x');
-  checkEqual(Array.from(Address.sheetTexts(search, '3')), [['TH', '1,386'], ['TL', '21,4 mA']], 'the texts of the pass kept');
-  checkEqual(Array.from(Address.sheetTexts(search, '4')), [], 'none for another pass');
-  checkEqual(Array.from(Address.sheetTexts('?corregir', '3')), [], 'none without a sheet');
+  const kept = Address.sheetIn(search);
+  checkEqual(kept, '3\nTH=1,386\nTL=21,4 mA\nbad\n=x', 'the sheet\'s value in the query');
+  checkEqual(Array.from(Address.sheetTexts(kept, '3')), [['TH', '1,386'], ['TL', '21,4 mA']], 'the texts of the pass kept');
+  checkEqual(Array.from(Address.sheetTexts(kept, '4')), [], 'none for another pass');
+  checkEqual(Array.from(Address.sheetTexts(Address.sheetIn('?corregir'), '3')), [], 'none without a sheet');
   checkEqual(Address.sheetValue('3', [{ name: 'TH', text: '1,386' }, { name: 'TL', text: '' }, { name: 'TT', text: 'x=y' }]),
     '3\nTH=1,386\nTT=x=y', 'the fields typed, in order');
   checkEqual(Address.sheetValue('3', [{ name: 'TH', text: '' }]), null, 'no sheet when nothing is typed');
@@ -219,8 +221,47 @@ function checkExercise() {
     'analisis = 2 (Analisis en alterna)', 'an answer in words');
 }
 
+// ---- web/kept.js: what the tab and the browser keep, found again only for
+// the same page, the same lines and what the address then had.
+function checkKept() {
+  const Kept = load(['kept.js'], 'Kept');
+  const storage = () => {
+    const items = new Map();
+    return { getItem: (key) => items.get(key) ?? null, setItem: (key, value) => items.set(key, String(value)),
+      removeItem: (key) => items.delete(key) };
+  };
+  const tab = storage();
+  const record = { path: '/a/index.html', lines: '2 5 5%0A', rest: '', sheetInAddress: null, unwritten: '1000%0A', text: '47k',
+    sheet: '1\nTH=1' };
+  Kept.keepInTab(tab, record);
+  checkEqual(Kept.keptInTab(tab, record), { unwritten: '1000%0A', text: '47k', sheet: '1\nTH=1' },
+    'the same page, lines and address');
+  checkEqual(Kept.keptInTab(tab, { ...record, rest: '4' }), { unwritten: '1000%0A', text: null, sheet: '1\nTH=1' },
+    'an address whose text after the lines is not the one kept with them');
+  checkEqual(Kept.keptInTab(tab, { ...record, sheetInAddress: '1\nTH=2' }), { unwritten: '1000%0A', text: '47k', sheet: null },
+    'another sheet');
+  checkEqual(Kept.keptInTab(tab, { ...record, lines: '3 7 1%0A' }), null, 'other lines');
+  checkEqual(Kept.keptInTab(tab, { ...record, path: '/b/index.html' }), null, 'another page');
+  const refusing = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('denied'); }, removeItem() {} };
+  Kept.keepInTab(refusing, record);
+  checkEqual(Kept.keptInTab(refusing, record), null, 'a storage that refuses keeps nothing');
+  checkEqual(Kept.keptInTab(null, record), null, 'no storage at all');
+
+  const browser = storage();
+  checkEqual(Kept.lastSession(browser, 'e1'), null, 'no last session yet');
+  Kept.keepLast(browser, 'e1', { address: '?prefijos#12%0A', lines: 1, at: 5 });
+  checkEqual(Kept.lastSession(browser, 'e1'), { address: '?prefijos#12%0A', lines: 1, at: 5 }, 'the last session of a build');
+  checkEqual(Kept.lastSession(browser, 'e2'), null, 'none for another build');
+  Kept.keepLast(browser, 'e1', { address: '?prefijos', lines: 0, at: 6 });
+  checkEqual(Kept.lastSession(browser, 'e1'), null, 'nothing to go on with without a fragment');
+  Kept.keepLast(browser, 'e1', { address: '#12%0A', lines: 1, at: 7 });
+  Kept.forgetLast(browser, 'e1');
+  checkEqual(Kept.lastSession(browser, 'e1'), null, 'forgotten');
+}
+
 checkInflate();
 checkAddress();
+checkKept();
 checkScreen();
 checkSheet();
 checkExercise();

@@ -55,8 +55,13 @@ printf 'ana;10;1000;1000;1000\n' >>"$work/template.csv"
   fail "--cabecera then --tabla: $(tail -1 "$work/out")"
 
 # Usage errors: one line naming the fault, then the line pointing to --help.
+# The formulas they name are the directory's, in its order; 13 is a number
+# none of them has.
 try=$'\n'"Pruebe 'autocorreccion --help'."
-formulas='(las fórmulas son 9, 12, 36, 71, 108 y 49)'
+listed=$(printf '0\n2\n' | "$program" | sed -n 's/^ F\([0-9]*\) ->.*/\1/p' | paste -sd' ')
+[ -n "$listed" ] || fail "the directory lists no formula"
+case " $listed " in *" 13 "*) fail "13 is a formula now: these usage errors need a number without one" ;; esac
+formulas="(las fórmulas son $(sed 's/ /, /g; s/\(.*\), /\1 y /' <<<"$listed"))"
 expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '13' $formulas$try" -- --tabla 13
 expect 2 "" "autocorreccion: la opción '--tabla' no conoce la fórmula '0' $formulas$try" -- --tabla 0
 expect 2 "" "autocorreccion: la opción '--cabecera' no conoce la fórmula '12x' $formulas$try" -- --cabecera 12x

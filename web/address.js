@@ -78,9 +78,12 @@ const Address = (() => {
   // lines are replayed), then a line "NAME=text" for each field typed.
   const SHEET = 'hoja';
 
-  // The texts kept in `search` for the pass with this key, by name.
-  function sheetTexts(search, key) {
-    const kept = new URLSearchParams(search).get(SHEET);
+  // The sheet's value in a query, null for none.
+  const sheetIn = (search) => new URLSearchParams(search).get(SHEET);
+
+  // The texts of a sheet's value, by name, when it answers the pass with
+  // this key.
+  function sheetTexts(kept, key) {
     const texts = new Map();
     if (kept === null) return texts;
     const [first, ...lines] = kept.split('\n');
@@ -105,5 +108,6 @@ const Address = (() => {
     return kept !== null && !kept.startsWith(key + '\n');
   }
 
-  return { encodeLine, fragmentBytes, splitLines, linesMark, queryWith, SHEET, sheetTexts, sheetValue, sheetOfAnotherPass };
+  return { encodeLine, fragmentBytes, splitLines, linesMark, queryWith, SHEET, sheetIn, sheetTexts, sheetValue,
+    sheetOfAnotherPass };
 })();

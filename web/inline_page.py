@@ -13,6 +13,7 @@ Usage: inline_page.py WEB_DIR PROGRAM_JS PROGRAM_WASM INFLATER_WASM OUTPUT"""
 
 import base64
 import gzip
+import hashlib
 import re
 import sys
 
@@ -78,6 +79,9 @@ def main():
     # The page's own scripts, in the order index.html names them.
     for script in re.findall(r'<script src="([a-z_]+\.js)"></script>', page):
         page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')
+    # The build's own name: the page's bytes, its name left blank, hashed.
+    edition = hashlib.sha256(page.encode('utf-8')).hexdigest()[:16]
+    page = page.replace('<meta name="edicion" content="">', f'<meta name="edicion" content="{edition}">', 1)
     data = page.encode('utf-8')
     if len(data) > LIMIT:
         sys.exit(f'inline_page: the page would have {len(data)} bytes, more than {LIMIT}')

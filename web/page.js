@@ -73,9 +73,31 @@
   const LONGEST_ADDRESS = 1000000;
   // Replaying many lines gives the browser its thread back this often (ms).
   const LONGEST_RUN = 8;
-  // Text typed and not sent reaches the address this long after the last key
-  // (ms); the tab's own storage has it at once.
-  const UNSENT_DELAY = 250;
+  // Text typed and not yet sent, and a sheet's fields, reach the address once
+  // typing pauses this long (ms); the tab's own storage has them at once.
+  const TYPING_PAUSE = 250;
+  // Lines that come faster than the address can be stored share one write:
+  // a write waits for this many times the last one's length since it ended,
+  // so that storing a long session's address never takes more than a small
+  // share of the page's time; meanwhile the tab's storage has the lines the
+  // address lacks.
+  const ADDRESS_SHARE = 100;
+  // However long it took, the address is at most this far behind (ms); the
+  // tab's storage has the lines it lacks.
+  const LONGEST_LAG = 2000;
+  // The build of this page, the key of what the browser keeps of it (its
+  // last session): a session kept by another build may not replay the same.
+  const EDITION = document.querySelector('meta[name="edicion"]')?.content ?? '';
+  // The tab's storage and the browser's; null where the browser refuses them.
+  const storage = (kind) => {
+    try {
+      return window[kind];
+    } catch (error) {
+      return null;
+    }
+  };
+  const tabStorage = storage('sessionStorage');
+  const browserStorage = storage('localStorage');
   // The live region reads out at most this much of what a line added.
   const LONGEST_ANNOUNCEMENT = 4000;
 
@@ -173,37 +195,68 @@
     }
   }
 
-  // ---- Text typed and not yet sent: kept in the address (after the last
-  // newline of its fragment) and, at once, in the tab's own storage, so that
-  // a reload finds it even a moment after the last key.
-  const UNSENT_KEY = 'autocorreccion-sin-enviar';
-  function keepUnsent() {
-    try {
-      sessionStorage.setItem(UNSENT_KEY, JSON.stringify({
-        path: location.pathname, lines: current.linesMark(), rest: current.unsentInAddress, text: input.value }));
-    } catch (error) {
-      // Without storage the address still keeps it, a moment later.
-    }
+  // ---- Text typed and not yet sent, and the sheet's texts: in the address
+  // once typing pauses, and at once in the tab's own storage (web/kept.js),
+  // so that a reload finds them even a moment after the last key. A held
+  // key writes the address once, not at every repeat (which the browser
+  // would throttle, dropping the last).
+  function keepInTab() {
+    Kept.keepInTab(tabStorage, { path: location.pathname, lines: current.addressLinesMark(), rest: current.unsentInAddress,
+      sheetInAddress: Address.sheetIn(location.search), unwritten: current.unwritten(), text: input.value, sheet: sheetNow() });
   }
-  // The text kept for the lines this session has read, when the address's
-  // own text after them is the one this page last wrote there (which lags
-  // by a moment); null otherwise. Asked once the session first waits: while
-  // a long address is being opened, the browser takes its time to answer.
-  function keptUnsent(session, rest) {
-    try {
-      const kept = JSON.parse(sessionStorage.getItem(UNSENT_KEY) || 'null');
-      if (kept && kept.path === location.pathname && kept.lines === session.linesMark() && kept.rest === rest) return kept.text;
-    } catch (error) {
-      // Nothing kept.
-    }
-    return null;
+  let typingTimer = 0;
+  function typingChanged() {
+    keepInTab();
+    clearTimeout(typingTimer);
+    document.body.dataset.direccion = 'pendiente';
+    typingTimer = setTimeout(() => current.writeAddress(), TYPING_PAUSE);
   }
-  let unsentTimer = 0;
-  function unsentChanged() {
-    keepUnsent();
-    clearTimeout(unsentTimer);
-    unsentTimer = setTimeout(() => current.writeAddress(), UNSENT_DELAY);
+
+  // The query the address is to have: the sheet of the pass drawn, unless
+  // the address keeps another pass's, which keeps its own history entry
+  // until the new sheet is first typed in (sheetChanged).
+  function addressQuery() {
+    if (!sheet || Address.sheetOfAnotherPass(location.search, sheet.key)) return location.search;
+    const value = sheetNow();
+    return queryWith(Address.SHEET, value !== null, value ?? '');
   }
+
+  // ---- The last session, kept by the browser for this build of the page:
+  // the plain file opened again offers to go on with it («Seguir la última
+  // sesión») or to forget it («Olvidar», for a computer others use too).
+  // While it is offered, nothing else is kept in its place; the first line
+  // of a new session takes its place.
+  const lastBox = $('ultima');
+  let lastOffered = null;
+  function offerLast() {
+    lastOffered = location.search === '' && location.hash === '' ? Kept.lastSession(browserStorage, EDITION) : null;
+    lastBox.hidden = lastOffered === null;
+    if (!lastOffered) return;
+    const when = new Date(lastOffered.at).toLocaleString('es', { dateStyle: 'long', timeStyle: 'short' });
+    $('ultima-texto').textContent = `Este navegador guarda la última sesión de esta página: ${lastOffered.lines} ` +
+      `${lastOffered.lines === 1 ? 'línea' : 'líneas'}, del ${when}.`;
+  }
+  function closeOffer() {
+    lastOffered = null;
+    lastBox.hidden = true;
+  }
+  function keepLast(query, fragment, lines) {
+    if (lastOffered || !fragment) return;
+    Kept.keepLast(browserStorage, EDITION, { address: query + '#' + fragment, lines, at: Date.now() });
+  }
+  $('seguir').addEventListener('click', () => {
+    const { address } = lastOffered;
+    closeOffer();
+    replaceAddress(address.slice(0, address.indexOf('#')), address.slice(address.indexOf('#') + 1));
+    beginFromAddress();
+    input.focus();
+  });
+  $('olvidar').addEventListener('click', () => {
+    Kept.forgetLast(browserStorage, EDITION);
+    closeOffer();
+    notice.textContent = 'Se olvidó la última sesión: este navegador ya no la guarda.';
+    input.focus();
+  });
 
   const view = new ProgramScreen.View(screenElement);
 
@@ -212,30 +265,31 @@
   // as -c does, and the marks are shown at once, in the same frame: each
   // with its reason, the working of a wrong one, the counts; the picture's
   // label of each figure takes its mark too.
-  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen') }, () => {
-    markSheet();
-    writeSheet();
-  });
+  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen') }, sheetChanged);
   let sheet = null;  // { session, key, pass }: the pass the fields answer
 
-  // The sheet in the address. A sheet of another pass kept there is left
-  // in a history entry of its own, which Back returns to.
-  function writeSheet() {
-    const value = Address.sheetValue(sheet.key, sheetView.texts());
-    if (value === new URLSearchParams(location.search).get(Address.SHEET)) return;
-    const query = queryWith(Address.SHEET, value !== null, value ?? '');
+  // The sheet's value as the address keeps it; null without one.
+  const sheetNow = () => (sheet ? Address.sheetValue(sheet.key, sheetView.texts()) : null);
+
+  // A field changed: marked at once, kept in the address once typing
+  // pauses. A sheet of another pass kept in the address is left in a
+  // history entry of its own, which Back returns to.
+  function sheetChanged() {
+    markSheet();
     if (Address.sheetOfAnotherPass(location.search, sheet.key)) {
-      pushAddress(query, fragmentWritten ?? '');
-    } else {
-      replaceAddress(query, fragmentWritten ?? '');
+      const value = sheetNow();
+      pushAddress(queryWith(Address.SHEET, value !== null, value ?? ''), fragmentWritten ?? '');
     }
+    typingChanged();
   }
 
-  function showSheet(pass, session) {
+  // The fields of the pass drawn, their texts those the tab kept (`kept`, a
+  // sheet's value) or else the address's.
+  function showSheet(pass, session, kept) {
     const figures = pass.sheet ?? [];
     const key = String(session.passes);
     sheet = figures.length ? { session, key, pass: session.passes, fields: figures } : null;
-    sheetView.show(figures, Address.sheetTexts(location.search, key));
+    sheetView.show(figures, Address.sheetTexts(kept ?? Address.sheetIn(location.search), key));
     markSheet();
   }
 
@@ -359,8 +413,11 @@
       this.encoded = [];  // the lines read, as the address keeps them
       this.encodedLength = 0;
       this.addressFull = false;
+      this.encodedBytes = 0;  // of the lines read as the address keeps them
+      this.inAddress = { lines: 0, bytes: 0 };  // of those, the ones the address has
       this.unsentInAddress = '';  // the text not yet sent, as the address has it
       this.addressRest = null;  // what followed the lines of the address opened
+      this.keptSheet = null;  // the sheet the tab kept, for the pass drawn next
       this.addressTimer = 0;  // a write of the address to come
       this.options = options;
       this.screens = [''];  // every screen so far, the current one last
@@ -444,6 +501,8 @@
         await yieldToBrowser();
         this.lastYield = performance.now();
       }
+      // At its first rest, what the tab kept may bring lines back.
+      if (this.next === this.pending.length) this.restoreKept();
       while (this.next === this.pending.length && !this.endRequested && this === current) {
         // Opened from a link: the program answers it at its first read (a
         // student's exercise with the lines that answer the dialogue).
@@ -471,6 +530,8 @@
     }
 
     lineRead(line) {
+      // A new session's first line: the last one kept is no longer offered.
+      if (lastOffered) closeOffer();
       this.pending[this.next++] = null;
       this.offset = 0;
       this.readLines.push(line);
@@ -481,6 +542,7 @@
         if (this.encodedLength + encoded.length <= LONGEST_ADDRESS) {
           this.encoded.push(encoded);
           this.encodedLength += encoded.length;
+          this.encodedBytes += line.length;
           return;
         }
       }
@@ -492,9 +554,17 @@
       return this.encoded.join('');
     }
 
-    // Which lines the text kept in the tab goes with.
+    // Which lines the text kept in the tab goes with: those read, or those
+    // the address has.
     linesMark() {
       return Address.linesMark(this.readLines, this.bytesRead);
+    }
+    addressLinesMark() {
+      return Address.linesMark(this.readLines.slice(0, this.inAddress.lines), this.inAddress.bytes);
+    }
+    // The lines read that the address does not have yet, as it would.
+    unwritten() {
+      return this.encoded.slice(this.inAddress.lines).join('');
     }
 
     write(bytes) {
@@ -577,7 +647,8 @@
         const pass = JSON.parse(json);
         this.lastPass = { json, pass };
         drawPass(this);
-        showSheet(pass, this);
+        showSheet(pass, this, this.keptSheet);
+        this.keptSheet = null;
       } catch (error) {
         console.error('autocorreccion: no se pudo dibujar la pasada:', error);
       }
@@ -620,21 +691,25 @@
       document.body.dataset.impresion = this.passScreen === null ? 'pantalla' : 'pasada';
     }
 
-    // Opened from an address, at its first rest: the text kept in the tab,
-    // unless the student has typed meanwhile.
-    restoreUnsent() {
+    // Opened from an address, at its first rest: what the tab kept of the
+    // text not yet sent (unless the student has typed meanwhile) and of the
+    // sheet. Asked only then: while a long address is being opened, the
+    // browser takes its time to answer.
+    restoreKept() {
       if (this.addressRest === null) return;
       const { encoded, text } = this.addressRest;
       this.addressRest = null;
-      if (input.value !== text) return;
-      const kept = keptUnsent(this, encoded);
-      if (kept !== null) input.value = kept;
+      const kept = Kept.keptInTab(tabStorage, { path: location.pathname, lines: this.linesMark(), rest: encoded,
+        sheetInAddress: Address.sheetIn(location.search) });
+      if (kept?.text != null && input.value === text) input.value = kept.text;
+      this.keptSheet = kept?.sheet ?? null;
+      // Lines read after the address was last written: read again.
+      if (kept?.unwritten) Address.splitLines(fragmentBytes(kept.unwritten)).lines.forEach((line) => this.pending.push(line));
     }
 
     // The program waits for a line: the screen and the address catch up.
     waiting() {
       this.waitingNow = true;
-      this.restoreUnsent();
       this.paint();
       this.sayEntries();
       this.scrollToEnd();
@@ -656,6 +731,8 @@
         });
         this.submittedAt = null;
       }
+      // The tab keeps the lines the address does not have yet.
+      if (this.inAddress.lines < this.encoded.length) keepInTab();
       this.writeAddressSoon();
       document.body.dataset.lineas = String(this.readLines.length);
       document.body.dataset.estado = 'esperando';
@@ -668,7 +745,7 @@
     finish() {
       if (this !== current) return;
       this.ended = true;
-      this.restoreUnsent();
+      this.restoreKept();
       this.paint();
       this.sayEntries();
       if (blank(this.screens[this.screens.length - 1]) && this.lastFull >= 0) {
@@ -692,12 +769,15 @@
     // The address is written once the frame that shows the answer has been
     // painted: storing a long session's address takes the browser
     // milliseconds, which the answer need not wait for. Lines that come
-    // faster than the address can be stored share one write (a write waits
-    // for ten times the last one's length since it ended); a hidden page,
+    // faster than the address can be stored share one write (ADDRESS_SHARE);
+    // a hidden page,
     // which paints no frames, writes it a moment later. The page says that
     // the address is behind meanwhile (for tests).
     writeAddressSoon() {
       document.body.dataset.direccion = 'pendiente';
+      // What was typed before the line went with it, and the line's own
+      // write takes the rest.
+      clearTimeout(typingTimer);
       if (this.addressTimer) return;
       this.addressTimer = setTimeout(() => {
         this.addressTimer = setTimeout(() => this.writeAddress(), 500);
@@ -705,19 +785,31 @@
       }, Math.max(0, addressFreeAt - performance.now()));
     }
 
-    // The address: the options, the lines read and the text not yet sent.
+    // What the address is to hold now: its query, and its fragment of the
+    // lines read and the text not yet sent (`unsent`, when it fits).
+    addressNow() {
+      const typed = encodeLine(encoder.encode(input.value));
+      const unsent = !this.addressFull && this.encodedLength + typed.length <= LONGEST_ADDRESS ? typed : '';
+      // A session opened from a link keeps the link.
+      return { query: addressQuery(), fragment: this.link ? this.link.fragment : this.fragment() + unsent, unsent };
+    }
+
+    // The address: the options, the sheet, the lines read and the text not
+    // yet sent; the browser keeps it as the last session too.
     writeAddress() {
       if (this !== current) return;
       clearTimeout(this.addressTimer);
       this.addressTimer = 0;
+      clearTimeout(typingTimer);
       const started = performance.now();
-      const unsent = encodeLine(encoder.encode(input.value));
-      this.unsentInAddress = !this.addressFull && this.encodedLength + unsent.length <= LONGEST_ADDRESS ? unsent : '';
-      replaceAddress(location.search, this.link ? this.link.fragment : this.fragment() + this.unsentInAddress);
-      keepUnsent();
+      const { query, fragment, unsent } = this.addressNow();
+      this.unsentInAddress = unsent;
+      replaceAddress(query, fragment);
+      this.inAddress = { lines: this.encoded.length, bytes: this.encodedBytes };
+      keepInTab();
       delete document.body.dataset.direccion;
       const now = performance.now();
-      addressFreeAt = now + 10 * (now - started);
+      addressFreeAt = now + Math.min(LONGEST_LAG, ADDRESS_SHARE * (now - started));
       if (this.addressFull) {
         notice.textContent = 'La sesión ya no cabe en la dirección de la página; «Copiar la sesión» la guarda entera.';
       }
@@ -865,7 +957,7 @@
 
   input.addEventListener('input', () => {
     restoredLine = null;
-    unsentChanged();
+    typingChanged();
   });
 
   // Pasted text with newlines is several lines, each sent in order; what
@@ -886,7 +978,7 @@
     const cursor = rest.length - after.length;
     input.setSelectionRange(cursor, cursor);
     restoredLine = null;
-    unsentChanged();
+    typingChanged();
   });
 
   endButton.addEventListener('click', () => {
@@ -956,6 +1048,19 @@
     if (name) notice.textContent = `Dibujo guardado como ${name}.`;
   });
 
+  // Leaving the page, or its tab hidden: the browser keeps the session as it
+  // is (the address cannot be brought up to date then: a reload goes to the
+  // one it had, and the tab's storage has the rest).
+  function leaving() {
+    if (!current) return;
+    const { query, fragment } = current.addressNow();
+    keepLast(query, fragment, current.readLines.length);
+  }
+  window.addEventListener('pagehide', leaving);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) leaving();
+  });
+
   // Back and Forward return to a session as its entry holds it, replayed.
   window.addEventListener('popstate', beginFromAddress);
   // A fragment changed by hand is another session.
@@ -964,5 +1069,6 @@
   });
 
   beginFromAddress();
+  offerLast();
   input.focus();
 })();

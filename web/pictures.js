@@ -8,10 +8,11 @@
 // The picture is 340 units wide and every text 11 units or more, so that on
 // a phone of 360 px, where it fills the width, no text is smaller than 11 px.
 // Each label has its room: the width it may take before it would reach
-// something else. One that does not fit is cut with an ellipsis once the
-// picture is laid out (fit), its whole text kept as its tooltip and in the
-// description. Labels whose place depends on the values (a plot's point)
-// take the first of their places that is free.
+// something else. One that does not fit once the picture is laid out (fit)
+// takes a second line, or has its words (never a number) shortened, or moves
+// under the picture; the description names every label whole. Labels whose
+// place depends on the values (a plot's point) take the first of their
+// places that is free.
 'use strict';
 
 const Pictures = (() => {
@@ -160,7 +161,7 @@ const Pictures = (() => {
         this.free(Drawing.box(place.x, place.y, text, place.anchor, place.room))) ?? places[0];
     }
 
-    // A text, with the room it may take (an ellipsis cuts what does not fit).
+    // A text, with the room it may take (fit makes what is longer fit).
     text(x, y, content, { anchor, cls, data, room } = {}) {
       const weight = /\bt\b/.test(cls ?? '') ? 'heading' : /\bv\b/.test(cls ?? '') ? 'bold' : 'normal';
       const box = Drawing.box(x, y, content, anchor, room, weight);
@@ -1050,27 +1051,99 @@ const Pictures = (() => {
     return copy;
   }
 
-  // Once the picture is laid out: a label longer than its room is cut with
-  // an ellipsis, its whole text kept as its tooltip (and in the
-  // description). Nothing is measured in a picture that is not shown.
+  // Once the picture is laid out, a label longer than its room is made to
+  // fit without cutting a number short: a heading shrinks to the labels'
+  // 11 units; a label takes a second line, its value under its name, where
+  // that line is free; else its words (never its number) are shortened;
+  // else it moves to a line of its own under the picture. Nothing is
+  // measured in a picture that is not shown.
   function fit(svg) {
     if (!svg || !svg.getBBox().width) return;
-    for (const text of svg.querySelectorAll('text[data-ancho]')) {
+    for (const text of Array.from(svg.querySelectorAll('text[data-ancho]'))) {
       const room = Number(text.dataset.ancho);
-      if (text.getComputedTextLength() <= room + 0.5) continue;
-      const whole = text.textContent;
-      let low = 0;
-      let high = whole.length;
-      while (low < high) {
-        const middle = Math.ceil((low + high) / 2);
-        text.textContent = whole.slice(0, middle) + '…';
-        if (text.getComputedTextLength() <= room) low = middle; else high = middle - 1;
+      if (longest(text) <= room + 0.5) continue;
+      if (text.classList.contains('t')) {
+        text.style.fontSize = `${SIZE}px`;
+        if (longest(text) <= room + 0.5) continue;
       }
-      text.textContent = whole.slice(0, low) + '…';
-      const tip = document.createElementNS(svg.namespaceURI, 'title');
-      tip.textContent = whole;
-      text.prepend(tip);
+      if (onTwoLines(svg, text, room) || shortened(text, room)) continue;
+      movedUnder(svg, text);
     }
+  }
+
+  // The length of a text's longest line.
+  const longest = (text) => {
+    const lines = text.querySelectorAll('tspan');
+    return lines.length ? Math.max(...Array.from(lines, (line) => line.getComputedTextLength())) : text.getComputedTextLength();
+  };
+
+  // Whether two boxes of the picture (getBBox) meet.
+  const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+  // "R2 = 22000 Ω" as "R2 =" over "22000 Ω": its lines, each at x.
+  function twoLines(svg, text) {
+    const whole = text.textContent;
+    const at = whole.lastIndexOf(' = ');
+    if (at < 0) return false;
+    const line = (content, below) => {
+      const span = document.createElementNS(svg.namespaceURI, 'tspan');
+      span.setAttribute('x', text.getAttribute('x'));
+      if (below) span.setAttribute('dy', String(LINE));
+      span.textContent = content;
+      return span;
+    };
+    text.replaceChildren(line(whole.slice(0, at + 2), false), line(whole.slice(at + 3), true));
+    return true;
+  }
+
+  // The label on two lines where it stands, when both fit the room and the
+  // second line meets no other text and stays in the picture.
+  function onTwoLines(svg, text, room) {
+    const whole = text.textContent;
+    if (!twoLines(svg, text)) return false;
+    const box = text.getBBox();
+    const clear = longest(text) <= room + 0.5 && box.y + box.height <= svg.viewBox.baseVal.height &&
+      Array.from(svg.querySelectorAll('text')).every((other) => other === text || !overlap(box, other.getBBox()));
+    if (!clear) text.textContent = whole;
+    return clear;
+  }
+
+  // The label with its longest words cut short, one letter at a time, until
+  // it fits; a word with a digit (a number, a name such as VCE1) and the
+  // unit after the number are never touched. False, and the label as it
+  // was, when that is not enough.
+  function shortened(text, room) {
+    const whole = text.textContent;
+    const words = whole.split(' ');
+    const number = words.findIndex((word, i) => /[0-9]/.test(word) && words[i - 1] === '=');
+    const cuttable = (i) => (number < 0 || i < number) && words[i] !== '=' && !/[0-9]/.test(words[i]) && words[i].length > 2;
+    for (;;) {
+      const candidates = words.map((word, i) => i).filter(cuttable);
+      if (!candidates.length) break;
+      const i = candidates.reduce((a, b) => (words[b].length > words[a].length ? b : a));
+      const stem = words[i].endsWith('…') ? words[i].slice(0, -1) : words[i];
+      words[i] = stem.slice(0, -1) + '…';
+      text.textContent = words.join(' ');
+      if (text.getComputedTextLength() <= room + 0.5) return true;
+    }
+    text.textContent = whole;
+    return false;
+  }
+
+  // The label under the picture, which grows to hold it: on a line of its
+  // own, or on two when its width is not enough.
+  function movedUnder(svg, text) {
+    const view = svg.viewBox.baseVal;
+    text.setAttribute('x', String(8));
+    text.setAttribute('y', String(view.height + LINE - 4));
+    text.removeAttribute('text-anchor');
+    text.setAttribute('data-ancho', String(WIDTH - 12));
+    svg.append(text);
+    let height = view.height + LINE;
+    if (longest(text) > WIDTH - 12 && twoLines(svg, text)) height += LINE;
+    svg.setAttribute('viewBox', `0 0 ${view.width} ${height}`);
+    svg.setAttribute('height', String(height));
+    svg.querySelector('rect.fondo')?.setAttribute('height', String(height));
   }
 
   return { draw, fit, standalone };

@@ -171,7 +171,9 @@ class StudentEnv:
     def sqrt(self, x):
         return sqrt_exact_enough(x)
 
-    def R(self, x):
+    # The environment's own names are lower case: a value of a circuit named R
+    # (a resistor) would be hidden behind one of them.
+    def rounded(self, x):
         return round_sig(x, self._digits)
 
     def __getattr__(self, name):
@@ -194,10 +196,10 @@ class StudentEnv:
             elif self._routes.get(name, "definición") != "definición":
                 v = dict(c.routes[name])[self._routes[name]](self)
             elif name in STUDENT_STEPS.get(c.number, {}):
-                v = STUDENT_STEPS[c.number][name](self, self.R)
+                v = STUDENT_STEPS[c.number][name](self, self.rounded)
             else:
                 v = c.defs[name].fn(self)
-        v = self.R(v)
+        v = self.rounded(v)
         self.written[name] = v
         # a slip of writing: the student carries the value written or meant
         return self._carry.get(name, lambda x: x)(v)
