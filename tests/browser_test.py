@@ -1313,6 +1313,7 @@ def check_student_link(page):
     check(shown['screen'] != 'none' and shown['figures'] > 10, f'exercise: the program\'s figures shown when asked ({shown})')
     marks = [field['mark'] for field in driver.execute_script(SHEET_STATE) if field['mark']]
     check(len(marks) == 2 and all('; programa ' in mark for mark in marks), f'exercise: the marks with the program\'s figure ({marks})')
+    browser.wait_for_rest(driver, 1 + len(values))
     address = driver.current_url
     check('cifras' in urllib.parse.urlsplit(address).query and urllib.parse.urlsplit(address).fragment == fragment,
           f'exercise: the address keeps the link and the choice ({address})')
