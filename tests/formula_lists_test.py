@@ -5,7 +5,8 @@ wherever it is named, with what to do:
 - the manual page and the README name every formula of the directory and
   no other, and the README shows the picture of each; the inputs and the columns the manual names for a formula are
   that formula's; its examples (a working of -d, a class's header, answer
-  table and row) are what the program writes;
+  table and row) are what the program writes; it says how the exercises of
+  every formula are checked;
 - the tests hold something of every formula and of no other: a section of
   transcripts of its own, a transcript of its workings (-d), an answer-table
   fixture, a class sheet of --ejercicios and a hand-worked class of sheets.
@@ -135,6 +136,21 @@ def check_names(program, named, formulas):
             fault(f'the manual names {unknown} "en la {formula}": none is a column of its table')
 
 
+def check_exercise_checks(lines, formulas):
+    """The paragraph that says how each formula's circuit is checked before
+    it is handed out names every formula of the directory."""
+    text = ' '.join(plain(line) for line in lines)
+    said = re.search(r'Cada circuito se comprueba(.*?)(?:\.PP|$)', text)
+    if not said:
+        fault('the manual no longer says how each exercise is checked ("Cada circuito se comprueba ...")')
+        return
+    named = {int(n) for pair in re.findall(r'\bla (\d+)\b|fórmulas (\d+) y (\d+)', said.group(1))
+             for n in pair if n}
+    if named != set(formulas):
+        fault(f'the manual says how the exercises of formulas {sorted(named)} are checked; '
+              f'the directory lists {list(formulas)}')
+
+
 def check_working(program, lines):
     """The manual's working of IB is formula 36's under -d, for the values
     it shows (VBB 5, VEE 0, RB 100000, RE 1000, B 100)."""
@@ -253,6 +269,7 @@ def main():
     check_table_option(page.get('OPCIONES', []), formulas)
     check_names(program, named_in_formulas(page.get('TABLAS DE RESPUESTAS', [])), formulas)
     check_working(program, page.get('OPCIONES', []))
+    check_exercise_checks(page.get('EJERCICIOS DE LA CLASE', []), formulas)
     check_class_example(program, page.get('EJEMPLOS', []))
     check_readme(source, formulas)
     check_transcripts(source / 'tests', formulas)

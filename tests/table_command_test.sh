@@ -173,9 +173,10 @@ expect 2 "" "$(printf "autocorreccion: entrada: la columna 'B' de la lista es un
   -- --ejercicios 36 --alumnos -
 
 # The class sheet, with no figure filled in yet, answered and marked by
-# --tabla -c without a word: every row, each with its figures and no mark.
+# --tabla -c without a word: every row, each with its figures and no mark;
+# for every formula of the directory.
 printf 'Pérez, Ana\nBeto Gómez\nCarla Núñez\nDaniel Ortiz\nEva Quiroga\n' >"$work/clase.txt"
-for formula in 9 12 36 49 71 108; do
+for formula in $listed; do
   "$program" --ejercicios "$formula" --alumnos "$work/clase.txt" >"$work/clase.csv" 2>"$work/err" ||
     fail "--ejercicios $formula: $(cat "$work/err")"
   "$program" --tabla "$formula" -c "$work/clase.csv" >"$work/notas.csv" 2>"$work/err"
