@@ -1229,17 +1229,16 @@ def class_sheet(name):
     return lines[0].split(';'), [line.split(';') for line in lines[1:]]
 
 
-def sheet_values(header, row, listed=0):
+def sheet_values(page, formula, header, row, listed=0):
     """A row's values as a statement lists them: "VBB = 3 V", the answer
     with its words, nothing for an empty cell; and the row's input cells.
-    The list's own columns, `listed` of them, come after "intento"."""
-    inputs = []
+    The list's own columns, `listed` of them, come after "intento"; the
+    inputs' columns are those of the formula's header."""
+    count = len(program_tables.input_columns(page.native, formula))
+    inputs = row[2 + listed:2 + listed + count]
     values = []
-    for column, cell in zip(header[2 + listed:], row[2 + listed:]):
+    for column, cell in zip(header[2 + listed:], inputs):
         name, _, unit = column.partition(' (')
-        if name in ('IB', 'TMON', 'VAB', 'AVnec', 'IB1', 'PMAX'):  # the first figure column of each formula
-            break
-        inputs.append(cell)
         if cell:
             choice = f' ({CHOICES[cell]})' if name == 'analisis' else ''
             values.append(f'{name} = {cell}{" " + unit.rstrip(")") if unit else ""}{choice}')
@@ -1275,7 +1274,7 @@ def check_student_link(page):
     driver = page.driver
     header, rows = class_sheet('f36_five_students')
     ana = next(row for row in rows if row[0] == 'Pérez, Ana')
-    values, inputs = sheet_values(header, ana)
+    values, inputs = sheet_values(page, 36, header, ana)
     fragment = 'ejercicio=36&semilla=1&alumno=' + urllib.parse.quote('Pérez, Ana')
     shown = open_link(page, fragment, 1 + len(values))
     check_equal(shown['title'], 'Ejercicio de Pérez, Ana', 'exercise: the statement names the student')
@@ -1284,12 +1283,13 @@ def check_student_link(page):
           f'exercise: the circuit drawn, no figure of the program in sight ({shown})')
     fields = driver.execute_script(SHEET_STATE)
     labels = [field['label'] for field in fields]
-    check(len(labels) == 22 and set(labels) <= set(header), f'exercise: the figures to find, bias and small signal ({labels})')
+    check(set(labels) <= set(header) and 'gm (A/V)' in labels and 'IBS (A)' not in labels,
+          f'exercise: the figures to find, the bias and the small signal, not the saturation ({labels})')
     # Worked by hand (exact fractions): IB right in uA; IC written in mA in
     # the column of amperes.
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import exercise_round_trip  # noqa: E402
-    circuit = {name.split(' (')[0]: exercise_round_trip.number(cell) for name, cell in zip(header[2:], ana[2:12])}
+    circuit = {name.split(' (')[0]: exercise_round_trip.number(cell) for name, cell in zip(header[2:], inputs)}
     ib, ic, _, _ = exercise_round_trip.bias(circuit)
     typed_ib = exercise_round_trip.text(ib, 'uA', 10**6)
     typed_ic = exercise_round_trip.text(ic, '', 1000).strip()
@@ -1326,7 +1326,7 @@ def check_student_link(page):
     # A redrawn student's link gives the circuit of their row.
     header9, rows9 = class_sheet('f9_redrawn')
     redrawn = next(row for row in rows9 if row[1] == '4')
-    values9, _ = sheet_values(header9, redrawn)
+    values9, _ = sheet_values(page, 9, header9, redrawn)
     shown = open_link(page, f'ejercicio=9&semilla=1&alumno={urllib.parse.quote(redrawn[0])}&intento=4', 1 + len(values9))
     check_equal(repr(shown['values']), repr(values9), 'exercise: the link of a student who drew again')
     # A name is text; a link that names no exercise says so.
@@ -1351,7 +1351,7 @@ def check_handouts(page):
     sheets = driver.execute_script(HANDOUTS)
     check_equal(repr([sheet['name'] for sheet in sheets]), repr(names), 'handouts: one per student, in the list\'s order')
     for sheet, row in zip(sheets, rows):
-        values, _ = sheet_values(header, row)
+        values, _ = sheet_values(page, 36, header, row)
         check_equal(repr(sheet['values']), repr(values), f'handouts: {row[0]}\'s values, those of the class sheet')
         check(sheet['drawn'] == 1 and sheet['labels'] == 0 and len(sheet['figures']) >= 12,
               f'handouts: {row[0]}\'s circuit without figures, and the figures to find ({sheet})')
@@ -1362,7 +1362,7 @@ def check_handouts(page):
         for number, row in enumerate(rows, 1):
             text = subprocess.run(['pdftotext', '-f', str(number), '-l', str(number), path, '-'], capture_output=True,
                                   text=True).stdout
-            first_value = sheet_values(header, row)[0][0]
+            first_value = sheet_values(page, 36, header, row)[0][0]
             check(row[0] in text and first_value in text and 'ejercicio=36' in compact(text),
                   f'handouts: page {number} holds {row[0]}, {first_value} and the link')
     # Each link opens the same exercise.
@@ -1380,7 +1380,7 @@ def check_handouts(page):
     driver.find_element('css selector', '#hojas-formulario button').click()
     browser.wait_for_rest(driver, 0)
     sheets = driver.execute_script(HANDOUTS)
-    check_equal(repr([sheet['values'] for sheet in sheets]), repr([sheet_values(header49, row, 2)[0] for row in rows49]),
+    check_equal(repr([sheet['values'] for sheet in sheets]), repr([sheet_values(page, 49, header49, row, 2)[0] for row in rows49]),
                 'handouts: a CSV list from the form, the values of its class sheet')
     check('&id=30111222' in sheets[0]['link'] and '&id=31000111' in sheets[2]['link'],
           f'handouts: the links carry the id ({sheets[0]["link"]})')
