@@ -40,6 +40,13 @@ std::string_view cell_at(const CsvRecord& record, std::size_t cell) {
   return cell < record.size ? record[cell] : std::string_view();
 }
 
+// The first bytes of a spreadsheet's own files, which are no CSV: a zip
+// (.ods, .xlsx), the compound file of .xls, the XML of a flat .fods.
+bool is_spreadsheet_file(std::string_view first_bytes) {
+  return first_bytes.starts_with("PK\x03\x04") || first_bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
+         first_bytes.starts_with("<?xml");
+}
+
 class TableRun {
  public:
   TableRun(const Formula& formula, ByteSource& csv, Host& host, const AnswerTableOptions& options)
@@ -59,6 +66,7 @@ class TableRun {
   void write_row(const CsvRecord& record, bool answered, std::size_t surplus_end);
   std::size_t surplus_end(const CsvRecord& record);
   std::string_view column_name(std::size_t input) const;
+  std::size_t header_below();
   int read_failed(int error);
   void write_class_summary();
   void tell_bad_byte(std::size_t before_line);
@@ -101,12 +109,17 @@ bool TableRun::start() {
     report_.about_input("la planilla está vacía");
     return false;
   }
+  if (is_spreadsheet_file(text_.first_bytes())) {
+    report_.about_input("no es un CSV sino un libro de hoja de cálculo (.ods, .xlsx, .xls); guárdelo como CSV");
+    return false;
+  }
   if (header_.unclosed_quote) {
     report_.about_line(header_.quote_line, "comillas sin cerrar; se cierran al final de esa línea");
     status_ = kProblems;
   }
   std::vector<bool> worked;
-  declare_figures(formula_, figures_, options_.correct ? &worked : nullptr);
+  std::vector<std::string_view> book_names;
+  declare_figures(formula_, figures_, options_.correct ? &worked : nullptr, options_.correct ? &book_names : nullptr);
   figure_count_ = figures_.figures().size();
   std::vector<std::string> problems;
   // A sheet of students' figures may name every figure column; a table
@@ -114,15 +127,46 @@ bool TableRun::start() {
   const bool figures_are_answers = options_.correct && !is_corrected_header(header_);
   columns_ = match_answer_table_header(formula_, header_, figures_, problems, figures_are_answers);
   if (options_.correct && problems.empty()) {
-    sheets_.emplace(formula_, figures_, worked, options_.tolerance);
+    sheets_.emplace(formula_, figures_, worked, std::move(book_names), options_.tolerance);
     std::vector<std::string> warnings;
-    sheets_->match(header_, columns_, warnings);
+    std::vector<std::string> notes;  // said, but no problem: a teacher's own columns (grupo, DNI)
+    sheets_->match(header_, columns_, warnings, notes);
     for (const std::string& warning : warnings) report_.about_input(warning);
+    for (const std::string& note : notes) report_.about_input(note);
     if (!warnings.empty()) status_ = kProblems;
+  }
+  if (const std::size_t below = problems.empty() ? 0 : header_below()) {
+    report_.about_input("la cabecera debe ser la primera línea, y está en la línea " + std::to_string(below) +
+                        ": quite lo que hay encima");
+    return false;
   }
   for (const std::string& problem : problems) report_.about_input(problem);
   started_ = problems.empty();
   return started_;
+}
+
+// A title above the header: the line of the first of the next records
+// that, split at any separator, names every input; 0 for none. (The
+// separator was found on the title's line, so each is tried.)
+std::size_t TableRun::header_below() {
+  constexpr int kLooked = 10;
+  CsvRecord record;
+  for (int i = 0; i < kLooked && reader_.next(record) == CsvReader::Result::Record; ++i) {
+    std::string line(record[0]);
+    for (std::size_t cell = 1; cell < record.size; ++cell) line.append(1, reader_.separator()).append(record[cell]);
+    for (const char separator : {';', ',', '\t'}) {
+      CsvRecord split;
+      for (std::size_t from = 0, end = 0; end < line.size(); from = end + 1) {
+        end = std::min(line.find(separator, from), line.size());
+        split.cells.emplace_back(line, from, end - from);
+      }
+      split.size = split.cells.size();
+      std::vector<std::string> problems;
+      match_answer_table_header(formula_, split, figures_, problems);
+      if (problems.empty()) return record.line;
+    }
+  }
+  return 0;
 }
 
 // A sheet separated by ';' or tabs writes decimal commas. A comma-separated
@@ -209,6 +253,13 @@ bool TableRun::read_answer(const CsvRecord& record, int& answer) {
 // number is told, in the order of the inputs. False when the circuit
 // cannot be read; an analysis whose value cannot be read is left out.
 bool TableRun::read_values(const CsvRecord& record, int& answer) {
+  const bool any_value = std::any_of(columns_.input.begin(), columns_.input.end(),
+                                     [&](std::size_t cell) { return !trimmed(cell_at(record, cell)).empty(); });
+  if (!any_value) {
+    report_.about_line(record.line, "la fila no tiene ningún valor del circuito; se copia sin resolver");
+    status_ = kProblems;
+    return false;
+  }
   bool all_read = read_answer(record, answer);
   bool circuit_read = true;
   bool analysis_read = true;

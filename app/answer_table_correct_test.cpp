@@ -91,7 +91,7 @@ ProgramPass pass_of(const Circuit& circuit, std::span<const SheetValue> sheet = 
     worked.push_back(figure.shown && kind != NodeKind::input && kind != NodeKind::constant && kind != NodeKind::literal);
   }
   ProgramPass pass;
-  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked)) {
+  for (const AnswerFigure& figure : answer_figures(collector, formula.inputs, worked, formula.text.figure_units)) {
     const Figure& shown = collector.figures()[figure.first];
     if (!shown.shown) continue;
     const bool stored = shown.node != kNoNode && recorder[shown.node].kind == NodeKind::figure;
@@ -270,6 +270,9 @@ TEST(CorrectingSheets, AnEarlySlipIsMalAndWhatIsWorkedFromItArrastrado) {
   for (const Circuit& circuit : kCircuits) {
     const ProgramPass program = pass_of(circuit);
     const ProgramFigure* early = early_figure(circuit, program);
+    // Formula 108's one figure a later one is worked from, RDA, is in C/W,
+    // which has no prefixed units.
+    if (circuit.formula == 108 && early == nullptr) continue;
     ASSERT_NE(early, nullptr) << circuit_name(circuit);
     for (const Slip& slip : kSlips) {
       SCOPED_TRACE(circuit_name(circuit) + ": " + name_of(*early) + " " + slip.kind);
@@ -349,8 +352,9 @@ TEST(CorrectingSheets, UnitsOfColumnsAndCells) {
                                       "VCE mal escala: en mV, no en V"}));
 }
 
-// Figures that are exactly 0 take only 0; infinite and NaN figures take
-// only themselves, written as the screen writes them.
+// Figures that are exactly 0, from terms that are 0, take only 0; infinite
+// figures take only themselves, written as the screen writes them; a NaN
+// figure is left unmarked, with the reason.
 TEST(CorrectingSheets, ZeroInfiniteAndNaNFigures) {
   const Circuit zero{36, {0.7f, 0, 10, 100000, 1000, 2000, 100, 0, 0, 0}, 0};    // no base current
   const Circuit divided{12, {10, 0, 0, 1000}, 0};                                  // R1 + R2 = 0
@@ -360,22 +364,31 @@ TEST(CorrectingSheets, ZeroInfiniteAndNaNFigures) {
     std::vector<std::pair<std::string, std::string>> right;
     std::vector<std::pair<std::string, std::string>> wrong;
     std::vector<std::string> special;
+    std::vector<std::string> no_value;
     for (const ProgramFigure& figure : program.figures) {
       right.emplace_back(name_of(figure), rounded(figure.value, 4));
       if (figure.value == 0 || !std::isfinite(figure.value)) {
         special.push_back(name_of(figure));
-        wrong.emplace_back(name_of(figure), figure.value == 0 ? "1e-9" : "1");
+        wrong.emplace_back(name_of(figure), "1");
+        if (std::isnan(figure.value)) no_value.push_back(name_of(figure));
       }
     }
     ASSERT_FALSE(special.empty());
     const Corrected all_right = correct(circuit.formula, sheet_csv(circuit, right));
     ASSERT_EQ(all_right.rows.size(), 1u);
     for (const ProgramFigure& figure : program.figures) {
-      EXPECT_EQ(all_right.rows[0].at(name_of(figure) + " nota"), "bien") << name_of(figure) << " " << rounded(figure.value, 4);
+      const bool none = std::isnan(figure.value);
+      EXPECT_EQ(all_right.rows[0].at(name_of(figure) + " nota"), none ? "" : "bien") << name_of(figure) << " " << rounded(figure.value, 4);
     }
     const Corrected off = correct(circuit.formula, sheet_csv(circuit, wrong));
     ASSERT_EQ(off.rows.size(), 1u);
-    for (const std::string& name : special) EXPECT_EQ(off.rows[0].at(name + " nota"), "mal") << name;
+    for (const std::string& name : special) {
+      const bool none = std::find(no_value.begin(), no_value.end(), name) != no_value.end();
+      EXPECT_EQ(off.rows[0].at(name + " nota"), none ? "" : "mal") << name;
+      if (none) {
+        EXPECT_EQ(off.rows[0].at(name + " motivo"), "sin valor: 0/0") << name;
+      }
+    }
   }
 }
 
@@ -397,6 +410,39 @@ TEST(CorrectingSheets, CellsThatCannotBeReadAreSaid) {
   EXPECT_EQ(corrected.errors,
             "autocorreccion: entrada, línea 2, columna IB: '21,4 mV' no es un número (no es una unidad de IB (A))\n"
             "autocorreccion: entrada, línea 2, columna IE: 'dos' no es un número\n");
+}
+
+// No column is passed over in silence: each that is no input, no figure
+// and no mark's column is named once, with the figure whose name is close
+// to it, and the exit status stays what it would be (a teacher's own
+// columns, grupo or DNI, are no fault). A figure's column may bear the
+// name its working gives it (DUTY). A figure's name with a unit it is not
+// shown in says which units its column may have (the screens' and the
+// other prefixed ones of its unit), or that it has none.
+TEST(CorrectingSheets, NoColumnPassedOverInSilence) {
+  const Corrected duty = correct(9,
+                                 "alumno;DNI;RA;RB;C;Duty Cycle segun hoja de datos (porciento);Ciclo de trabajo (%);"
+                                 "T alto (s);DUTY\nana;123;1000;1000;0,000001;33;33;0,0014;33,3\n");
+  EXPECT_EQ(duty.status, 0);
+  EXPECT_EQ(duty.errors,
+            "autocorreccion: entrada: columna 'DNI' no es una cifra de la fórmula 9; se copia sin corregir\n"
+            "autocorreccion: entrada: columna 'Duty Cycle segun hoja de datos (porciento)' no es una cifra de la "
+            "fórmula 9; ¿Duty Cicle segun hoja de datos? Se copia sin corregir\n"
+            "autocorreccion: entrada: columna 'Ciclo de trabajo (%)' no es una cifra de la fórmula 9; se copia sin "
+            "corregir\n"
+            "autocorreccion: entrada: columna 'T alto (s)' no es una cifra de la fórmula 9; se copia sin corregir\n");
+  ASSERT_EQ(duty.rows.size(), 1u);
+  EXPECT_EQ(duty.rows[0].at("Duty Cicle segun hoja de datos nota"), "bien");
+  EXPECT_EQ(duty.rows[0].at("bien"), "1");
+  const Corrected zo2 = correct(49, std::string("alumno;Vo;Vi;VCC;VEE;R1;R2;RE1;RC1;B1;R3;R4;RC2;RE2;D;B2;RL;Zo2 (ohms);"
+                                                "IB1 (V)\nana;5;0,01;12;12;22000;10000;2200;3300;100;47000;10000;3300;"
+                                                "1000;0;150;10000;3162;1\n"));
+  EXPECT_EQ(zo2.status, 1);
+  // Zo2 is an impedance in ohms, though its line names no unit: its
+  // column may say so (3162 for the worked example's 3161.98).
+  EXPECT_EQ(zo2.errors, "autocorreccion: entrada: la columna 'IB1 (V)' no se corrige: IB1 va en A, mA, uA, nA, kA\n");
+  ASSERT_EQ(zo2.rows.size(), 1u);
+  EXPECT_EQ(zo2.rows[0].at("Zo2 nota"), "bien");
 }
 
 // The output: the input's columns as they came, a student's column named
@@ -486,10 +532,10 @@ TEST(CorrectingSheets, TheClassSummary) {
               kDefaultTolerance, &summary);
   EXPECT_EQ(corrected.status, 0);
   EXPECT_EQ(summary.text,
-            "figura;bien;arrastrado;mal;motivo más común\n"
-            "IB;1;0;3;escala: en mA, no en A\n"
-            "IC;1;3;0;de IB\n"
-            "VCE;2;1;0;de IB\n");
+            "figura;bien;arrastrado;mal;motivo más común;en blanco;no es un número;sin valor;primer error\n"
+            "IB;1;0;3;escala: en uA, no en mA;0;0;0;3\n"
+            "IC;1;3;0;de IB;0;0;0;0\n"
+            "VCE;2;1;0;de IB;1;0;0;0\n");
 }
 
 TEST(CorrectingSheets, TheTemplateOfASheet) {

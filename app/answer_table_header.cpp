@@ -151,36 +151,59 @@ bool is_corrected_header(const CsvRecord& header) {
 
 namespace {
 
-std::size_t figure_named(std::span<const AnswerFigure> figures, std::string_view folded) {
+std::string_view book_name(const AnswerFigure& figure, std::span<const std::string_view> book_names) {
+  return figure.first < book_names.size() ? book_names[figure.first] : std::string_view();
+}
+
+// By the screen's name first, then by the book's.
+std::size_t figure_named(std::span<const AnswerFigure> figures, std::span<const std::string_view> book_names,
+                         std::string_view folded) {
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (folded_name(figures[i].name) == folded) return i;
   }
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const std::string_view book = book_name(figures[i], book_names);
+    if (!book.empty() && folded_name(book) == folded) return i;
+  }
   return AnswerTableColumns::kNone;
+}
+
+// "A, mA, uA, nA, kA": the units a figure's column may have; empty for
+// none.
+std::string units_of(const AnswerFigure& figure) {
+  std::string units;
+  for (const UnitScale& shown : figure.scales) {
+    if (shown.unit.empty()) continue;
+    units += (units.empty() ? "" : ", ") + std::string(shown.unit);
+  }
+  return units;
 }
 
 }  // namespace
 
 std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const AnswerTableColumns& columns,
                                                  std::span<const AnswerFigure> figures,
+                                                 std::span<const std::string_view> book_names,
                                                  std::vector<std::string>& warnings) {
   std::vector<StudentColumn> found;
   for (std::size_t cell : columns.kept) {
     if (std::find(columns.input.begin(), columns.input.end(), cell) != columns.input.end()) continue;
     std::string folded = folded_name(header[cell]);
     if (folded.ends_with(" hoja")) folded = std::string(trimmed(folded.substr(0, folded.size() - 5)));
-    std::size_t figure = figure_named(figures, folded);
+    std::size_t figure = figure_named(figures, book_names, folded);
     std::size_t scale = 0;
     std::string_view name;
     std::string_view unit;
     if (figure == AnswerTableColumns::kNone && split_unit(folded, name, unit)) {
-      figure = figure_named(figures, name);
+      figure = figure_named(figures, book_names, name);
       if (figure == AnswerTableColumns::kNone) continue;
       const int named = scale_named(figures[figure], unit);
       if (named < 0) {
-        std::string units;
-        for (const UnitScale& shown : figures[figure].scales) units += (units.empty() ? "" : ", ") + std::string(shown.unit);
-        warnings.push_back("la columna " + quoted(header[cell]) + " no se corrige: " + std::string(figures[figure].name) +
-                           " se muestra en " + units);
+        const std::string units = units_of(figures[figure]);
+        const std::string_view figure_name = figures[figure].name;
+        warnings.push_back("la columna " + quoted(header[cell]) + " no se corrige: " + std::string(figure_name) +
+                           (units.empty() ? " va sin unidad (la columna es '" + std::string(figure_name) + "')"
+                                          : " va en " + units));
         continue;
       }
       scale = static_cast<std::size_t>(named);
@@ -211,4 +234,72 @@ std::vector<std::string> template_columns(const Formula& formula, bool figures) 
     });
   }
   return columns;
+}
+
+namespace {
+
+// The edits (a letter put in, left out, changed, or two swapped) between
+// two names.
+std::size_t edits_between(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> previous(b.size() + 1);
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    before.swap(previous);
+    previous.swap(row);
+  }
+  return previous[b.size()];
+}
+
+// Close: an edit for every four letters of the longer name, at least one.
+bool is_close(std::string_view a, std::string_view b) {
+  const std::size_t longer = std::max(a.size(), b.size());
+  return longer >= 4 && edits_between(a, b) * 4 <= longer;
+}
+
+bool names_a_figure(const FigureCollector& figures, std::string_view folded, std::string_view name_part) {
+  return std::any_of(figures.figures().begin(), figures.figures().end(), [&](const Figure& figure) {
+    const std::string name = folded_name(figure.name);
+    return name == folded || name == name_part || folded_name(FigureCollector::column_name(figure)) == folded;
+  });
+}
+
+}  // namespace
+
+std::vector<PassedOverColumn> passed_over_columns(const CsvRecord& header, const AnswerTableColumns& columns,
+                                                  std::span<const StudentColumn> students, const FigureCollector& figures,
+                                                  std::span<const AnswerFigure> answers,
+                                                  std::span<const std::string_view> book_names,
+                                                  std::span<const std::string> marks) {
+  std::vector<PassedOverColumn> passed;
+  for (std::size_t cell : columns.kept) {
+    const bool used = std::find(columns.input.begin(), columns.input.end(), cell) != columns.input.end() ||
+                      std::any_of(students.begin(), students.end(),
+                                  [cell](const StudentColumn& column) { return column.cell == cell; });
+    std::string folded = folded_name(header[cell]);
+    const bool the_students = folded == "alumno" || folded == "intento";  // the name, and the draw of its exercise
+    if (used || the_students || std::find(marks.begin(), marks.end(), folded) != marks.end()) continue;
+    if (folded.ends_with(" hoja")) folded = std::string(trimmed(folded.substr(0, folded.size() - 5)));
+    std::string_view name = folded;
+    std::string_view unit;
+    split_unit(folded, name, unit);
+    if (names_a_figure(figures, folded, name)) continue;
+    PassedOverColumn column{cell, {}};
+    for (const AnswerFigure& figure : answers) {
+      const std::string_view book = book_name(figure, book_names);
+      if (is_close(name, folded_name(figure.name)) || (!book.empty() && is_close(name, folded_name(book)))) {
+        column.nearest = figure.name;
+        break;
+      }
+    }
+    passed.push_back(column);
+  }
+  return passed;
 }

@@ -59,10 +59,30 @@ struct StudentColumn {
 
 // The kept cells that are not an input's and are named as a figure, with or
 // without one of its units ("IB", "IB (uA)", "IB (µA)"), compared as
-// headers are; " hoja" after the name, as a corrected table writes it, is
-// read past. In screen order, a figure's columns (IB (A), IB (mA)) together
-// in the header's order. A figure's name with a unit it is not shown in is
-// a warning, and the column is carried as it stands.
+// headers are, or as its book names it (`book_names`, by the figure's place
+// in the collector: "DUTY"); " hoja" after the name, as a corrected table
+// writes it, is read past. In screen order, a figure's columns (IB (A), IB
+// (mA)) together in the header's order. A figure's name with a unit it is
+// not shown in is a warning, and the column is carried as it stands.
 std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const AnswerTableColumns& columns,
                                                  std::span<const AnswerFigure> figures,
+                                                 std::span<const std::string_view> book_names,
                                                  std::vector<std::string>& warnings);
+
+// A kept cell that is neither an input's, nor a student's figure column,
+// nor named as any figure of the collector (in any of its units) or as one
+// of the marks' columns (`marks`, folded), nor the student's own columns
+// "alumno" and "intento" (the draw of a class sheet's exercise): the table
+// copies it without correcting it. `nearest` is the answer
+// figure whose name, or book name, is close to the cell's (a slip of a
+// letter or two: "Duty Cycle segun hoja de datos" for "Duty Cicle ..."),
+// else empty.
+struct PassedOverColumn {
+  std::size_t cell;
+  std::string_view nearest;
+};
+std::vector<PassedOverColumn> passed_over_columns(const CsvRecord& header, const AnswerTableColumns& columns,
+                                                  std::span<const StudentColumn> students, const FigureCollector& figures,
+                                                  std::span<const AnswerFigure> answers,
+                                                  std::span<const std::string_view> book_names,
+                                                  std::span<const std::string> marks);

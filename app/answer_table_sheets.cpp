@@ -3,6 +3,8 @@
 #include "app/answer_table_sheets.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/blank_text.h"
 
@@ -26,21 +28,48 @@ void count_reason(Count& count, const std::string& reason) {
 
 constexpr const char* kCounts[] = {"bien", "arrastrado", "mal", "primer error"};
 
+// The reason a mal figure without a likely slip counts under in the
+// class's summary.
+constexpr std::string_view kWithoutReason = "mal sin motivo";
+
 }  // namespace
 
 TableSheets::TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked,
-                         double tolerance)
-    : figures_(figures), tolerance_(tolerance), marker_(formula, figures, worked) {
+                         std::vector<std::string_view> book_names, double tolerance)
+    : figures_(figures), book_names_(std::move(book_names)), tolerance_(tolerance), marker_(formula, figures, worked) {
   const std::size_t count = marker_.answer_figures().size();
   answers_.assign(count, std::nullopt);
   unread_.assign(count, false);
-  written_in_.assign(count, 0);
   counts_.assign(count, {});
 }
 
-void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings) {
-  columns_ = match_student_columns(header, columns, marker_.answer_figures(), warnings);
+void TableSheets::match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings,
+                        std::vector<std::string>& notes) {
+  columns_ = match_student_columns(header, columns, marker_.answer_figures(), book_names_, warnings);
   drop_marks_written_anew(header, columns);
+  note_passed_over(header, columns, notes);
+}
+
+// The marks' columns a correction writes, for every figure, folded.
+std::vector<std::string> TableSheets::marks_written() const {
+  std::vector<std::string> written(std::begin(kCounts), std::end(kCounts));
+  for (const AnswerFigure& figure : marker_.answer_figures()) {
+    written.push_back(folded_name(std::string(figure.name) + " nota"));
+    written.push_back(folded_name(std::string(figure.name) + " motivo"));
+  }
+  return written;
+}
+
+void TableSheets::note_passed_over(const CsvRecord& header, const AnswerTableColumns& columns,
+                                   std::vector<std::string>& notes) const {
+  const std::vector<std::string> marks = marks_written();
+  const std::string formula = std::to_string(marker_.formula().number());
+  for (const PassedOverColumn& column :
+       passed_over_columns(header, columns, columns_, figures_, marker_.answer_figures(), book_names_, marks)) {
+    std::string note = "columna '" + std::string(trimmed(header[column.cell])) + "' no es una cifra de la fórmula " + formula;
+    note += column.nearest.empty() ? "; se copia sin corregir" : "; ¿" + std::string(column.nearest) + "? Se copia sin corregir";
+    notes.push_back(std::move(note));
+  }
 }
 
 template <class Each>
@@ -98,15 +127,13 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
     if (first_of_figure) {
       answers_[column.figure] = std::nullopt;
       unread_[column.figure] = false;
-      written_in_[column.figure] = column.scale;
     }
     if (answers_[column.figure] || unread_[column.figure]) continue;  // an earlier cell of it was given
     const std::string_view cell = cell_at(record, column.cell);
     const AnswerReading reading = read_answer(cell, marker_.answer_figures()[column.figure], column.scale, mark);
     if (reading.state == AnswerReading::State::Empty) continue;
-    written_in_[column.figure] = column.scale;
     if (reading.state == AnswerReading::State::Read) {
-      answers_[column.figure] = reading.value;
+      answers_[column.figure] = StudentAnswer{reading.value, reading.unit, reading.typed};
       continue;
     }
     unread_[column.figure] = true;
@@ -116,34 +143,40 @@ bool TableSheets::read(const CsvRecord& record, const CsvRecord& header, Decimal
   return all_read;
 }
 
-void TableSheets::mark(const GivenValues& given) { marker_.mark(given, answers_, tolerance_, written_in_); }
+void TableSheets::mark(const GivenValues& given) { marker_.mark(given, answers_, tolerance_); }
 
 // Each answered figure's mark and reason, then the row's counts and its
 // first mal figure in screen order.
 void TableSheets::write_marks(CsvWriter& writer, bool answered) {
+  const SheetSummary summary = answered ? marker_.summary() : SheetSummary{};
   each_figure([&](std::size_t figure) {
     const AnswerMark* mark = answered ? marker_.mark_of(figure) : nullptr;
+    FigureCount& count = counts_[figure];
     if (mark == nullptr || !mark->shown) {
       writer.cell({});
       writer.cell(!answered          ? ""
                   : unread_[figure]  ? "no es un número"
                   : mark != nullptr  ? "no se calcula en esta fila"
                                      : "");
+      if (answered && unread_[figure]) ++count.unread;
+      if (answered && !unread_[figure] && mark == nullptr) ++count.blank;
       return;
     }
     writer.cell(mark_word(mark->mark));
     writer.cell(mark->reason);
-    FigureCount& count = counts_[figure];
     if (mark->mark == Mark::bien) ++count.bien;
     if (mark->mark == Mark::arrastrado) ++count.arrastrado;
+    if (mark->mark == Mark::sin_valor) ++count.sin_valor;
     if (mark->mark == Mark::mal) ++count.mal;
-    if (mark->mark != Mark::bien && !mark->reason.empty()) count_reason(count, mark->reason);
+    if (marker_.answer_figures()[figure].name == summary.first_error) ++count.first_error;
+    if (mark->mark == Mark::arrastrado || mark->mark == Mark::mal) {
+      count_reason(count, mark->reason.empty() ? std::string(kWithoutReason) : mark->reason);
+    }
   });
   if (!answered) {
     for (std::size_t i = 0; i < std::size(kCounts); ++i) writer.cell({});
     return;
   }
-  const SheetSummary summary = marker_.summary();
   writer.cell(std::to_string(summary.bien));
   writer.cell(std::to_string(summary.arrastrado));
   writer.cell(std::to_string(summary.mal));
@@ -152,9 +185,14 @@ void TableSheets::write_marks(CsvWriter& writer, bool answered) {
 
 // Per figure the students answered, how many rows were bien, arrastrado
 // and mal, and the reason given most often (the first of those given as
-// often).
+// often; a mal without a likely slip counts as "mal sin motivo"); then the
+// cells left blank, those not read, those without value, and how often it
+// was a row's first error.
 void TableSheets::write_summary(CsvWriter& writer) const {
-  for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común"}) writer.cell(name);
+  for (const char* name : {"figura", "bien", "arrastrado", "mal", "motivo más común", "en blanco", "no es un número",
+                           "sin valor", "primer error"}) {
+    writer.cell(name);
+  }
   writer.end_record();
   each_figure([&](std::size_t figure) {
     const FigureCount& count = counts_[figure];
@@ -165,6 +203,10 @@ void TableSheets::write_summary(CsvWriter& writer) const {
     writer.cell(std::to_string(count.arrastrado));
     writer.cell(std::to_string(count.mal));
     writer.cell(commonest == count.reasons.end() ? std::string() : commonest->first);
+    writer.cell(std::to_string(count.blank));
+    writer.cell(std::to_string(count.unread));
+    writer.cell(std::to_string(count.sin_valor));
+    writer.cell(std::to_string(count.first_error));
     writer.end_record();
   });
 }

@@ -20,9 +20,10 @@
 
 class TableSheets {
  public:
-  // `figures` is the table's collector, declared with `worked`; each row's
-  // program pass is run into it.
-  TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked, double tolerance);
+  // `figures` is the table's collector, declared with `worked` and
+  // `book_names`; each row's program pass is run into it.
+  TableSheets(const Formula& formula, FigureCollector& figures, const std::vector<bool>& worked,
+              std::vector<std::string_view> book_names, double tolerance);
   // Its marker refers to the table's collector.
   TableSheets(const TableSheets&) = delete;
   TableSheets& operator=(const TableSheets&) = delete;
@@ -30,8 +31,12 @@ class TableSheets {
   // The students' columns among the header's kept cells; a correction's
   // marks that the header already has are dropped from them, to be written
   // anew. A figure with several columns (IB (A), IB (mA)) takes, in each
-  // row, the first of its cells that is not empty.
-  void match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings);
+  // row, the first of its cells that is not empty. Each column that is
+  // copied without being corrected, and is no figure, is a line of `notes`
+  // ("columna 'T alto (s)' no es una cifra de la fórmula 9; se copia sin
+  // corregir"), with the nearest figure's name when one is close.
+  void match(const CsvRecord& header, AnswerTableColumns& columns, std::vector<std::string>& warnings,
+             std::vector<std::string>& notes);
   const std::vector<StudentColumn>& columns() const { return columns_; }
 
   // A kept header cell as the corrected table writes it: a student's column
@@ -54,21 +59,25 @@ class TableSheets {
   // The figures with a column, in screen order.
   template <class Each>
   void each_figure(Each each) const;
+  std::vector<std::string> marks_written() const;
   void drop_marks_written_anew(const CsvRecord& header, AnswerTableColumns& columns) const;
+  void note_passed_over(const CsvRecord& header, const AnswerTableColumns& columns, std::vector<std::string>& notes) const;
 
   const FigureCollector& figures_;
+  std::vector<std::string_view> book_names_;
   double tolerance_;
   SheetMarker marker_;
   std::vector<StudentColumn> columns_;
-  // Per answer figure: the row's answer, whether its cell could not be
-  // read, the scale the column it was read from names.
-  std::vector<std::optional<float>> answers_;
+  // Per answer figure: the row's answer, as read, and whether its cell
+  // could not be read.
+  std::vector<std::optional<StudentAnswer>> answers_;
   std::vector<bool> unread_;
-  std::vector<std::size_t> written_in_;
   // Per answer figure: the class's marks and reasons, in the order first
-  // given.
+  // given; its cells left blank, not read, without value; how often it
+  // was a row's first error.
   struct FigureCount {
     int bien = 0, arrastrado = 0, mal = 0;
+    int blank = 0, unread = 0, sin_valor = 0, first_error = 0;
     std::vector<std::pair<std::string, int>> reasons;
   };
   std::vector<FigureCount> counts_;

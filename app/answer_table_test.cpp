@@ -225,10 +225,8 @@ TEST(Table, QuoteLeftOpen) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, (std::vector<std::string>{
                             "autocorreccion: entrada, línea 3: comillas sin cerrar; se cierran al final de esa línea",
-                            "autocorreccion: entrada, línea 3, columna V: '' no es un número",
-                            "autocorreccion: entrada, línea 3, columna R1: '' no es un número",
-                            "autocorreccion: entrada, línea 3, columna R2: '' no es un número",
-                            "autocorreccion: entrada, línea 3, columna R3: '' no es un número"}));
+                            "autocorreccion: entrada, línea 3: la fila no tiene ningún valor del circuito; se copia "
+                            "sin resolver"}));
   const std::vector<std::string> rows = lines_of(run.out);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[2], "\"beto,10,1000,1000,1000\",,,," + std::string(32, ','));
@@ -310,6 +308,39 @@ TEST(Table, SpreadsheetFiles) {
   EXPECT_EQ(unicode.status, 0);
   EXPECT_EQ(unicode.out, "\xEF\xBB\xBF" + row(cells(kInputs12, kFigures12), '\t') + "\r\n10\t1.000\t1000\t1000\t" +
                              row(kEqualResistors, '\t', ',') + "\r\n");
+}
+
+// What is no sheet, or no sheet's row, is said in one line: a title above
+// the header (whatever separator the title's line seemed to have), a
+// spreadsheet's own file given for its CSV, a row with only a name.
+TEST(Table, WhatIsNoSheetOrNoRowIsSaidOnce) {
+  for (const char* titled : {"Ejercicio 12, curso 2025\nalumno;V;R1;R2;R3\nana;10;1000;1000;1000\n",
+                             "Ejercicio 12\n\nalumno,V,R1,R2,R3\nana,10,1000,1000,1000\n"}) {
+    const Answer title = table(12, titled, false, "clase.csv");
+    EXPECT_EQ(title.status, 2);
+    EXPECT_EQ(title.out, "");
+    const std::string line = std::string(titled).find("\n\n") == std::string::npos ? "2" : "3";
+    EXPECT_EQ(title.errors, (std::vector<std::string>{"autocorreccion: clase.csv: la cabecera debe ser la primera "
+                                                      "línea, y está en la línea " + line + ": quite lo que hay encima"}));
+  }
+  const std::string zip("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14);
+  const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10);
+  for (const std::string& file : {zip, compound, std::string("<?xml version=\"1.0\"?>\n<office:document>\n")}) {
+    const Answer spreadsheet = table(12, file, false, "clase.ods");
+    EXPECT_EQ(spreadsheet.status, 2);
+    EXPECT_EQ(spreadsheet.out, "");
+    EXPECT_EQ(spreadsheet.errors,
+              (std::vector<std::string>{"autocorreccion: clase.ods: no es un CSV sino un libro de hoja de cálculo "
+                                        "(.ods, .xlsx, .xls); guárdelo como CSV"}));
+  }
+  const Answer names = table(12, "alumno;V;R1;R2;R3\nana\nbeto;;; ;\ncarla;10;1000;1000;1000\n");
+  EXPECT_EQ(names.status, 1);
+  EXPECT_EQ(names.errors,
+            (std::vector<std::string>{
+                "autocorreccion: entrada, línea 2: la fila no tiene ningún valor del circuito; se copia sin resolver",
+                "autocorreccion: entrada, línea 3: la fila no tiene ningún valor del circuito; se copia sin resolver"}));
+  EXPECT_EQ(lines_of(names.out)[1], "ana" + std::string(4 + 32, ';'));
+  EXPECT_EQ(lines_of(names.out)[2], "beto;;; ;" + std::string(32, ';'));
 }
 
 // A source whose read fails once it has given its text.

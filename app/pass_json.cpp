@@ -254,6 +254,10 @@ void append_sheet_json(std::string& out, const PassSheet& sheet, std::span<const
   append_count(out, "arrastrado", summary.arrastrado);
   append_count(out, "mal", summary.mal);
   append_text_member(out, "first_error", summary.first_error);
+  // The tolerance in force, in percent, as a figure within it is bien.
+  std::string percent;
+  append_shortest(percent, sheet.tolerance() * 100);
+  append_text_member(out, "tolerance", percent);
   out += '}';
 }
 
@@ -272,6 +276,9 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
   append_list(out, "figures", pass.figures, false, append_figure);
   append_list(out, "verdicts", pass.figures, true, append_verdict);
   append_list(out, "picture", pass.picture, false, append_figure);
+  out += ',';
+  append_key(out, "screens");
+  append_int(out, pass.screens);
   if (!pass.workings.empty()) {
     out += ',';
     append_key(out, "workings");

@@ -51,12 +51,15 @@ struct PassRecord {
   // The fields of the student's sheet of this pass, when the page corrects
   // it; the key is left out without any.
   std::span<const PassSheet::Field> sheet = {};
+  // How many screens the pass showed: its last ones on the screen, for a
+  // printout of the whole pass.
+  int screens = 1;
 };
 
 // {"formula":12,"inputs":[{"name":"V","value":1e1,"text":"10","prefix":""},...],
 //  "figures":[{"name":"VAB","unit":"V","text":"8.000000","value":8},...],
 //  "verdicts":[{"name":"ZONA ACTIVA","holds":false,"text":""},...],
-//  "picture":[{"name":"ICsat","unit":"A","text":"0.004975","value":4.97512437e-3},...],
+//  "picture":[{"name":"ICsat","unit":"A","text":"0.004975","value":4.97512437e-3},...],"screens":2,
 //  "workings":[{"name":"IB","text":"  IB = (VBB - VEE - VBE) / ...\n"},...],
 //  "sheet":[{"name":"IB","label":"IB (A)"},...]}
 void append_pass_json(std::string& out, const PassRecord& pass);
@@ -66,7 +69,8 @@ void append_pass_json(std::string& out, const PassRecord& pass);
 // its reason, the program's figure, and the working of a mal one; then the
 // counts and the first mal field.
 // {"fields":[{"name":"TH","mark":"mal","reason":"escala: en ms, no en s","program":"0.001386 s",
-//   "notice":"","working":"  TH = ..."},...],"bien":2,"arrastrado":1,"mal":3,"first_error":"TH"}
+//   "notice":"","working":"  TH = ..."},...],"bien":2,"arrastrado":1,"mal":3,"first_error":"TH",
+//  "tolerance":"1"}, the tolerance in percent.
 void append_sheet_json(std::string& out, const PassSheet& sheet, std::span<const PassSheet::FieldMark> marks);
 
 // An entry a prompt could not take whole, for a front end that says it in

@@ -114,7 +114,8 @@ TEST(PassJson, OnePassAsTheScreenShowedIt) {
             "{\"name\":\"IC\",\"unit\":\"A\",\"text\":\"-Inf\",\"value\":null}],"
             "\"verdicts\":[{\"name\":\"TRANSISTOR 2 SATURADO\",\"holds\":true,\"text\":\"**TRANSISTOR 2 ESTA SATURADO**\"},"
             "{\"name\":\"ZONA ACTIVA\",\"holds\":false,\"text\":\"\"}],"
-            "\"picture\":[{\"name\":\"ICsat\",\"unit\":\"A\",\"text\":\"0.004975\",\"value\":4.97512438e-3}]}");
+            "\"picture\":[{\"name\":\"ICsat\",\"unit\":\"A\",\"text\":\"0.004975\",\"value\":4.97512438e-3}],"
+            "\"screens\":1}");
 }
 
 TEST(PassJson, ControlCharactersAreEscaped) {
@@ -137,16 +138,17 @@ TEST(PassJson, TheSheetsFieldsAndMarks) {
   std::string out;
   append_pass_json(out, {9, {}, {}, {}, {}, sheet.fields()});
   EXPECT_EQ(out.substr(0, out.find("},{")),
-            R"j({"formula":9,"inputs":[],"figures":[],"verdicts":[],"picture":[],"sheet":[{"name":"TMON","label":"TMON (s)")j");
+            R"j({"formula":9,"inputs":[],"figures":[],"verdicts":[],"picture":[],"screens":1,"sheet":[{"name":"TMON",)j"
+            R"j("label":"TMON (s)")j");
   const std::vector<std::string_view> typed = {"1,1 ms", "1,386", "abc"};
   out.clear();
   append_sheet_json(out, sheet, sheet.mark(typed));
   EXPECT_EQ(out.substr(0, out.find(R"j({"name":"TT")j")),
-            R"j({"fields":[{"name":"TMON","mark":"bien","reason":"","program":"0.001100 s","notice":"","working":""},)j"
+            R"j({"fields":[{"name":"TMON","mark":"bien","reason":"","program":"1.100 ms","notice":"","working":""},)j"
             R"j({"name":"TH","mark":"mal","reason":"escala: en ms, no en s","program":"0.001386 s","notice":"",)j"
             R"j("working":"  TH = (RA + RB) * 0.693 * C\u000a     = (1000 + 1000) * 0.693 * 0.000001\u000a     = 0.001386 s\u000a"},)j"
             R"j({"name":"TL","mark":"","reason":"","program":"","notice":"'abc' no es un número","working":""},)j");
-  EXPECT_TRUE(out.ends_with(R"j(],"bien":1,"arrastrado":0,"mal":1,"first_error":"TH"})j")) << out;
+  EXPECT_TRUE(out.ends_with(R"j(],"bien":1,"arrastrado":0,"mal":1,"first_error":"TH","tolerance":"1"})j")) << out;
 }
 
 // An entry not taken whole, as the page is told it: the fault by its name

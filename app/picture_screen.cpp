@@ -46,7 +46,10 @@ void PictureScreen::write_pass(const Formula& formula, const GivenValues& given)
     sheet = sheet_->fields();
   }
   json_.clear();
-  append_pass_json(json_, {formula.number(), inputs, figures_.figures(), picture_, workings_, sheet});
+  // The pass loop clears the screen for each pass before the pass is shown
+  // here, and the pass may clear it again.
+  append_pass_json(json_, {formula.number(), inputs, figures_.figures(), picture_, workings_, sheet, clears_ + 1});
+  clears_ = 0;
   pictures_.write_all(json_);
   figures_.start_pass();
 }

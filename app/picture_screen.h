@@ -33,7 +33,11 @@ class PictureScreen : public Screen {
   PictureScreen(const PictureScreen&) = delete;
   PictureScreen& operator=(const PictureScreen&) = delete;
 
-  void clear() override { printed_.clear(); }
+  // Each clear within a pass: a sub-menu's, an analysis's screen.
+  void clear() override {
+    printed_.clear();
+    ++clears_;
+  }
   void text(std::string_view literal) override { printed_.text(literal); }
   void line(const ScreenLine& line) override {
     printed_.line(line);
@@ -66,5 +70,6 @@ class PictureScreen : public Screen {
   bool workings_shown_ = false;
   std::vector<KeptWorking> workings_;
   PassSheet* sheet_ = nullptr;
+  int clears_ = 0;  // since the last pass ended
   Passes passes_{*this};
 };

@@ -53,8 +53,24 @@ TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
       << first;
   EXPECT_NE(first.find("{\"name\":\"VAB\",\"unit\":\"V\",\"text\":\"8.000000\",\"value\":8}"), std::string::npos);
   EXPECT_NE(first.find("{\"name\":\"VAB2\",\"unit\":\"V\",\"text\":\"6.000000\",\"value\":6}"), std::string::npos);
-  EXPECT_NE(first.find("\"verdicts\":[],\"picture\":[]}"), std::string::npos);
+  EXPECT_NE(first.find("\"verdicts\":[],\"picture\":[],\"screens\":1}"), std::string::npos);
   EXPECT_NE(pictures.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
+}
+
+// A pass is told how many screens it showed: formula 36's bias point and
+// the analysis asked for after it are two, each pass of the session anew
+// (the transcript's input: a pass with the saturation analysis, repeated).
+TEST(PictureScreen, EachPassCountsItsScreens) {
+  const Transcript transcript = read_transcript("f36_worked_example_saturation");
+  StringSource in(transcript.input);
+  StringSink out;
+  PassSink pictures;
+  Console console(in, out, ClearStyle::FormFeed);
+  ConsoleScreen printed(console);
+  PictureScreen screen(printed, pictures);
+  run_session(console, {screen, &screen.passes()});
+  ASSERT_FALSE(pictures.passes.empty());
+  for (const std::string& pass : pictures.passes) EXPECT_NE(pass.find("\"screens\":2"), std::string::npos) << pass;
 }
 
 // With workings shown, each pass's JSON ends with the working of each

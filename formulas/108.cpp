@@ -109,6 +109,9 @@ struct HeatSink {
 
 }  // namespace
 
+// RDA is a thermal resistance, whatever its line says.
+constexpr FigureUnit kFigureUnits[] = {{"RDA", "C/W"}};
+
 extern const Formula F108;
 constinit const Formula F108 = describe<HeatSink>({
     .number = 108,
@@ -116,4 +119,5 @@ constinit const Formula F108 = describe<HeatSink>({
                "\n-----------------------------------------------------",
     .directory_line = "\n F108 ->Calculo de Disipadores",
     .separator = "\n---------------------------------------------------",
+    .figure_units = kFigureUnits,
 });

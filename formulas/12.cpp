@@ -60,17 +60,35 @@ struct ThreeResistors {
   static Results<N> compute(Book& book, const Inputs<N>& in) {
     Results<N> r;
     r.VAB = book.figure("VAB", in.V * in.R2 / (in.R1 + in.R2));
+    book.slip(r.VAB, "R1 en vez de R2", [&] { return in.V * in.R1 / (in.R1 + in.R2); });
     r.IT = book.figure("IT", r.VAB / in.R2);
+    book.route(r.IT, [&] { return (in.V - r.VAB) / in.R1; });
     r.PR1 = book.figure("PR1", (in.V - r.VAB) * (in.V - r.VAB) / in.R1);
+    book.route(r.PR1, [&] { return r.IT * r.IT * in.R1; });
+    book.route(r.PR1, [&] { return (in.V - r.VAB) * r.IT; });
+    book.slip(r.PR1, "R2 en vez de R1", [&] { return (in.V - r.VAB) * (in.V - r.VAB) / in.R2; });
     r.PR2 = book.figure("PR2", r.VAB * r.VAB / in.R2);
+    book.route(r.PR2, [&] { return r.IT * r.IT * in.R2; });
+    book.route(r.PR2, [&] { return r.VAB * r.IT; });
     r.RP = book.figure("RP", 1 / (1 / in.R2 + 1 / in.R3));
     r.VAB2 = book.figure("VAB2", in.V * r.RP / (in.R1 + r.RP));
     r.I1M = book.figure("I1M", in.V / (in.R1 + r.RP));
+    book.route(r.I1M, [&] { return (in.V - r.VAB2) / in.R1; });
     r.I2M = book.figure("I2M", r.VAB2 / in.R2);
+    book.slip(r.I2M, "R3 en vez de R2", [&] { return r.VAB2 / in.R3; });
     r.I3M = book.figure("I3M", r.VAB2 / in.R3);
+    book.slip(r.I3M, "R2 en vez de R3", [&] { return r.VAB2 / in.R2; });
+    // The current that leaves R1 is the sum of those through R2 and R3.
+    book.route(r.I1M, [&] { return r.I2M + r.I3M; });
     r.PR1M = book.figure("PR1M", (in.V - r.VAB2) * (in.V - r.VAB2) / in.R1);
+    book.route(r.PR1M, [&] { return r.I1M * r.I1M * in.R1; });
+    book.route(r.PR1M, [&] { return (in.V - r.VAB2) * r.I1M; });
     r.PR2M = book.figure("PR2M", r.VAB2 * r.VAB2 / in.R2);
+    book.route(r.PR2M, [&] { return r.I2M * r.I2M * in.R2; });
+    book.route(r.PR2M, [&] { return r.VAB2 * r.I2M; });
     r.PR3M = book.figure("PR3M", r.VAB2 * r.VAB2 / in.R3);
+    book.route(r.PR3M, [&] { return r.I3M * r.I3M * in.R3; });
+    book.route(r.PR3M, [&] { return r.VAB2 * r.I3M; });
     return r;
   }
 

@@ -94,9 +94,14 @@ BiasPoint<N> solve_bias(Book& book, const Circuit<N>& c) {
   const auto VBE = book.constant("VBE", kVBE);
   BiasPoint<N> p;
   p.IB = book.figure("IB", (c.VBB - c.VEE - VBE) / ((1 + c.B) * c.RE + c.RB));
+  book.slip(p.IB, "sin (1 + B) en RE", [&] { return (c.VBB - c.VEE - VBE) / (c.RE + c.RB); });
+  book.slip(p.IB, "VBE 0,6 en vez de 0,7", [&] { return (c.VBB - c.VEE - 0.6f) / ((1 + c.B) * c.RE + c.RB); });
   p.IC = book.figure("IC", c.B * p.IB);
   p.IE = book.figure("IE", p.IC + p.IB);
+  book.route(p.IE, [&] { return (1 + c.B) * p.IB; });
+  book.slip(p.IE, "IE igual a IC", [&] { return p.IC; });
   p.VCE = book.figure("VCE", -p.IE * c.RE - c.VEE + c.VCC - c.RC * p.IC);
+  book.slip(p.VCE, "IC en vez de IE en RE", [&] { return -p.IC * c.RE - c.VEE + c.VCC - c.RC * p.IC; });
   p.PRB = book.figure("PRB", c.RB * p.IB * p.IB);
   p.PRC = book.figure("PRC", c.RC * p.IC * p.IC);
   p.PRE = book.figure("PRE", c.RE * p.IE * p.IE);

@@ -57,9 +57,14 @@ void bias_stage1(Book& book, const AmplifierInputs<N>& in, const Constant& VBE, 
   r.VB1 = book.figure("VB1", in.VCC * in.R2 / (in.R1 + in.R2));
   r.RB1 = book.figure("RB1", 1 / (1 / in.R1 + 1 / in.R2));
   r.IB1 = book.figure("IB1", (r.VB1 - VBE) / ((1 + in.B1) * in.RE1 + r.RB1));
+  book.slip(r.IB1, "sin (1 + B1) en RE1", [&] { return (r.VB1 - VBE) / (in.RE1 + r.RB1); });
+  book.slip(r.IB1, "VBE 0,6 en vez de 0,7", [&] { return (r.VB1 - 0.6) / ((1 + in.B1) * in.RE1 + r.RB1); });
   r.IC1 = book.figure("IC1", in.B1 * r.IB1);
   r.IE1 = book.figure("IE1", r.IC1 + r.IB1);
+  book.route(r.IE1, [&] { return (1 + in.B1) * r.IB1; });
+  book.slip(r.IE1, "IE1 igual a IC1", [&] { return r.IC1; });
   r.VCE1 = book.figure("VCE1", in.VCC - r.IC1 * in.RC1 - r.IE1 * in.RE1);
+  book.slip(r.VCE1, "IC1 en vez de IE1 en RE1", [&] { return in.VCC - r.IC1 * in.RC1 - r.IC1 * in.RE1; });
 }
 
 // Stage 1 is driven at the emitter: Zi1 is rd1, rpi1 and RE1 in parallel,
@@ -80,9 +85,14 @@ void bias_stage2(Book& book, const AmplifierInputs<N>& in, const Constant& VBE, 
   r.VB2 = book.figure("VB2", (in.VCC + in.VEE) * in.R4 / (in.R3 + in.R4) - in.VEE);
   r.RB2 = book.figure("RB2", 1 / (1 / in.R3 + 1 / in.R4));
   r.IB2 = book.figure("IB2", (r.VB2 + in.VEE - VBE) / ((1 + in.B2) * in.RE2 + r.RB2));
+  book.slip(r.IB2, "sin (1 + B2) en RE2", [&] { return (r.VB2 + in.VEE - VBE) / (in.RE2 + r.RB2); });
+  book.slip(r.IB2, "VBE 0,6 en vez de 0,7", [&] { return (r.VB2 + in.VEE - 0.6) / ((1 + in.B2) * in.RE2 + r.RB2); });
   r.IC2 = book.figure("IC2", in.B2 * r.IB2);
   r.IE2 = book.figure("IE2", r.IC2 + r.IB2);
+  book.route(r.IE2, [&] { return (1 + in.B2) * r.IB2; });
+  book.slip(r.IE2, "IE2 igual a IC2", [&] { return r.IC2; });
   r.VCE2 = book.figure("VCE2", in.VCC + in.VEE - r.IC2 * in.RC2 - r.IE2 * in.RE2);
+  book.slip(r.VCE2, "IC2 en vez de IE2 en RE2", [&] { return in.VCC + in.VEE - r.IC2 * in.RC2 - r.IC2 * in.RE2; });
 }
 
 // D weighs the unbypassed RE2: 1 leaves it in the signal path, 0 bypasses it.
@@ -236,10 +246,14 @@ struct TwoStageAmplifier {
 
 }  // namespace
 
+// Zo2, an output impedance, is in ohms though its line names no unit.
+constexpr FigureUnit kFigureUnits[] = {{"Zo2", "ohms"}};
+
 extern const Formula F49;
 constinit const Formula F49 = describe<TwoStageAmplifier>({
     .number = 49,
     .heading = "\n\nCALCULO DE UN MULTIETAPA PARTICULAR",
     .directory_line = "\n F49 ->Calculo de un multietapa particular Formula 49",
     .separator = "\n---------------------------------------------------",
+    .figure_units = kFigureUnits,
 });

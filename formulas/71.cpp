@@ -54,10 +54,16 @@ struct BatteryCharger {
     r.RTH = book.figure("RTH", in.RE * in.RB2 / (in.RE + in.RB2));
     r.VTH = book.figure("VTH", VBE * in.RE / (in.RE + in.RB2));
     r.IB1 = book.figure("IB1", (in.V - VBE - r.VTH) / (in.RB1 + in.RAJ + (in.B1 + 1) * r.RTH));
+    book.slip(r.IB1, "sin (B1 + 1) en RTH", [&] { return (in.V - VBE - r.VTH) / (in.RB1 + in.RAJ + r.RTH); });
+    book.slip(r.IB1, "VBE 0,6 en vez de 0,7", [&] { return (in.V - 0.6f - r.VTH) / (in.RB1 + in.RAJ + (in.B1 + 1) * r.RTH); });
     r.IC1 = book.figure("IC1", in.B1 * r.IB1);
     r.IE1 = book.figure("IE1", (in.B1 + 1) * r.IB1);
+    book.route(r.IE1, [&] { return r.IC1 + r.IB1; });
+    book.slip(r.IE1, "IE1 igual a IC1", [&] { return r.IC1; });
     r.VE1 = book.figure("VE1", r.IE1 * r.RTH + r.VTH);
     r.IB2 = book.figure("IB2", (r.VE1 - VBE) / in.RB2);
+    book.slip(r.IB2, "VBE 0,6 en vez de 0,7", [&] { return (r.VE1 - 0.6f) / in.RB2; });
+    book.slip(r.IB2, "sin restar VBE", [&] { return r.VE1 / in.RB2; });
     r.IC2 = book.figure("IC2", in.B2 * r.IB2);
     r.IC2MAX = book.figure("IC2MAX", (in.V - in.VLED - VCE2) / in.RC2);
     r.PRB1 = book.figure("PRB1", in.RB1 * r.IB1 * r.IB1);

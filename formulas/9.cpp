@@ -21,6 +21,9 @@ constexpr double kMega = 0.000001;
 // Turns the duty fraction into a percentage at print time (exact).
 constexpr float kPercent = 100.0f;
 
+// The high time's share of the period, formed for printing only.
+constexpr std::string_view kGeneralDuty = "Duty Cicle segun definicion general";
+
 struct Timer {
   template <class N>
   struct Inputs {
@@ -40,11 +43,18 @@ struct Timer {
     // F takes its own 1.44 rather than 1 / TT, so it lies about 0.2 % below
     // the reciprocal of the period, as the data sheet's figure does.
     r.TMON = book.figure("TMON", in.RA * 1.1 * in.C);
+    book.slip(r.TMON, "0,693 en vez de 1,1", [&] { return in.RA * 0.693 * in.C; });
     r.TH = book.figure("TH", (in.RA + in.RB) * 0.693 * in.C);
+    book.slip(r.TH, "1,1 en vez de 0,693", [&] { return (in.RA + in.RB) * 1.1 * in.C; });
     r.TL = book.figure("TL", in.RB * 0.693 * in.C);
+    book.slip(r.TL, "RA en vez de RB", [&] { return in.RA * 0.693 * in.C; });
     r.TT = book.figure("TT", r.TH + r.TL);
     r.F = book.figure("F", 1.44 / ((2 * in.RB + in.RA) * in.C));
+    book.route(r.F, [&] { return 1 / r.TT; });
     r.DUTY = book.figure("DUTY", in.RB / (2 * in.RB + in.RA));
+    book.route(r.DUTY, [&] { return r.TL / r.TT; });
+    book.slip(r.DUTY, "RA y RB cambiadas", [&] { return in.RA / (2 * in.RA + in.RB); });
+    book.route(kGeneralDuty, [&] { return r.TH / r.TT * kPercent; });
     return r;
   }
 
@@ -61,7 +71,7 @@ struct Timer {
     show_line(screen, "\nDuty Cicle =%f porciento (segun hoja de datos)",
               Fig{{"Duty Cicle segun hoja de datos", "porciento"}, r.DUTY * kPercent});
     show_line(screen, "\nDuty Cicle =%f porciento (segun definicion general)",
-              Fig{{"Duty Cicle segun definicion general", "porciento"}, (1 - r.DUTY) * kPercent});
+              Fig{{kGeneralDuty, "porciento"}, (1 - r.DUTY) * kPercent});
   }
 
   // The exercise a teacher would set: RA and RB of a few kilohms (the data

@@ -51,9 +51,13 @@ std::size_t find_byte(std::string_view text, char byte, std::size_t from) {
 // A source that fails has ended: what was read of it is all there is,
 // whoever asks next (the encoding, once the failure is being told).
 std::size_t Utf8Source::read_source(std::span<char> buffer) {
+  constexpr std::size_t kFirstBytes = 8;
   try {
     const std::size_t got = source_.read_some(buffer);
     if (got == 0) at_end_ = true;
+    if (first_bytes_.size() < kFirstBytes) {
+      first_bytes_.append(buffer.data(), std::min(got, kFirstBytes - first_bytes_.size()));
+    }
     return got;
   } catch (const InputFailed&) {
     at_end_ = true;

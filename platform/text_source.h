@@ -47,6 +47,10 @@ class Utf8Source : public ByteSource {
   std::size_t bad_byte_line() const { return bad_line_; }
   unsigned char bad_byte() const { return bad_byte_; }
 
+  // The source's first bytes as they came, up to 8, as far as they have
+  // been read: what tells a spreadsheet's own file given for a CSV.
+  std::string_view first_bytes() const { return first_bytes_; }
+
  private:
   enum class Form { Unknown, Undecided, Utf8, Windows1252, LittleEndian, BigEndian };
   void find_form();
@@ -78,6 +82,7 @@ class Utf8Source : public ByteSource {
   std::size_t lead_line_ = 0;
   std::size_t bad_line_ = 0;
   unsigned char bad_byte_ = 0;
+  std::string first_bytes_;
 };
 
 // UTF-8 text written back in the encoding its source was read in:

@@ -7,7 +7,7 @@ pasted into, hand-edited, and shown on a phone's width.
 
 Usage: browser_test.py PAGE NATIVE_PROGRAM TRANSCRIPT_DIR CHECK [NAME...]
 CHECK is one of: transcripts (the NAMEs), paste, address, notebook, print,
-look, pictures, workings, sheet, start, kept."""
+look, pictures, workings, sheet, start, kept, found, shared."""
 
 import base64
 import os
@@ -167,15 +167,17 @@ for (const element of svg.querySelectorAll('*')) {
   }
 }
 const text = (selector) => svg.querySelector(selector) ? svg.querySelector(selector).textContent : '';
-// A label on two lines is its lines joined by a space.
-const whole = (e) => e.querySelector('tspan') ? [...e.querySelectorAll('tspan')].map((l) => l.textContent).join(' ') : e.textContent;
+// A label on two lines is its lines joined by a space; a shortened one says
+// its whole text to a screen reader.
+const whole = (e) => e.getAttribute('aria-label') ?? e.textContent;
 return {passes, svg: true, formula: Number(svg.dataset.formula), title: text('title'), desc: text('desc'), bad,
         labels: [...svg.querySelectorAll('[data-figura]')].map((e) => [e.dataset.figura, whole(e)]),
         foot: [...svg.querySelectorAll('text.falta')].map((e) => e.textContent).join(' ')};
 '''
 
 # Every text of the picture: where it is, what it shows (its lines joined
-# by a space), whether it has a tooltip, its room, its longest line, and its
+# by a space) and what it says whole (when shortened), whether it has a
+# tooltip, the length of its longest line, its room, and its
 # size as drawn, in CSS pixels.
 TEXTS = '''
 const svg = document.querySelector('#dibujo svg');
@@ -183,20 +185,30 @@ if (!svg) return null;
 const view = svg.viewBox.baseVal;
 return {width: view.width, height: view.height, texts: [...svg.querySelectorAll('text')].map((t) => {
   const b = t.getBBox();
-  const lines = [...t.querySelectorAll('tspan')];
-  return {text: lines.length ? lines.map((l) => l.textContent).join(' ') : t.textContent, tooltip: !!t.querySelector('title'),
-          x: b.x, y: b.y, width: b.width, height: b.height,
-          length: lines.length ? Math.max(...lines.map((l) => l.getComputedTextLength())) : t.getComputedTextLength(),
+  const lines = t.querySelector('tspan[data-fila]') ? [...t.querySelectorAll('tspan[data-fila]')] : [t];
+  return {text: t.textContent, whole: t.getAttribute('aria-label') ?? t.textContent, tooltip: !!t.querySelector('title'),
+          x: b.x, y: b.y, width: b.width, height: b.height, length: Math.max(...lines.map((l) => l.getComputedTextLength())),
           room: t.dataset.ancho === undefined ? null : Number(t.dataset.ancho),
           size: parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a};
 })};
 '''
 
+# A number standing as a word of a label: "0.002139", "-1e+30", "Inf".
+NUMBER = re.compile(r'[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)(e[-+]?[0-9]+)?|-?Inf|NaN')
+
+
+def shortened_words_only(whole, shown):
+    """Whether `shown` is `whole` with only words shortened: its name (first
+    word) and every number kept whole."""
+    kept = shown.split()
+    numbers = [word for word in whole.split() if NUMBER.fullmatch(word)]
+    return bool(kept) and kept[0].rstrip('…') == whole.split()[0] and all(number in kept for number in numbers)
+
 
 def check_labels_apart(page, what, phone=False):
     """No two texts of the picture overlap, each stays inside it and in its
-    room, none has a number cut short or a tooltip; on a phone none is below
-    11 px."""
+    room, none has a tooltip; one shortened shows an ellipsis and has only
+    words shortened, never a number; on a phone none is below 11 px."""
     found = page.driver.execute_script(TEXTS)
     if not check(found is not None, f'{what}: a picture'):
         return
@@ -207,8 +219,10 @@ def check_labels_apart(page, what, phone=False):
         check(inside, f'{what}: {t["text"]!r} runs out of the picture')
         if t['room'] is not None:
             check(t['length'] <= t['room'] + 0.5, f'{what}: {t["text"]!r} is longer than its room of {t["room"]}')
-        check(not re.search(r'[0-9.]…|…[0-9]', t['text']) and not t['tooltip'],
-              f'{what}: {t["text"]!r} has a number cut short or a tooltip')
+        check(not t['tooltip'], f'{what}: {t["text"]!r} has a tooltip')
+        if t['whole'] != t['text']:
+            check('…' in t['text'] and shortened_words_only(t['whole'], t['text']),
+                  f'{what}: {t["whole"]!r} cut as {t["text"]!r}')
         if phone:
             check(t['size'] >= 10.99, f'{what}: {t["text"]!r} drawn at {t["size"]:.2f} px')
     for i, a in enumerate(texts):
@@ -216,6 +230,47 @@ def check_labels_apart(page, what, phone=False):
             across = min(a['x'] + a['width'], b['x'] + b['width']) - max(a['x'], b['x'])
             down = min(a['y'] + a['height'], b['y'] + b['height']) - max(a['y'], b['y'])
             check(across <= 0.5 or down <= 0.5, f'{what}: {a["text"]!r} and {b["text"]!r} overlap')
+
+
+# Each plot of the picture: what it shows, whether the picture says it left
+# it out, how many shapes it draws, the box of its axes, its Q points, the
+# ends of its line (load lines) and the ends marked as where the transistor
+# is, and its texts.
+PLOTS = '''
+const svg = document.querySelector('#dibujo svg');
+const centre = (c) => [c.cx.baseVal.value, c.cy.baseVal.value];
+return [...svg.querySelectorAll('g.grafico')].map((g) => {
+  const axes = [...g.querySelectorAll('.eje')].map((e) => e.getBBox());
+  return {what: g.dataset.grafico, left: g.hasAttribute('data-sin-dibujar'),
+          shapes: g.querySelectorAll('line, polyline, rect, circle').length,
+          box: axes.length ? {left: Math.min(...axes.map((b) => b.x)), right: Math.max(...axes.map((b) => b.x + b.width)),
+                              top: Math.min(...axes.map((b) => b.y)), bottom: Math.max(...axes.map((b) => b.y + b.height))} : null,
+          q: [...g.querySelectorAll('circle.q')].map(centre), ends: [...g.querySelectorAll('circle.a')].map(centre),
+          marked: [...g.querySelectorAll('circle.marca')].map(centre), texts: [...g.querySelectorAll('text')].map((t) => t.textContent)};
+});
+'''
+
+
+def check_plots(page, what):
+    """Each plot draws what is true at a readable scale or leaves the part out
+    and says so, never both: a plot left out draws no shape and is named in
+    the line under the picture; a load line spans most of its frame and its
+    Q point lies inside its axes. Returns the plots."""
+    plots = page.driver.execute_script(PLOTS)
+    foot = page.driver.execute_script(PICTURE)['foot']
+    for plot in plots:
+        if plot['left']:
+            check(plot['shapes'] == 0 and plot['what'] in foot,
+                  f'{what}: {plot["what"]} is left out ({foot!r}) and draws nothing ({plot["shapes"]} shapes)')
+            continue
+        box = plot['box']
+        if plot['ends']:
+            check(box and box['right'] - box['left'] >= 150 and box['bottom'] - box['top'] >= 100,
+                  f'{what}: {plot["what"]} at a readable scale (axes {box})')
+        for x, y in plot['q']:
+            check(box and box['left'] - 1 <= x <= box['right'] + 1 and box['top'] - 1 <= y <= box['bottom'] + 1,
+                  f'{what}: the Q point of {plot["what"]} ({x:.1f}, {y:.1f}) inside its axes ({box})')
+    return plots
 
 
 # Figures whose screen line does not start with their name: the pattern of
@@ -501,6 +556,7 @@ def check_start(page):
     data_end = original.index('</script>', data_at)
     middle = (data_at + data_end) // 2
     inflater_at = original.index('id="inflador">') + len('id="inflador">') + 40
+    script_at = original.index('data-nombre="page.js">') + len('data-nombre="page.js">') + 200
     last_script = original.rindex('<script>') + len('<script>')
     copies = {
         # Syntax this browser cannot read, as an old browser meets newer
@@ -510,6 +566,8 @@ def check_start(page):
             original[:middle] + ('A' if original[middle] != 'A' else 'B') + original[middle + 1:], damaged),
         'the program cut short': (original[:middle] + original[data_end:], damaged),
         'the inflater damaged': (original[:inflater_at] + '////' + original[inflater_at + 4:], damaged),
+        'a script of the page damaged': (original[:script_at] + ('A' if original[script_at] != 'A' else 'B') +
+                                         original[script_at + 1:], damaged),
     }
     folder = tempfile.mkdtemp(prefix='autocorreccion-start-')
     try:
@@ -610,11 +668,12 @@ def check_notebook(page):
     # the two that end or restart it; Tab, Enter, Enter loses nothing.
     page.entrada().click()
     order = []
-    # Copy, undo, the three option boxes, end and restart.
-    for _ in range(7):
+    # Copy, undo, the three option boxes, the picture's box, end and
+    # restart: those two last of all, after the picture and the sheet.
+    for _ in range(8):
         press(driver, 'Tab', 'Tab', 9)
         order.append(focused(driver))
-    check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and {'fin', 'reiniciar'} <= set(order[3:]),
+    check(order[:3] == ['copiar', 'deshacer', 'prefijos'] and order[-2:] == ['fin', 'reiniciar'],
           f'notebook: the tab order from the input ({order})')
     page.entrada().click()
     press(driver, 'Tab', 'Tab', 9)
@@ -825,6 +884,8 @@ def check_print(page):
     check(grounds == ['rgb(255, 255, 255)', 'rgb(255, 255, 255)'], f'print: white ground for the page and the picture ({grounds})')
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
+    check_print_sheet(page, folder)
+
     # Before any pass, the screen as it is.
     page.open(encoded(['0']))
     _, text = printed(driver, folder, 'directorio')
@@ -832,6 +893,65 @@ def check_print(page):
     check_lines_printed([line for line in waiting[1].split('\n') if line.strip()], text, 'print (directory)')
     shutil.rmtree(folder)
     page.errors('print')
+
+
+def pages_used(path):
+    """How far down each printed page has ink, as a share of its height."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(['pdftoppm', '-r', '30', '-gray', path, os.path.join(folder, 'pagina')], check=True)
+        used = []
+        for name in sorted(os.listdir(folder)):
+            header = open(os.path.join(folder, name), 'rb').read().split(b'\n', 3)
+            width, height = map(int, header[1].split())
+            pixels = header[3]
+            inked = [row for row in range(height) if any(v < 200 for v in pixels[row * width:(row + 1) * width])]
+            used.append((max(inked) + 1) / height if inked else 0)
+        return used
+
+
+def check_print_sheet(page, folder):
+    """A pass printed with its sheet, and with its workings: every screen of
+    the pass, a line for the name and the date at the top, the fields typed
+    with their marks, the counts and the tolerance, no empty field and no
+    focus ring; its pages filled, each but the last used to 70% of its
+    height at least, or to 40% where the picture, kept whole, comes next."""
+    driver = page.driver
+    name = 'f36_worked_example_saturation'
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', name + '.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    waiting, _, shown, moments = oracle_moments(page.native, lines)
+    pass_text = shown[shown.index('\f', shown.index('NUMERO DE FORMULA') - 2):moments[len(lines)]]
+    for query in ('corregir', 'corregir&desarrollo'):
+        page.open(encoded(lines), query=query)
+        fields = driver.find_elements('css selector', '#hoja-cifras input')
+        labels = [driver.execute_script(f"return document.querySelector('label[for=hoja-{i}]').textContent;") for i in range(3)]
+        for i in range(3):
+            driver.execute_script(TYPE_IN_FIELD, i, '1')
+        fields[0].click()
+        path, text = printed(driver, folder, 'hoja-' + query.replace('&', '-'))
+        what = f'print with the sheet ({query})'
+        check_lines_printed([line for line in pass_text.replace('\f', '\n').split('\n') if line.strip()], text, what)
+        top = [line for line in text.split('\n') if line.strip()][:3]
+        check(any(re.match(r'\s*Nombre: _+\s+Fecha: \d+ de \w+ de \d{4}', line) for line in top),
+              f'{what}: a line for the name and the date at the top ({top})')
+        marks = driver.execute_script("return [0, 1, 2].map((i) => document.getElementById(`hoja-${i}-nota`).textContent);")
+        check_lines_printed([f'{label} 1 {mark}' for label, mark in zip(labels, marks)], text, f'{what}: the marks')
+        counts = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+        check(compact(counts) in compact(text) and 'Tolerancia: 1 %' in text, f'{what}: the counts and the tolerance')
+        empty = driver.execute_script("return document.querySelector('label[for=hoja-5]').textContent;")
+        check(compact(empty) not in compact(text.split('Corregir mi hoja')[-1]), f'{what}: no empty field ({empty!r})')
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+        ring = driver.execute_script("return getComputedStyle(document.activeElement).outlineStyle;")
+        driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+        check(driver.execute_script("return document.activeElement.id;") == 'hoja-0' and ring == 'none',
+              f'{what}: no focus ring on paper ({ring})')
+        used = pages_used(path)
+        for i, share in enumerate(used[:-1]):
+            following = subprocess.run(['pdftotext', '-f', str(i + 2), '-l', str(i + 2), path, '-'], capture_output=True,
+                                       text=True, check=True).stdout.strip().split('\n')[0]
+            picture_next = following.strip().startswith('Polarizacion (fuentes con signo)')
+            check(share >= 0.7 or (share >= 0.4 and picture_next),
+                  f'{what}: page {i + 1} of {len(used)} used to {share:.0%} ({following!r} next)')
 
 
 def check_contrast(page, what):
@@ -899,7 +1019,80 @@ def check_look(page):
     check(smallest >= 11, f'look: no text of the picture below 11 px on a phone ({smallest:.2f} px)')
     size = driver.execute_script("return parseFloat(getComputedStyle(document.getElementById('entrada')).fontSize)")
     check(size >= 16, f'look: the input\'s text is 16 px at least on a phone ({size})')
+    check_phone(page)
     page.errors('look')
+
+
+# A swipe of a finger across the middle of an element, from right to left.
+def swipe(driver, selector, distance=200):
+    driver.execute_script(f"document.querySelector('{selector}').scrollIntoView({{block: 'center'}});")
+    x, y = driver.execute_script(f"""const b = document.querySelector('{selector}').getBoundingClientRect();
+        return [b.left + b.width * 0.8, b.top + b.height / 2];""")
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+    for step in range(1, 11):
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchMove', 'touchPoints': [{'x': x - distance * step / 10, 'y': y}]})
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    time.sleep(0.3)
+    return driver.execute_script(f"const e = document.querySelector('{selector}'); return [e.scrollLeft, e.scrollWidth, e.clientWidth];")
+
+
+# The check box labels that break across lines: those whose text has more
+# than one line box, or whose box stands apart from its text's line.
+BROKEN_LABELS = '''
+const broken = [];
+for (const label of document.querySelectorAll('label')) {
+  const box = label.querySelector('input[type=checkbox]');
+  if (!box || !label.getClientRects().length) continue;
+  const range = document.createRange();
+  range.selectNodeContents(label);
+  const rows = new Set([...range.getClientRects()].filter((r) => r.width > 0 && r.height > 0).map((r) => Math.round(r.bottom)));
+  const mark = box.getBoundingClientRect();
+  const text = [...range.getClientRects()].filter((r) => r.width > 0).pop();
+  if (rows.size > 2 || (text && (mark.bottom < text.top || mark.top > text.bottom))) broken.push(label.textContent.trim());
+}
+return broken;
+'''
+
+
+def check_phone(page):
+    """On a phone, a touch screen of 360 px: a screen line or a working wider
+    than the screen scrolls sideways in its box under a finger, the page
+    does not; the keyboard's hints (Ctrl-Z, Ctrl-D) are not shown, as they
+    are on a desktop; no check box label breaks across lines; a label near
+    the top of the picture, tapped, leads to its working and stays in
+    view."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f71_worked_examples.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+    page.open(encoded(lines), query='desarrollo')
+    for selector in ('.marco', '#desarrollo-cifras'):
+        moved, wide, shown = swipe(driver, selector)
+        check(wide > shown and moved > 0, f'look: on a phone {selector} scrolls sideways under a finger ({moved} of {wide - shown})')
+    check(driver.execute_script('return window.scrollX') == 0, 'look: the page itself does not scroll sideways under a finger')
+    hints = driver.execute_script("return [document.getElementById('ayuda-entrada').innerText, "
+                                  "matchMedia('(hover: none) and (pointer: coarse)').matches];")
+    check(hints[1] and 'Ctrl' not in hints[0] and 'Intro' in hints[0], f'look: no keyboard hints on a touch screen ({hints})')
+    broken = driver.execute_script(BROKEN_LABELS)
+    check(not broken, f'look: check box labels broken across lines on a phone ({broken})')
+    # The picture's top at the top of the screen, its first label with a
+    # working tapped.
+    driver.execute_script("document.getElementById('dibujo').scrollIntoView({block: 'start'});")
+    label = driver.execute_script("""return [...document.querySelectorAll('#dibujo text.con-desarrollo')]
+        .sort((a, b) => a.getBoundingClientRect().top - b.getBoundingClientRect().top)[0] || null;""")
+    if check(label is not None, 'look: a label of the picture leads to a working'):
+        x, y = driver.execute_script('const b = arguments[0].getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2];', label)
+        for kind in ('touchStart', 'touchEnd'):
+            driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [{'x': x, 'y': y}] if kind == 'touchStart' else []})
+        time.sleep(0.3)
+        place = driver.execute_script("""const b = arguments[0].getBoundingClientRect();
+            return [b.top >= 0 && b.bottom <= innerHeight, document.querySelectorAll('#desarrollo-cifras pre.marcado').length];""", label)
+        check(place == [True, 1], f'look: a tapped label near the top of the picture stays in view and marks its working ({place})')
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    page.open(encoded(lines))
+    text = driver.find_element('id', 'ayuda-entrada').text
+    check('Ctrl-Z' in text and 'Ctrl-D' in text, f'look: the keyboard hints on a desktop ({text!r})')
 
 
 def check_pictures(page):
@@ -946,7 +1139,7 @@ def check_pictures(page):
         root = xml.etree.ElementTree.parse(path).getroot()
         svg = '{http://www.w3.org/2000/svg}'
         check(root.tag == svg + 'svg', f'pictures: the file is an SVG ({root.tag})')
-        texts = [element.text or '' for element in root.iter(svg + 'text')]
+        texts = [''.join(element.itertext()) for element in root.iter(svg + 'text')]
         style = root.find(svg + 'style')
         check(root.find(svg + 'title').text == driver.execute_script(PICTURE)['title'] and
               'VAB = 8.000000 V' in texts and style is not None, 'pictures: the file holds the picture, its labels and its style')
@@ -970,23 +1163,80 @@ def check_pictures(page):
           'pictures: the saturated transistor is drawn saturated')
     check('cortado' in texts, 'pictures: without the battery, transistor 2 is drawn cut off')
 
+    check_true_plots(page)
+    whole = whole_labels(page)
+
     # Every worked example's first pass and every extreme pass: no label
-    # over another, none out of its room, on a desktop and on a phone.
+    # over another, none out of its room, none with a number cut, every plot
+    # true or left out, on a desktop and on a phone.
     phone = {'width': 360, 'height': 740, 'deviceScaleFactor': 2, 'mobile': True}
     check_screen_patterns(page.native)
     for name, lines in {**worked_examples(page, transcripts), **extreme_sessions(page)}.items():
         driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
         page.open(encoded(lines))
         check_labels_apart(page, f'pictures: {name} at 1280 px')
+        if name in whole:
+            check(shown_whole(page, whole[name]), f'pictures: {name} at 1280 px shows {whole[name]!r} whole')
+        check_plots(page, f'pictures: {name}')
         check_figures_shown(page, f'pictures: {name}', int(lines[0]), oracle(page.native, lines)[0][-1],
                             driver.execute_script(PICTURE))
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', phone)
         time.sleep(0.05)
         check_labels_apart(page, f'pictures: {name} at 360 px', phone=True)
+        if name in whole:
+            check(shown_whole(page, whole[name]), f'pictures: {name} at 360 px shows {whole[name]!r} whole')
         width = driver.execute_script("return document.querySelector('#dibujo svg').getBoundingClientRect().width")
         check(width >= 330, f'pictures: {name} fills the width of a phone ({width:.0f} px)')
     driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
     page.errors('pictures')
+
+
+def shown_whole(page, text):
+    """Whether a text of the picture says `text`, whole and not narrowed."""
+    return page.driver.execute_script('''
+        return [...document.querySelectorAll('#dibujo svg text')].some((t) => !t.querySelector('title') &&
+          t.textContent === arguments[0] && !t.querySelector('[textLength]') && !t.hasAttribute('textLength'));''', text)
+
+
+def whole_labels(page):
+    """For each pass of LONG_NUMBERS, the label it must show whole."""
+    vce1 = screen_texts(oracle(page.native, LONG_NUMBERS['71 with V of 24 V'])[0][-1], 'VCE1')
+    return {'12 with R2 of 22000 ohms': 'R2 = 22000 Ω', '71 with V of 24 V': f'VCE1 = {vce1[0] if vce1 else "?"} V',
+            # ICsat = (VCC - VEE) / (RC + RE + RE / B) = 10 / 11010 = 0.00090826...
+            '36 saturated': 'saturacion: IC = 0.000908 A'}
+
+
+def check_true_plots(page):
+    """Plots right in valid cases: formula 36 with negative supplies (no load
+    line where an NPN transistor works: none drawn, and said), with a split
+    supply (drawn, Q inside); formula 71 with RE = 0 and RC2 = 0 (IC2MAX is
+    infinite: no bar of the pair drawn, and said); a saturated formula 36
+    (Q beyond the line's saturation end: left out and said, that end marked
+    as where the transistor is)."""
+    def plot_of(lines, what):
+        page.open(encoded(lines))
+        plots = {plot['what']: plot for plot in check_plots(page, f'pictures: {" ".join(lines)}')}
+        return plots.get(what), page.driver.execute_script(PICTURE)['foot']
+
+    # VCEcorte = VCC - VEE = -10; ICsat = -10 / (2000 + 1000 + 1000 / 100) = -0.0033222...
+    plot, foot = plot_of(['36', '-5', '0', '-10', '100000', '1000', '2000', '100', '3'], 'la recta de carga')
+    check(plot and plot['left'] and 'la recta de carga y su punto Q, que piden extremos positivos '
+          '(ICsat = -0.003322 A, VCEcorte = -10.000000 V)' in foot,
+          f'pictures: negative supplies leave the load line out and say why ({plot}, {foot!r})')
+    plot, foot = plot_of(['36', '0', '-10', '10', '10000', '4700', '1000', '150', '3'], 'la recta de carga')
+    check(plot and not plot['left'] and len(plot['q']) == 1 and foot == '',
+          f'pictures: a split supply draws its load line and Q ({plot}, {foot!r})')
+    plot, foot = plot_of(['71', '0', '1000', '12', '10000', '5000', '100', '200', '2', '0'],
+                         'barras de las corrientes de colector de T2')
+    check(plot and plot['left'] and 'barras de las corrientes de colector de T2 (IC2MAX = Inf A)' in foot,
+          f'pictures: RC2 = 0 draws no bar of IC2 against an infinite IC2MAX ({plot}, {foot!r})')
+    plot, foot = plot_of(LONG_NUMBERS['36 saturated'], 'la recta de carga')
+    if check(plot and not plot['left'], f'pictures: a saturated transistor draws its load line ({plot})'):
+        saturation_end = min(plot['ends'])  # the end on the IC axis, left
+        check(not plot['q'] and 'el punto Q' in foot and 'saturado' in foot,
+              f'pictures: a Q point beyond the saturation end is left out and said ({plot["q"]}, {foot!r})')
+        check(plot['marked'] == [saturation_end] and 'saturado' in plot['texts'],
+              f'pictures: the saturation end is marked ({plot["marked"]}, ends {plot["ends"]})')
 
 
 def worked_examples(page, transcripts):
@@ -1002,7 +1252,8 @@ def worked_examples(page, transcripts):
 
 
 # Passes whose figures have more digits than their labels' room: each must
-# still show every digit (on two lines, or moved under the picture).
+# still show every digit (on two lines, or moved under its part of the
+# picture).
 LONG_NUMBERS = {'12 with R2 of 22000 ohms': ['12', '10', '1000', '22000', '1000'],
                 '71 with V of 24 V': ['71', '100', '1000', '24', '10000', '5000', '100', '200', '2', '470'],
                 '36 saturated': ['36', '10', '0', '10', '1000', '1000', '10000', '100', '1', '0.2']}
@@ -1099,7 +1350,7 @@ def native_sheet(native, lines):
     mark, reason), the working of the mal ones and the counts."""
     out = subprocess.run([native, '-c'], input=''.join(line + '\n' for line in lines).encode(),
                          capture_output=True, check=True).stdout.decode()
-    asked = out[out.index('Su hoja (Intro deja una cifra sin corregir):'):]
+    asked = out[out.index('Su hoja ('):]
     labels = re.findall(r'\n([^\n=]+) =', asked[:asked.index('\n\n')])
     marks = {}
     for line in re.findall(r'\n([^\n]+; programa [^\n]+)', asked):
@@ -1503,6 +1754,137 @@ def check_kept(page):
     page.errors('kept')
 
 
+def accessible(driver, selector):
+    """The accessibility tree's node of the element: its role, name and
+    description, as a screen reader is given them."""
+    root = driver.execute_cdp_cmd('DOM.getDocument', {'depth': 0})['root']['nodeId']
+    node = driver.execute_cdp_cmd('DOM.querySelector', {'nodeId': root, 'selector': selector})['nodeId']
+    ax = driver.execute_cdp_cmd('Accessibility.getPartialAXTree', {'nodeId': node, 'fetchRelatives': False})['nodes'][0]
+    value = lambda key: ax.get(key, {}).get('value', '')
+    return value('role'), value('name'), value('description')
+
+
+def check_found(page):
+    """The sheet as a student meets it: with formula 49 and both boxes
+    ticked at 1280x800, the way to the sheet appears beside the input, in
+    view, and takes the student to its first field, in view;
+    from the input, Tab reaches that control first and every field before
+    the controls that end or restart. Each field's mark and reason are its
+    description; the picture's labels that lead to a working are buttons
+    named by their text; a field's new mark is said once in the live
+    region."""
+    driver = page.driver
+    driver.set_window_size(1280, 800)
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))
+    lines = lines[:program_tables.first_pass(page.native, lines)]
+    page.open(encoded(lines), query='desarrollo&corregir')
+    # In view: its middle within the window.
+    in_view = "const r = arguments[0].getBoundingClientRect(); return r.top + r.height / 2 >= 0 && r.top + r.height / 2 <= innerHeight;"
+    said = driver.find_element('id', 'ir-hoja')
+    fields = driver.find_elements('css selector', '#hoja-cifras input')
+    check(said.is_displayed() and driver.execute_script(in_view, said) and f'{len(fields)} cifras' in said.text,
+          f'found: the sheet is said beside the input, in view ({said.text!r})')
+    page.entrada().click()
+    press(driver, 'Tab', 'Tab', 9)
+    check(focused(driver) == 'ir-hoja', f'found: one Tab from the input reaches «Ir a la hoja» ({focused(driver)})')
+    press(driver, 'Enter', 'Enter', 13)
+    time.sleep(0.3)
+    check(focused(driver) == 'hoja-0' and driver.execute_script(in_view, fields[0]),
+          f'found: «Ir a la hoja» takes the student to the first field, in view ({focused(driver)})')
+    page.entrada().click()
+    order = []
+    while len(order) < 200 and (not order or order[-1] != 'reiniciar'):
+        press(driver, 'Tab', 'Tab', 9)
+        order.append(focused(driver))
+    fields_at = [i for i, name in enumerate(order) if name.startswith('hoja-')]
+    check(len(fields_at) == len(fields) and 'fin' in order and max(fields_at) < order.index('fin'),
+          f'found: every field before «Fin de la entrada» in the order of Tab (the first at stop {fields_at[:1]}, '
+          f'«Fin» at {order.index("fin") + 1 if "fin" in order else None})')
+
+    # The marks as a screen reader meets them.
+    _, marks, _, _ = native_sheet(page.native, lines + ['', '0,5'] + [''] * (len(fields) - 2) + ['2', '2'])
+    driver.execute_script(TYPE_IN_FIELD, 1, '0,5')
+    label = driver.execute_script("return document.querySelector('label[for=hoja-1]').textContent;")
+    mark = driver.execute_script("return document.getElementById('hoja-1-nota').textContent;")
+    role, name, description = accessible(driver, '#hoja-1')
+    check(role == 'textbox' and name == label and description == mark and mark.startswith(marks[label.rsplit(' (', 1)[0]]['mark']),
+          f'found: a field\'s mark is its description ({role!r}, {name!r}, {description!r})')
+    check(driver.find_element('id', 'hoja-anuncio').text == f'{label}: {mark}',
+          f'found: its new mark is said ({driver.find_element("id", "hoja-anuncio").text!r})')
+    driver.execute_script("""window.said = 0;
+        new MutationObserver(() => { window.said += 1; }).observe(document.getElementById('hoja-anuncio'),
+          {childList: true, characterData: true, subtree: true});""")
+    driver.execute_script(TYPE_IN_FIELD, 1, '0,5')
+    driver.execute_script(TYPE_IN_FIELD, 1, '0,50')
+    time.sleep(0.05)
+    same = driver.execute_script('return window.said;')
+    check(same == 0 or driver.execute_script("return document.getElementById('hoja-1-nota').textContent;") != mark,
+          f'found: a mark that does not change is not said again ({same})')
+    role, name, _ = accessible(driver, '#dibujo text[tabindex="0"]')
+    text = driver.execute_script("""const t = document.querySelector('#dibujo text[tabindex="0"]');
+        return t.querySelector('tspan[data-fila]') ? [...t.querySelectorAll('tspan[data-fila]')].map((l) => l.textContent).join(' ')
+          : t.textContent;""")
+    check(role == 'button' and name.startswith(text), f'found: a label that leads to a working is a button named {text!r} ({role!r}, {name!r})')
+    page.errors('found')
+
+
+def check_shared(page):
+    """A session shared whole: «Copiar la sesión» copies, after the screens,
+    the sheet's figures typed with their marks and reasons as the page
+    shows them, the working of a wrong one, the counts and the tolerance,
+    then the workings; the saved picture carries the marks of its labels,
+    in its own style, with the colours the page shows."""
+    driver = page.driver
+    session = ['9', '1000', '1000', '1e-6']
+    page.open(encoded(session), query='corregir&desarrollo')
+    for i, text in enumerate(['1,1 ms', '1,386', '0,693 ms']):
+        driver.execute_script(TYPE_IN_FIELD, i, text)
+    fields = driver.execute_script(SHEET_STATE)
+    driver.execute_script(CATCH_COPY)
+    driver.find_element('id', 'copiar').click()
+    time.sleep(0.05)
+    copied = driver.execute_script('return window.copied;') or ''
+    _, _, shown = oracle(page.native, session)
+    screens = copied.split('\n\n', 1)[1] if '\n\n' in copied else ''
+    check(screens.startswith(copied_text(shown).split('\n\n', 1)[1]), 'shared: the screens first')
+    expected = ['Corregir mi hoja'] + [f'{field["label"]} = {field["value"]}; {field["mark"]}' for field in fields if field['value']]
+    check_lines_printed(expected, copied, 'shared: the copy holds the sheet\'s marks')
+    for field in fields:
+        if field['working']:
+            check(field['working'] in copied, f'shared: the copy holds the working of {field["name"]}')
+    summary = driver.execute_script("return document.getElementById('hoja-resumen').textContent;")
+    check(summary in copied and 'Tolerancia: 1 %' in copied, 'shared: the counts and the tolerance')
+    workings = driver.execute_script("return Array.from(document.querySelectorAll('#desarrollo-cifras pre'), (p) => p.textContent).join('');")
+    check(workings and copied.rstrip('\n').endswith(workings.rstrip('\n')) and '\nDesarrollo\n' in copied,
+          'shared: then the workings')
+
+    # The saved picture, its marks with it.
+    shown_marks = driver.execute_script("""return Array.from(document.querySelectorAll('#dibujo text[data-nota]'),
+        (t) => [t.getAttribute('data-figura'), t.getAttribute('data-nota'), getComputedStyle(t).fill]);""")
+    folder = tempfile.mkdtemp(prefix='autocorreccion-descargas-')
+    try:
+        driver.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': folder})
+        driver.find_element('id', 'guardar-dibujo').click()
+        path = os.path.join(folder, 'autocorreccion-formula-9.svg')
+        deadline = time.monotonic() + 10
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if check(os.path.exists(path) and shown_marks, f'shared: the picture saved, with marks ({shown_marks})'):
+            saved = open(path, encoding='utf-8').read()
+            root = xml.etree.ElementTree.fromstring(saved)
+            svg = '{http://www.w3.org/2000/svg}'
+            marks = {(t.get('data-figura'), t.get('data-nota')) for t in root.iter(svg + 'text') if t.get('data-nota')}
+            check(marks == {(name, note) for name, note, _ in shown_marks}, f'shared: the saved labels keep their marks ({marks})')
+            style = root.find(svg + 'style').text
+            for name, note, fill in shown_marks:
+                red, green, blue = (int(v) for v in re.findall(r'\d+', fill)[:3])
+                check(f'text[data-nota={note}]{{fill:#{red:02x}{green:02x}{blue:02x}' in style,
+                      f'shared: the saved {note} mark of {name} has the colour the page shows ({fill})')
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    page.errors('shared')
+
+
 def main():
     page_path, native, transcripts, what = sys.argv[1:5]
     names = sys.argv[5:]
@@ -1536,6 +1918,10 @@ def main():
             check_handouts(page)
         elif what == 'kept':
             check_kept(page)
+        elif what == 'found':
+            check_found(page)
+        elif what == 'shared':
+            check_shared(page)
         else:
             raise SystemExit(f'unknown check {what}')
     finally:

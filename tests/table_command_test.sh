@@ -117,7 +117,7 @@ corrected=$(printf '%s\n%s\n%s' "$marks_header,${header#alumno,V,R1,R2,R3,}" "an
   "beto,10,1000,1000,1000,5,0.005,bien,,mal,\"escala: en A, no en mA\",1,0,1,IT,$figures")
 expect 0 "$corrected" "" -- --tabla 12 --corregir
 expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/resumen.csv" --tolerancia 2
-[ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común\nVAB,2,0,0,\nIT,1,0,1,"escala: en A, no en mA"')" ] ||
+[ "$(cat "$work/resumen.csv")" = "$(printf 'figura,bien,arrastrado,mal,motivo más común,en blanco,no es un número,sin valor,primer error\nVAB,2,0,0,,0,0,0,0\nIT,1,0,1,"escala: en A, no en mA",0,0,0,1')" ] ||
   fail "--resumen: $(cat "$work/resumen.csv")"
 expect 2 "" "autocorreccion: no se puede escribir $work: es un directorio" -- -c --tabla 12 --resumen "$work"
 
@@ -146,7 +146,7 @@ expect 2 "" "autocorreccion: $work/short.csv: falta la columna R2"$'\n'"autocorr
 [ "$(cat "$work/viejo.csv")" = "figura,bien" ] || fail "a table not answered touched the summary: $(cat "$work/viejo.csv")"
 chmod 640 "$work/viejo.csv"
 expect 0 "$corrected" "" -- -c --tabla 12 --resumen "$work/viejo.csv" "$work/hojas.csv"
-[ "$(head -1 "$work/viejo.csv")" = "figura,bien,arrastrado,mal,motivo más común" ] || fail "the summary not replaced: $(cat "$work/viejo.csv")"
+[ "$(head -1 "$work/viejo.csv")" = "figura,bien,arrastrado,mal,motivo más común,en blanco,no es un número,sin valor,primer error" ] || fail "the summary not replaced: $(cat "$work/viejo.csv")"
 [ "$(stat -c %a "$work/viejo.csv")" = 640 ] || fail "the summary lost its permissions: $(stat -c %a "$work/viejo.csv")"
 leftover=$(find "$work" -name '.*' -newer "$work/hojas.kept")
 [ -z "$leftover" ] || fail "files left beside the summary: $leftover"

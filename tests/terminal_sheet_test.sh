@@ -13,7 +13,7 @@ type_line 36
 wait_for "VBB(volts)="
 type_line "5 0 10 100000 1000 2000 100"
 wait_for "IB (A) ="
-expect_text "Su hoja (Intro deja una cifra sin corregir):"
+expect_text "Su hoja (tolerancia 1 %; Intro deja una cifra sin corregir):"
 type_line "21,4m"
 wait_for "IC (A) ="
 type_line "2,14"
@@ -22,7 +22,7 @@ for prompt in "IE (A) =" "VCE (V) =" "PRC (W) =" "PRE (W) =" "PRB (W) =" "PT (W)
   type_line ""
 done
 wait_for "1)Analizar saturacion"
-expect_text "IB = 21,4m; programa 0.000021 A; mal; escala: en mA, no en A"
+expect_text "IB = 21,4m; programa 0.02139 mA; mal; escala: en uA, no en mA"
 expect_text "IC = 2,14; programa 0.002139 A; arrastrado; de IB"
 expect_text "     = (5 - 0 - 0.7) / ((1 + 100) * 1000 + 100000)"
 expect_text "bien 0, arrastrado 1, mal 1; primer error: IB"

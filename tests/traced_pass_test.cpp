@@ -3,6 +3,7 @@
 // prints, and record a figure node for what each stored figure holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -57,6 +58,8 @@ TEST(TracedPass, EveryTranscriptPassPrintsTheSameBytesWithEveryBook) {
         sheet.push_back({node.name, node.computed});
       }
       EXPECT_GT(figures, 0u) << transcript.name;
+      std::stable_sort(sheet.begin(), sheet.end(),
+                       [](const SheetValue& a, const SheetValue& b) { return sheet_before(a.name, b.name); });
       Recorder sheet_recorder;
       SheetBook sheet_book(sheet_recorder, sheet);
       const std::string marked =

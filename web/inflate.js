@@ -100,5 +100,29 @@ const Inflate = (() => {
     return exports().crc32(free, bytes.length) >>> 0;
   }
 
-  return { gunzip, unpack, script, crc32, Damaged };
+  // The page's scripts, packed in its data blocks of class `guion`: each
+  // unpacked and run in their order, as a script of the page (its names
+  // seen by the others). A damaged one says so in one line, in place of a
+  // page that would not start.
+  function runScripts(page) {
+    // A browser without WebAssembly has been told so (index.html).
+    if (page.body.dataset.estado === 'sin-programa') return;
+    try {
+      for (const block of page.querySelectorAll('script.guion')) {
+        const script = page.createElement('script');
+        script.textContent = `${new TextDecoder().decode(unpack(block.textContent))}\n//# sourceURL=${block.dataset.nombre}`;
+        block.replaceWith(script);
+      }
+    } catch (error) {
+      if (!(error instanceof Damaged)) throw error;
+      const line = page.getElementById('sin-programa');
+      line.textContent = line.dataset.danada;
+      line.hidden = false;
+      page.getElementById('entrada').disabled = true;
+      page.body.dataset.estado = 'sin-programa';
+      console.error('autocorreccion: el programa no arranca:', error);
+    }
+  }
+
+  return { gunzip, unpack, script, crc32, Damaged, runScripts };
 })();

@@ -72,10 +72,12 @@ def main():
                   '<script type="application/wasm" id="inflador">', inflater, '</script>')
     page = inline(page, '<script type="application/wasm" id="programa-wasm" src="programa.wasm"></script>',
                   '<script type="application/wasm" id="programa-wasm">', wasm, '</script>')
-    page = inline(page, '<script src="programa.js"></script>', '<script>\n', read(program_js), '</script>')
-    for block, script in re.findall(r'(<script type="application/gzip" id="[a-z]+") src="([a-z_]+\.js)"></script>', page):
-        text = compact_script(script, read(f'{web}/{script}'))
-        page = inline(page, f'{block} src="{script}"></script>', block + '>', packed(text.encode('utf-8')), '</script>')
+    # The packed scripts: the module's, and the page's own without their
+    # comments, each named for the browser's tools.
+    for block, script in re.findall(r'(<script type="application/gzip" (?:id|class)="[a-z]+") src="([a-z_]+\.js)"></script>', page):
+        text = read(program_js) if script == 'programa.js' else compact_script(script, read(f'{web}/{script}'))
+        page = inline(page, f'{block} src="{script}"></script>', f'{block} data-nombre="{script}">', packed(text.encode('utf-8')),
+                      '</script>')
     # The page's own scripts, in the order index.html names them.
     for script in re.findall(r'<script src="([a-z_]+\.js)"></script>', page):
         page = inline(page, f'<script src="{script}"></script>', '<script>\n', compact_script(script, read(f'{web}/{script}')), '</script>')

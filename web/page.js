@@ -134,9 +134,7 @@
   function cannotStart(error) {
     console.error('autocorreccion: el programa no arranca:', error);
     const line = $('sin-programa');
-    if (error instanceof Inflate.Damaged) {
-      line.textContent = 'Esta copia de la página está dañada y el programa que lleva no se puede leer: descárguela de nuevo.';
-    }
+    if (error instanceof Inflate.Damaged) line.textContent = line.dataset.danada;
     line.hidden = false;
     input.disabled = true;
     endButton.disabled = true;
@@ -265,7 +263,8 @@
   // as -c does, and the marks are shown at once, in the same frame: each
   // with its reason, the working of a wrong one, the counts; the picture's
   // label of each figure takes its mark too.
-  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen') }, sheetChanged);
+  const sheetView = new Sheet.View({ box: $('hoja'), list: $('hoja-cifras'), summary: $('hoja-resumen'),
+    tolerance: $('hoja-tolerancia'), announcer: $('hoja-anuncio') }, sheetChanged);
   let sheet = null;  // { session, key, pass }: the pass the fields answer
 
   // The sheet's value as the address keeps it; null without one.
@@ -291,7 +290,20 @@
     sheet = figures.length ? { session, key, pass: session.passes, fields: figures } : null;
     sheetView.show(figures, Address.sheetTexts(kept ?? Address.sheetIn(location.search), key));
     markSheet();
+    // The way there beside the input, where the student is.
+    sheetReady.hidden = figures.length === 0;
+    sheetReady.textContent = `Ir a la hoja: ${figures.length} cifras`;
+    if (figures.length) {
+      $('hoja-anuncio').textContent = `La pasada terminó: su hoja tiene ${figures.length} cifras para corregir.`;
+    }
   }
+  const sheetReady = $('ir-hoja');
+  sheetReady.addEventListener('click', () => {
+    const first = sheetView.fields[0]?.input;
+    if (!first) return;
+    first.scrollIntoView({ block: 'center' });
+    first.focus({ preventScroll: true });
+  });
 
   // The fields' texts to the program, which hands back their marks
   // (sheetMarked) before this returns.
@@ -392,6 +404,7 @@
   function clearPicture() {
     sheet = null;
     sheetView.clear();
+    sheetReady.hidden = true;
     picture.clear();
     document.body.dataset.pasadas = '0';
   }
@@ -434,7 +447,9 @@
       this.module = null;  // the program's module
       this.passes = 0;
       this.passEnded = false;  // a pass ended since the program last read
-      this.passScreen = null;  // the screen of the last pass, for the printout
+      this.passScreen = null;  // the screens of the last pass, for the printout
+      this.passEnd = 0;  // how many screens there were when it ended
+      this.passScreenCount = 1;  // how many of them it showed (its JSON says)
       this.printed = null;  // the screen the printout holds
       this.entries = [];  // entries a prompt could not take whole, by line
       // Lines read at the last wait: a replay shows only its last line's.
@@ -493,7 +508,8 @@
     async read(capacity) {
       if (this.passEnded) {
         // The pass's results and the question after them are on the screen.
-        this.passScreen = this.screens[this.screens.length - 1];
+        this.passEnd = this.screens.length;
+        this.passScreen = undefined;  // made once the pass is drawn
         this.passEnded = false;
       }
       if (performance.now() - this.lastYield > LONGEST_RUN) {
@@ -645,6 +661,7 @@
       this.passJson = null;
       try {
         const pass = JSON.parse(json);
+        this.passScreenCount = pass.screens ?? 1;
         this.lastPass = { json, pass };
         drawPass(this);
         showSheet(pass, this, this.keptSheet);
@@ -685,6 +702,14 @@
     // The printout holds the last pass's screen, with the options in force.
     preparePrint() {
       printOptions.textContent = optionsText(this.options);
+      // A line for the student's name (given when the page is a student's
+      // exercise) and the date.
+      const name = document.body.dataset.alumno;
+      $('impresion-alumno').textContent = `Nombre: ${name || '_'.repeat(40)}    Fecha: ` +
+        new Date().toLocaleDateString('es', { dateStyle: 'long' });
+      if (this.passScreen === undefined) {
+        this.passScreen = this.screens.slice(Math.max(0, this.passEnd - this.passScreenCount), this.passEnd).join('\n');
+      }
       if (this.passScreen === this.printed) return;
       this.printed = this.passScreen;
       printScreen.textContent = this.passScreen ?? '';
@@ -835,11 +860,13 @@
       }
     }
 
-    // Every screen of the session, after the options it ran with, for the
+    // Every screen of the session, after the options it ran with, and then
+    // the last pass's sheet and workings when the page shows them, for the
     // copy control.
     text() {
       const screens = this.screens.filter((text) => text !== '').map((text) => (text.endsWith('\n') ? text : text + '\n'));
-      return optionsText(this.options) + '\n\n' + screens.join('\n');
+      const after = [sheetView.text(), picture.workingsText()].filter(Boolean);
+      return optionsText(this.options) + '\n\n' + screens.join('\n') + after.map((text) => '\n' + text).join('');
     }
   }
 

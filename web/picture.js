@@ -17,6 +17,11 @@ const Picture = (() => {
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
   whenIdle(drawing);
 
+  // A label's whole text: its own name for a shortened one, else its rows
+  // (when it takes more than one) joined by a space.
+  const textOf = (label) => label.getAttribute('aria-label') ?? (label.querySelector('tspan[data-fila]') ?
+    Array.from(label.querySelectorAll('tspan[data-fila]'), (row) => row.textContent).join(' ') : label.textContent);
+
   // `box` holds the picture, `workings` and `list` the workings, `save` is
   // the control that saves it.
   class View {
@@ -78,12 +83,22 @@ const Picture = (() => {
       for (const label of this.labels()) {
         if (!named.has(label.getAttribute('data-figura'))) continue;
         label.setAttribute('tabindex', '0');
+        label.setAttribute('role', 'button');
+        label.setAttribute('aria-label', `${textOf(label)}: ver su desarrollo`);
         label.classList.add('con-desarrollo');
       }
     }
 
-    // A figure's label clicked or focused: its working scrolled into view
-    // and marked.
+    // The workings as text, for a copy of the session; empty without them.
+    workingsText() {
+      if (this.workings.hidden) return '';
+      return `${this.workings.querySelector('h2').textContent}\n` +
+        Array.from(this.list.children, (block) => block.textContent).join('');
+    }
+
+    // A figure's label clicked or focused: its working marked and scrolled
+    // into view in its list, and the page scrolled towards it only as far
+    // as keeps the label in view (on a phone the list is far below it).
     showWorkingOf(target) {
       const label = target instanceof Element ? target.closest('text[data-figura]') : null;
       if (!label) return;
@@ -92,7 +107,14 @@ const Picture = (() => {
       if (!working) return;
       for (const block of this.list.querySelectorAll('.marcado')) block.classList.remove('marcado');
       working.classList.add('marcado');
-      working.scrollIntoView({ block: 'nearest' });
+      const list = this.list.getBoundingClientRect();
+      const block = working.getBoundingClientRect();
+      if (block.top < list.top || block.bottom > list.bottom) this.list.scrollTop += block.top - list.top;
+      const shown = working.getBoundingClientRect();
+      const held = label.getBoundingClientRect();
+      const margin = 8;
+      if (shown.bottom > innerHeight) window.scrollBy(0, Math.max(0, Math.min(shown.bottom - innerHeight + margin, held.top - margin)));
+      else if (shown.top < 0) window.scrollBy(0, Math.min(0, Math.max(shown.top - margin, held.bottom - innerHeight + margin)));
     }
 
     // The sheet's marks on the labels: `marks` maps a figure's name to its

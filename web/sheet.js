@@ -28,11 +28,12 @@ const Sheet = (() => {
   }
 
   // The fields in the page: `box` shown while there are any, a row each in
-  // `list`, the counts in `summary`. `changed` is called after each change
-  // of a field's text.
+  // `list`, the counts in `summary`, a field's new mark said in the live
+  // region `announcer`. `changed` is called after each change of a field's
+  // text.
   class View {
-    constructor({ box, list, summary }, changed) {
-      Object.assign(this, { box, list, summary, changed });
+    constructor({ box, list, summary, tolerance, announcer }, changed) {
+      Object.assign(this, { box, list, summary, tolerance, announcer, changed });
       this.fields = [];
       this.withProgram = true;  // the program's figure and workings in the marks
     }
@@ -47,6 +48,7 @@ const Sheet = (() => {
       this.fields = [];
       this.list.replaceChildren();
       this.summary.textContent = '';
+      this.tolerance.textContent = '';
       this.box.hidden = true;
     }
 
@@ -56,6 +58,7 @@ const Sheet = (() => {
       this.clear();
       this.box.hidden = figures.length === 0;
       this.fields = figures.map(({ name, label }, i) => this.field(name, label, `hoja-${i}`, texts.get(name) ?? ''));
+      this.announcer.textContent = '';
     }
 
     field(name, label, id, text) {
@@ -76,11 +79,15 @@ const Sheet = (() => {
       const mark = document.createElement('output');
       mark.className = 'nota';
       mark.htmlFor = id;
+      // The mark and its reason describe the field: a screen reader reads
+      // them on coming back to it.
+      mark.id = `${id}-nota`;
+      input.setAttribute('aria-describedby', mark.id);
       const working = document.createElement('pre');
       working.hidden = true;
       row.append(title, input, mark, working);
       this.list.append(row);
-      return { name, row, input, mark, working };
+      return { name, row, input, mark, working, label };
     }
 
     // The fields' texts [{ name, text }], in order.
@@ -88,18 +95,38 @@ const Sheet = (() => {
       return this.fields.map((field) => ({ name: field.name, text: field.input.value }));
     }
 
+    // The sheet as text, for a copy of the session: each field typed, its
+    // mark and reason, the working of a wrong one, the counts and the
+    // tolerance; empty when nothing is typed.
+    text() {
+      const typed = this.fields.filter((field) => field.input.value !== '');
+      if (!typed.length) return '';
+      const lines = typed.map((field) => `${field.label} = ${field.input.value}; ${field.mark.textContent}\n` +
+        (field.working.hidden ? '' : field.working.textContent));
+      return `${this.box.querySelector('h2').textContent}\n${lines.join('')}${this.summary.textContent}\n` +
+        (this.tolerance.textContent ? this.tolerance.textContent + '\n' : '');
+    }
+
     // The program's marks, a field each in order (the JSON of
     // append_sheet_json).
     showMarks(marks) {
       this.fields.forEach((field, i) => {
         const marked = marks.fields[i] ?? {};
-        field.mark.textContent = markText(marked, this.withProgram);
+        const text = markText(marked, this.withProgram);
+        // The field being typed in: its mark said once each time it changes.
+        if (text !== field.mark.textContent && field.input === document.activeElement && text) {
+          this.announcer.textContent = `${field.label}: ${text}`;
+        }
+        field.mark.textContent = text;
         field.working.textContent = this.withProgram ? marked.working ?? '' : '';
         field.working.hidden = !this.withProgram || !marked.working;
         const note = noteOf(marked);
         if (note) field.row.dataset.nota = note; else delete field.row.dataset.nota;
+        // An empty field is not printed.
+        field.row.toggleAttribute('data-vacia', field.input.value === '');
       });
       this.summary.textContent = summaryText(marks);
+      this.tolerance.textContent = marks.tolerance ? `Tolerancia: ${marks.tolerance} %` : '';
     }
   }
 

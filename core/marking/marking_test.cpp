@@ -18,69 +18,99 @@
 
 namespace {
 
-const UnitScale kAmperes[] = {{"A", 1}, {"mA", 1000}, {"uA", 1000000}};
-const UnitScale kOhms[] = {{"ohms", 1}, {"K", 0.001}};
+const UnitScale kAmperes[] = {{"A", 1, 0}, {"mA", 1000, 3}, {"uA", 1000000, 6}};
+const UnitScale kOhms[] = {{"ohms", 1, 0}, {"K", 0.001, -3}};
 
+// The student's figure read as `value` in the first unit, written in scale
+// `unit`, against t: matched within 1 %, or the slip that takes t to it.
 struct Case {
-  float program, carried, student;
+  float value;
+  std::size_t unit;
+  double t;
   std::span<const UnitScale> scales;
-  Mark mark;
-  const char* reason;
+  bool matches;
+  const char* slip;  // "" for none
 };
 
-TEST(Marking, EachMarkAndItsReason) {
+TEST(Marking, EachComparisonAndItsSlip) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {0.0214f, 0.0214f, 0.0214f, kAmperes, Mark::bien, ""},
-      {0.0214f, 0.0214f, 0.02161f, kAmperes, Mark::bien, ""},  // 0.98 % off
-      {0.0214f, 0.0214f, 0.0212f, kAmperes, Mark::bien, ""},   // rounded to 3 figures
-      {0.0214f, 0.0214f, 0.0217f, kAmperes, Mark::mal, ""},    // 1.4 % off
-      {0.0214f, 0.0214f, 21.4f, kAmperes, Mark::mal, "escala: en mA, no en A"},
-      {0.0214f, 0.0214f, 21400.0f, kAmperes, Mark::mal, "escala: en uA, no en A"},
-      {1500.0f, 1500.0f, 1.5f, kOhms, Mark::mal, "escala: en K, no en ohms"},
-      {0.0214f, 0.0214f, 0.214f, kAmperes, Mark::mal, "coma: 10 veces"},
-      {0.0214f, 0.0214f, 2.14f, kAmperes, Mark::mal, "coma: 100 veces"},
-      {0.0214f, 0.0214f, 0.00214f, kAmperes, Mark::mal, "coma: 0,1 veces"},
-      {0.0214f, 0.0214f, 0.000214f, kAmperes, Mark::mal, "coma: 0,01 veces"},
-      {0.0214f, 0.0214f, -0.0214f, kAmperes, Mark::mal, "signo: el opuesto"},
-      {-3.56f, -3.56f, 3.56f, {}, Mark::mal, "signo: el opuesto"},
-      {-98.0f, -98.0f, -98000.0f, {}, Mark::mal, ""},  // no unit to name a scale by
-      {0.0214f, 0.0214f, 0.05f, kAmperes, Mark::mal, ""},
-      // From the student's own earlier figures.
-      {0.0214f, 0.03f, 0.0301f, kAmperes, Mark::arrastrado, ""},
-      {0.0214f, 0.03f, 30.0f, kAmperes, Mark::mal, "escala: en mA, no en A"},
-      {0.0214f, 0.03f, 21.4f, kAmperes, Mark::mal, "escala: en mA, no en A"},
+      {0.0214f, 0, 0.0214, kAmperes, true, ""},
+      {0.02161f, 0, 0.0214, kAmperes, true, ""},  // 0.98 % off
+      {0.0212f, 0, 0.0214, kAmperes, true, ""},   // rounded to 3 figures
+      {0.0217f, 0, 0.0214, kAmperes, false, ""},  // 1.4 % off
+      // The unit written and the one the number is right in.
+      {21.4f, 0, 0.0214, kAmperes, false, "escala: en mA, no en A"},
+      {21400.0f, 0, 0.0214, kAmperes, false, "escala: en uA, no en A"},
+      {0.0214f, 1, 0.0000214, kAmperes, false, "escala: en uA, no en mA"},  // 21.4 mA for 21.4 uA
+      {1.5f, 0, 1500, kOhms, false, "escala: en K, no en ohms"},
+      {0.214f, 0, 0.0214, kAmperes, false, "coma: 10 veces"},
+      {2.14f, 2, 0.0214, kAmperes, false, "coma: 100 veces"},
+      {0.00214f, 0, 0.0214, kAmperes, false, "coma: 0,1 veces"},
+      {0.000214f, 0, 0.0214, kAmperes, false, "coma: 0,01 veces"},
+      {-0.0214f, 0, 0.0214, kAmperes, false, "signo: el opuesto"},
+      {3.56f, 0, -3.56, {}, false, "signo: el opuesto"},
+      {-98000.0f, 0, -98, {}, false, ""},  // no unit to name a scale by
+      {0.05f, 0, 0.0214, kAmperes, false, ""},
       // A figure that is exactly 0 takes only 0.
-      {0.0f, 0.0f, 0.0f, kAmperes, Mark::bien, ""},
-      {0.0f, 0.0f, -0.0f, kAmperes, Mark::bien, ""},
-      {0.0f, 0.0f, 1e-9f, kAmperes, Mark::mal, ""},
-      {0.0f, 0.001f, 0.001f, kAmperes, Mark::arrastrado, ""},
-      // Infinities and NaN take only themselves.
-      {inf, inf, inf, kAmperes, Mark::bien, ""},
-      {inf, inf, -inf, kAmperes, Mark::mal, ""},
-      {inf, inf, 1e30f, kAmperes, Mark::mal, ""},
-      {nan, nan, nan, kAmperes, Mark::bien, ""},
-      {nan, nan, 1.0f, kAmperes, Mark::mal, ""},
-      {0.5f, 0.5f, inf, kAmperes, Mark::mal, ""},
+      {0.0f, 0, 0, kAmperes, true, ""},
+      {-0.0f, 0, 0, kAmperes, true, ""},
+      {1e-9f, 0, 0, kAmperes, false, ""},
+      // Infinities and NaN take only themselves; the opposite infinity is
+      // of the opposite sign.
+      {inf, 0, inf, kAmperes, true, ""},
+      {-inf, 0, inf, kAmperes, false, "signo: el opuesto"},
+      {1e30f, 0, inf, kAmperes, false, ""},
+      {nan, 0, nan, kAmperes, true, ""},
+      {1.0f, 0, nan, kAmperes, false, ""},
+      {inf, 0, 0.5, kAmperes, false, ""},
   };
   for (const Case& c : cases) {
-    const FigureMark got = mark_figure(c.program, c.carried, c.student, kDefaultTolerance, c.scales);
-    EXPECT_EQ(mark_word(got.mark), mark_word(c.mark)) << c.program << " " << c.carried << " " << c.student;
-    EXPECT_EQ(got.reason, c.reason) << c.program << " " << c.carried << " " << c.student;
+    const WrittenFigure student = written_figure(c.value, c.unit);
+    EXPECT_EQ(figure_matches(student, c.t, 0, kDefaultTolerance), c.matches) << c.value << " " << c.t;
+    const std::optional<Slip> slip = slip_to(student, c.t, kDefaultTolerance, c.scales);
+    EXPECT_EQ(slip ? reason_of(*slip) : "", c.slip) << c.value << " " << c.t;
   }
 }
 
-TEST(Marking, TheTolerance) {
+// The tolerance is decided on the decimal written: 505 and 5,05 are both 1 %
+// from 500 and 5 (as floats, 5.05 is 5.0500002), and the edge is inside.
+TEST(Marking, TheToleranceOnTheDecimalWritten) {
   EXPECT_EQ(tolerance_from_percent(1), 0.01);
   EXPECT_EQ(tolerance_from_percent(50), 0.5);
   EXPECT_EQ(tolerance_from_percent(0.1), 0.001);
   for (double bad : {0.0, -1.0, 50.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     EXPECT_FALSE(tolerance_from_percent(bad)) << bad;
   }
-  EXPECT_EQ(mark_figure(100, 100, 101, 0.01, {}).mark, Mark::bien);  // the tolerance's edge is inside
-  EXPECT_EQ(mark_figure(0.0214f, 0.0214f, 0.0222f, 0.01, kAmperes).mark, Mark::mal);
-  EXPECT_EQ(mark_figure(0.0214f, 0.0214f, 0.0222f, 0.05, kAmperes).mark, Mark::bien);
+  const auto within_one = [](float value, double t) { return figure_matches(written_figure(value, 0), t, 0, 0.01); };
+  EXPECT_TRUE(within_one(505, 500));
+  EXPECT_TRUE(within_one(5.05f, 5));
+  EXPECT_TRUE(within_one(0.0505f, 0.05));
+  EXPECT_TRUE(within_one(4.95f, 5));
+  EXPECT_FALSE(within_one(5.0501f, 5));
+  EXPECT_FALSE(within_one(505.1f, 500));
+  EXPECT_TRUE(within_one(-5.05f, -5));
+  EXPECT_FALSE(figure_matches(written_figure(0.0222f, 0), 0.0214, 0, 0.01));
+  EXPECT_TRUE(figure_matches(written_figure(0.0222f, 0), 0.0214, 0, 0.05));
+  // The least reference widens the tolerance where a cancellation leaves
+  // next to nothing: 0 for -5.35e-14, whose terms are near 1.4e-5.
+  EXPECT_FALSE(figure_matches(written_figure(0, 0), -5.35e-14, 0, 0.01));
+  EXPECT_TRUE(figure_matches(written_figure(0, 0), -5.35e-14, 1.4e-5, 0.01));
+}
+
+TEST(Marking, TheDecimalsOfTheScreen) {
+  const ScreenDecimal small = screen_decimal("0.000021");
+  EXPECT_TRUE(small.read);
+  EXPECT_EQ(small.significant, 2);
+  EXPECT_TRUE(same_number(small.decimal, written_decimal(0.000021f)));
+  EXPECT_EQ(screen_decimal("0.000000").significant, 0);
+  EXPECT_EQ(screen_decimal("0.000002").significant, 1);
+  EXPECT_EQ(screen_decimal("21.393034").significant, 8);
+  EXPECT_EQ(screen_decimal("-3560.696840").significant, 10);
+  EXPECT_FALSE(screen_decimal("Inf").read);
+  EXPECT_TRUE(same_number(screen_decimal("-0.002139").decimal, written_decimal(-0.002139f)));
+  EXPECT_FALSE(same_number(screen_decimal("0.002139").decimal, written_decimal(-0.002139f)));
 }
 
 // A sheet of formula 36's bias point (VBB 5, VEE 0, VCC 10, RB 100000, RE
@@ -93,8 +123,10 @@ class Sheet {
   Sheet(int formula, const std::vector<float>& inputs, const std::vector<SheetValue>& answers)
       : marker_(*find_formula(formula)), values_(inputs.begin(), inputs.end()) {
     values_.resize(marker_.formula().inputs.size());
-    std::vector<std::optional<float>> given(marker_.answer_figures().size());
-    for (const SheetValue& answer : answers) given.at(marker_.answer_figure_named(answer.name).value()) = answer.value;
+    std::vector<std::optional<StudentAnswer>> given(marker_.answer_figures().size());
+    for (const SheetValue& answer : answers) {
+      given.at(marker_.answer_figure_named(answer.name).value()) = StudentAnswer{answer.value, 0, {}};
+    }
     marker_.mark({values_, 0}, given, kDefaultTolerance);
   }
   // "IB mal escala: en mA, no en A"; "" for a figure not answered.
@@ -170,10 +202,11 @@ TEST(MarkingASheet, AFigureLeftOutCarriesTheErrorOn) {
   EXPECT_EQ(ie->program, sample::bias_as_written({5, 0, 10, 100000, 1000, 2000, 100}).IE.stored());
 }
 
-// A slip and a right figure that does not depend on it.
+// A slip and a right figure that does not depend on it: VAB with R1 on top,
+// 10 * 1000 / 3000 = 3.333.
 TEST(MarkingASheet, ASlipAndAnUnrelatedRightFigure) {
   const Sheet sheet(12, {10, 1000, 2000, 2000}, {{"VAB", 3.33f}, {"RP", 1000}, {"VAB2", 5}});
-  EXPECT_EQ(sheet.line("VAB"), "VAB mal ");
+  EXPECT_EQ(sheet.line("VAB"), "VAB mal fórmula: R1 en vez de R2");
   EXPECT_EQ(sheet.line("RP"), "RP bien ");
   EXPECT_EQ(sheet.line("VAB2"), "VAB2 bien ");
   EXPECT_EQ(sheet.summary().first_error, "VAB");

@@ -34,7 +34,7 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
   for (std::size_t field = 0; field < shown_.size() && field < typed.size(); ++field) {
     const AnswerReading reading = read_typed_answer(typed[field], figures[shown_[field]]);
     marks_[field].state = reading.state;
-    if (reading.state == AnswerReading::State::Read) answers_[shown_[field]] = reading.value;
+    if (reading.state == AnswerReading::State::Read) answers_[shown_[field]] = StudentAnswer{reading.value, reading.unit, reading.typed};
     if (reading.state == AnswerReading::State::Unread) marks_[field].notice = unread_notice(typed[field], reading);
   }
   marker_->mark({values_, answer_}, answers_, tolerance_);
@@ -46,7 +46,7 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
     FieldMark& marked = marks_[field];
     marked.mark = found->mark;
     marked.reason = found->reason;
-    append_program_figure(marked.program, *marker_, found->figure);
+    append_program_figure(marked.program, *marker_, found->figure, found->unit);
     if (found->mark == Mark::mal) append_student_working(marked.working, writer, *marker_, *found);
   }
   summary_ = marker_->summary(shown_);

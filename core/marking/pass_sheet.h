@@ -50,6 +50,7 @@ class PassSheet {
   // order.
   const std::vector<FieldMark>& mark(std::span<const std::string_view> typed);
   const SheetSummary& summary() const { return summary_; }
+  double tolerance() const { return tolerance_; }
 
  private:
   double tolerance_;
@@ -58,7 +59,7 @@ class PassSheet {
   std::unique_ptr<SheetMarker> marker_;  // of the last pass's formula
   std::vector<std::size_t> shown_;  // the answer figure of each field
   std::vector<Field> fields_;
-  std::vector<std::optional<float>> answers_;
+  std::vector<std::optional<StudentAnswer>> answers_;
   std::vector<FieldMark> marks_;
   SheetSummary summary_;
 };

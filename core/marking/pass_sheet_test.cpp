@@ -65,7 +65,8 @@ TEST(PassSheet, MarksEachFieldAsTheTerminalDoes) {
   EXPECT_EQ(summary.first_error, "TH");
   const std::vector<std::string_view> typed = {"1,1 ms", "1,386"};
   const std::vector<PassSheet::FieldMark>& marks = sheet.mark(typed);
-  EXPECT_EQ(marks[0].program, "0.001100 s");
+  // In the unit written, four significant digits.
+  EXPECT_EQ(marks[0].program, "1.100 ms");
   EXPECT_EQ(marks[1].program, "0.001386 s");
   EXPECT_EQ(marks[1].working,
             "  TH = (RA + RB) * 0.693 * C\n"
@@ -116,7 +117,7 @@ TEST(PassSheet, AnErrorCarriedForwardAndANewPass) {
       EXPECT_EQ(marks[i].state, kEmpty);
     } else if (sheet.fields()[i].name == "IB") {
       EXPECT_EQ(mark_word(marks[i].mark), "mal");
-      EXPECT_EQ(marks[i].reason, "escala: en mA, no en A");
+      EXPECT_EQ(marks[i].reason, "escala: en uA, no en mA");  // 21,4 is right in uA
     } else {
       EXPECT_EQ(mark_word(marks[i].mark), "arrastrado");
       EXPECT_EQ(marks[i].reason, "de IB");

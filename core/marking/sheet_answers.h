@@ -30,19 +30,29 @@ struct AnswerFigure {
   std::vector<UnitScale> scales;
   std::string_view base;
   double base_factor = 1;
+  // The unit its screen line labels it with (its prompt's and its
+  // column's), where that is not the unit it has (FigureUnit).
+  std::string_view label_unit;
+  // Per scale: the collector's figure the screen shows it as, or none.
+  std::vector<std::size_t> shown_as;
 };
+inline constexpr std::size_t kNotShown = static_cast<std::size_t>(-1);
 
 // Every figure and verdict any pass of the formula can show, in screen
 // order, declared in `figures`: one pass for each analysis an answer can
 // choose. With `worked`, the passes are traced, and it tells for each
-// figure whether it is computed: not a constant nor an input shown as it is.
-void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked = nullptr);
+// figure whether it is computed: not a constant nor an input shown as it is;
+// `book_names`, then, the name its book gives each figure, where the screen
+// names it otherwise ("DUTY" for "Duty Cicle segun hoja de datos", shown
+// as DUTY * 100), else empty.
+void declare_figures(const Formula& formula, FigureCollector& figures, std::vector<bool>* worked = nullptr,
+                     std::vector<std::string_view>* book_names = nullptr);
 
 // Every figure of `figures` (collected with every scale, declared for every
 // pass) that is computed (`worked`, from declare_figures) and is not an
 // input shown back nor a verdict, in screen order.
 std::vector<AnswerFigure> answer_figures(const FigureCollector& figures, std::span<const InputField> inputs,
-                                         const std::vector<bool>& worked);
+                                         const std::vector<bool>& worked, std::span<const FigureUnit> units = {});
 
 // The scale of `figure` a header's unit names ("mA", "uA", "µA", "μA",
 // "ohms", "Ω", "%"), compared as headers are; -1 for none.
@@ -51,11 +61,15 @@ int scale_named(const AnswerFigure& figure, std::string_view folded_unit);
 struct AnswerReading {
   enum class State { Empty, Read, Unread };
   State state = State::Empty;
-  float value = 0;     // in the figure's first unit, stored as a typed value is
-  std::string reason;  // for Unread, in a few words where they help
+  float value = 0;        // in the figure's first unit, stored as a typed value is
+  std::size_t unit = 0;   // the scale it was written in: its unit typed, or else the column's
+  TypedUnit typed;        // its unit as typed; empty for a bare number
+  std::string reason;     // for Unread, in a few words where they help
 };
 
 // A student's cell or typed answer for `figure`, whose bare numbers are in
 // its scale `bare_scale`. Blanks alone are no answer. "Inf", "-Inf" and
-// "NaN" are read as the screen writes them.
+// "NaN" are read as the screen writes them, and "∞", "-∞"; a minus sign may
+// be written as such (U+2212). A unit is read in any case, whole before a
+// prefix ("K/W", then "k" as kilo), but for m and M: milli and mega.
 AnswerReading read_answer(std::string_view text, const AnswerFigure& figure, std::size_t bare_scale, DecimalMark mark);

@@ -14,6 +14,12 @@ SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
 
 SheetScreen::~SheetScreen() = default;
 
+std::string SheetScreen::question(double tolerance) {
+  std::string asked = "\n\nSu hoja (tolerancia ";
+  append_percent(asked, tolerance);
+  return asked.append(" %; Intro deja una cifra sin corregir):");
+}
+
 void SheetScreen::pass_starts(const Formula& formula) {
   if (marker_ == nullptr || &marker_->formula() != &formula) marker_ = std::make_unique<SheetMarker>(formula);
   const std::size_t figures = marker_->answer_figures().size();
@@ -51,7 +57,7 @@ void SheetScreen::note_figures(const ScreenLine& line) {
 
 void SheetScreen::screen_ends(const GivenValues& given) {
   if (screen_figures_.empty() || marker_ == nullptr) return;
-  console_.print(kQuestion);
+  console_.print(question(tolerance_));
   for (std::size_t figure : screen_figures_) ask(figure);
   const bool any = std::any_of(screen_figures_.begin(), screen_figures_.end(),
                                [this](std::size_t figure) { return answers_[figure].has_value(); });
@@ -73,7 +79,7 @@ void SheetScreen::ask(std::size_t figure) {
   const AnswerReading reading = read_typed_answer(typed, asked);
   answers_[figure] = std::nullopt;
   typed_[figure] = typed;
-  if (reading.state == AnswerReading::State::Read) answers_[figure] = reading.value;
+  if (reading.state == AnswerReading::State::Read) answers_[figure] = StudentAnswer{reading.value, reading.unit, reading.typed};
   if (reading.state != AnswerReading::State::Unread) return;
   std::string notice = "\n";
   notice.append(unread_notice(typed, reading));
@@ -105,8 +111,8 @@ void SheetScreen::write_marks() {
   for (const AnswerMark* mark : shown) {
     out_.append("\n").append(marker_->answer_figures()[mark->figure].name);
     out_.append(" = ").append(typed_[mark->figure]).append("; programa ");
-    append_program_figure(out_, *marker_, mark->figure);
-    out_.append("; ").append(mark_word(mark->mark));
+    append_program_figure(out_, *marker_, mark->figure, mark->unit);
+    if (!mark_word(mark->mark).empty()) out_.append("; ").append(mark_word(mark->mark));
     if (!mark->reason.empty()) out_.append("; ").append(mark->reason);
   }
   std::string workings;
@@ -120,6 +126,7 @@ void SheetScreen::write_marks() {
   out_.append(workings.empty() ? "\n" : "").append("\nbien ").append(std::to_string(summary.bien));
   out_.append(", arrastrado ").append(std::to_string(summary.arrastrado));
   out_.append(", mal ").append(std::to_string(summary.mal));
+  if (summary.sin_valor > 0) out_.append(", sin valor ").append(std::to_string(summary.sin_valor));
   if (!summary.first_error.empty()) out_.append("; primer error: ").append(summary.first_error);
   console_.print(out_);
 }

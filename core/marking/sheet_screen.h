@@ -35,8 +35,10 @@ class SheetScreen final : public Screen, public ScreenEndListener {
   // on the values the pass has been given so far.
   void screen_ends(const GivenValues& given) override;
 
-  // The question before the prompts of a screen's figures.
-  static constexpr std::string_view kQuestion = "\n\nSu hoja (Intro deja una cifra sin corregir):";
+  // The question before the prompts of a screen's figures, with the
+  // tolerance in force: "\n\nSu hoja (tolerancia 1 %; Intro deja una cifra
+  // sin corregir):".
+  static std::string question(double tolerance);
 
   void clear() override;
   void text(std::string_view literal) override;
@@ -54,7 +56,7 @@ class SheetScreen final : public Screen, public ScreenEndListener {
   double tolerance_;
   std::unique_ptr<SheetMarker> marker_;  // of the pass's formula
   // This pass's sheet so far, as typed and as read.
-  std::vector<std::optional<float>> answers_;
+  std::vector<std::optional<StudentAnswer>> answers_;
   std::vector<std::string> typed_;
   std::vector<bool> asked_;
   std::vector<std::size_t> screen_figures_;  // the answer figures this screen showed, in order

@@ -2,6 +2,7 @@
 #include "core/marking/sheet_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/working/figure_text.h"
 #include "platform/number_text.h"
@@ -14,19 +15,40 @@ DecimalMark typed_mark(std::string_view text) {
                                                                                                : DecimalMark::Point;
 }
 
-std::string_view first_unit(const AnswerFigure& figure) {
-  return figure.scales.empty() ? std::string_view() : figure.scales[0].unit;
+
+void append_unit(std::string& out, const AnswerFigure& figure, std::size_t unit = 0) {
+  if (unit >= figure.scales.size()) unit = 0;
+  if (!figure.scales.empty() && !figure.scales[unit].unit.empty()) out.append(" ").append(figure.scales[unit].unit);
 }
 
-void append_unit(std::string& out, const AnswerFigure& figure) {
-  if (!first_unit(figure).empty()) out.append(" ").append(first_unit(figure));
+// A value with four significant digits at least, and the decimals that
+// takes: 21.39, 0.002139, 3560697.
+void append_four_digits(std::string& out, double value) {
+  if (value == 0 || !std::isfinite(value)) {
+    append_fixed(out, value, 0);
+    return;
+  }
+  // The place of its first significant digit, from its shortest decimal.
+  const int decimals = 4 - shortest_digits(std::fabs(value)).point;
+  if (decimals > 9) {
+    append_shortest(out, value);
+    return;
+  }
+  append_fixed(out, value, std::max(decimals, 0));
 }
 
 }  // namespace
 
+void append_percent(std::string& out, double tolerance) {
+  std::string percent;
+  append_shortest(percent, tolerance * 100);
+  std::replace(percent.begin(), percent.end(), '.', ',');
+  out += percent;
+}
+
 std::string answer_label(const AnswerFigure& figure) {
   std::string label(figure.name);
-  if (!first_unit(figure).empty()) label.append(" (").append(first_unit(figure)).append(")");
+  if (!figure.label_unit.empty()) label.append(" (").append(figure.label_unit).append(")");
   return label;
 }
 
@@ -41,10 +63,9 @@ std::string unread_notice(std::string_view typed, const AnswerReading& reading) 
   return notice;
 }
 
-void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure) {
-  const Figure& program = sheet.program_figure(figure);
-  append_fixed(out, program.value, program.decimals);
-  append_unit(out, sheet.answer_figures()[figure]);
+void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure, std::size_t unit) {
+  append_four_digits(out, sheet.program_value(figure, unit));
+  append_unit(out, sheet.answer_figures()[figure], unit);
 }
 
 void note_sheet_figures(WorkingWriter& writer, const SheetMarker& marker) {

@@ -12,6 +12,9 @@
 #include "core/marking/sheet_marking.h"
 #include "core/working/working.h"
 
+// The tolerance as a percentage, with a decimal comma: "1", "0,5".
+void append_percent(std::string& out, double tolerance);
+
 // "IB (A)", "AV": the figure as its prompt and its field name it.
 std::string answer_label(const AnswerFigure& figure);
 
@@ -24,9 +27,9 @@ AnswerReading read_typed_answer(std::string_view typed, const AnswerFigure& figu
 // that was not read, and why, where a reason helps.
 std::string unread_notice(std::string_view typed, const AnswerReading& reading);
 
-// The program's figure as the screen prints it in the figure's first unit:
-// "0.001386 s".
-void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure);
+// The program's figure in the unit the student wrote it in (its scale
+// `unit`), with four significant digits at least: "0.001386 s", "21.39 uA".
+void append_program_figure(std::string& out, const SheetMarker& sheet, std::size_t figure, std::size_t unit);
 
 // Tells `writer`, a writer of the workings of the sheet's pass, what the
 // screens of that pass showed: the figures a working names that they did

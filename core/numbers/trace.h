@@ -60,6 +60,18 @@ struct Node {
   float computed = 0;
 };
 
+// Another way to work a figure out, recorded beside it in a pass over a
+// student's sheet: a right route (a textbook equivalent of its definition)
+// or, named, a common slip.
+struct Alternative {
+  NodeId figure;          // the figure it is another way to; kNoNode for a printed value
+  NodeId value;           // what it gives, read as the figure would store it
+  std::string_view slip;  // empty for a right route; else the slip's name
+  // A value formed for printing only ((1 - DUTY) * 100): the label of its
+  // line's figure.
+  std::string_view printed = {};
+};
+
 // The arena of one pass's nodes, in the order they were recorded: every
 // operand comes before what uses it, every figure before the later figures.
 // Cleared for each pass, it keeps its memory, so that a pass allocates
@@ -67,7 +79,10 @@ struct Node {
 class Recorder {
  public:
   Recorder() { nodes_.reserve(512); }
-  void clear() { nodes_.clear(); }
+  void clear() {
+    nodes_.clear();
+    alternatives_.clear();
+  }
   // Each field is written in place: a node built aside and copied in costs
   // a stall on the extended value's store, several times the rest.
   NodeId add(NodeKind kind, Width width, Extended value, NodeId left = kNoNode, NodeId right = kNoNode,
@@ -86,9 +101,13 @@ class Recorder {
   std::span<const Node> nodes() const { return nodes_; }
   // The latest figure of this name, or kNoNode.
   NodeId find_figure(std::string_view name) const;
+  void add_alternative(const Alternative& alternative) { alternatives_.push_back(alternative); }
+  // In the order recorded: each after the figures it reads.
+  std::span<const Alternative> alternatives() const { return alternatives_; }
 
  private:
   std::vector<Node> nodes_;
+  std::vector<Alternative> alternatives_;
 };
 
 class TracedExtended;

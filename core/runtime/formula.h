@@ -48,11 +48,20 @@ struct PictureValue {
 using PictureValues = std::vector<PictureValue>;
 
 // What a formula's file says of it besides its definition.
+// The unit a figure really has where its screen line labels it otherwise
+// or not at all (RDA in C/W, labelled W): a student's sheet reads and
+// reasons in it, while the label stays the screen's.
+struct FigureUnit {
+  std::string_view figure;
+  std::string_view unit;
+};
+
 struct FormulaText {
   int number;
   std::string_view heading;         // after the clear that starts each pass, before its prompts
   std::string_view directory_line;  // its line in the directory, "\n F9 ->..."
   std::string_view separator;       // before the repeat question
+  std::span<const FigureUnit> figure_units = {};
 };
 
 struct Formula {
