@@ -1557,6 +1557,7 @@ def check_student_link(page):
     cells[header.index('IB (A)')] = typed_ib
     cells[header.index('IC (A)')] = typed_ic
     check_equal(copied, ';'.join(cells) + '\n', 'exercise: «Copiar mi fila» gives the row of the class sheet')
+    check_exercise_printed(page, values, [typed_ib, typed_ic])
     # «Ver las cifras del programa»: the screen, the picture's figures, the
     # program's part of each mark; kept in the address.
     driver.find_element('id', 'ver-cifras').click()
@@ -1588,6 +1589,28 @@ def check_student_link(page):
     shown = open_link(page, 'ejercicio=13&semilla=1&alumno=Ana', 0)
     check_equal(shown['title'], 'Este enlace no es el de un ejercicio', 'exercise: a formula without exercises')
     page.errors('exercise')
+
+
+def check_exercise_printed(page, values, typed):
+    """A student's exercise printed before the program's figures are shown:
+    the student's name on the name line, the statement's values and the
+    figures typed; not the program's screen."""
+    driver = page.driver
+    if not shutil.which('pdftotext'):
+        print('SKIPPED: pdftotext is not installed (apt-get install poppler-utils)')
+        return
+    with tempfile.TemporaryDirectory() as folder:
+        _, text = printed(driver, folder, 'ejercicio')
+    top = [line for line in text.split('\n') if line.strip()][:3]
+    check(any(re.match(r'\s*Nombre: Pérez, Ana\s+Fecha: \d+ de \w+ de \d{4}', line) for line in top),
+          f'exercise printed: the student\'s name on the name line ({top})')
+    check_lines_printed(values + typed, text, 'exercise printed: the values and the figures typed')
+    screen = driver.execute_script("return document.getElementById('impresion-pantalla').textContent;")
+    # The screen's figures (its lines with an '=' that are no value given).
+    given = compact(''.join(values))
+    lines = [line for line in screen.split('\n') if '=' in line and compact(line) not in given]
+    shown = [line for line in lines if compact(line) in compact(text)]
+    check(lines and not shown, f'exercise printed: none of the program\'s screen ({shown[:3]})')
 
 
 def check_handouts(page):

@@ -642,6 +642,8 @@
         return;
       }
       statement().show(exercise);
+      // The printout's name line.
+      document.body.dataset.alumno = exercise.name;
       for (const line of exercise.lines) this.pending.push(encoder.encode(line + '\n'));
     }
 
@@ -902,6 +904,7 @@
     const handouts = linked && !student ? exercises().classLink(fragment) : null;
     document.body.dataset.modo = student ? 'ejercicio' : handouts ? 'hojas' : 'dialogo';
     $('enunciado').hidden = true;
+    delete document.body.dataset.alumno;
     $('hojas').hidden = !handouts;
     delete document.body.dataset.hojas;
     if (student || handouts) {
