@@ -1636,9 +1636,10 @@ def check_handouts(page):
         for number, row in enumerate(rows, 1):
             text = subprocess.run(['pdftotext', '-f', str(number), '-l', str(number), path, '-'], capture_output=True,
                                   text=True).stdout
-            first_value = sheet_values(page, 36, header, row)[0][0]
-            check(row[0] in text and first_value in text and 'ejercicio=36' in compact(text),
-                  f'handouts: page {number} holds {row[0]}, {first_value} and the link')
+            values = sheet_values(page, 36, header, row)[0]
+            missing = [value for value in values if compact(value) not in compact(text)]
+            check(row[0] in text and not missing and 'ejercicio=36' in compact(text),
+                  f'handouts: page {number} holds {row[0]}, every value (not {missing}) and the link')
     # Each link opens the same exercise.
     daniel = sheets[names.index('Daniel Ortiz')]
     fragment = urllib.parse.urlsplit(daniel['link']).fragment
