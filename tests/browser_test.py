@@ -885,6 +885,7 @@ def check_print(page):
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
     check_print_sheet(page, folder)
+    check_print_parts(page, folder)
 
     # Before any pass, the screen as it is.
     page.open(encoded(['0']))
@@ -907,6 +908,68 @@ def pages_used(path):
             inked = [row for row in range(height) if any(v < 200 for v in pixels[row * width:(row + 1) * width])]
             used.append((max(inked) + 1) / height if inked else 0)
         return used
+
+
+# The parts of the printout that are kept whole, in order, as the page laid
+# out for paper has them: each one's first text and height in CSS pixels
+# (1/96 inch), and for the picture's parts the size of their labels in
+# points.
+WHOLE_PARTS = '''
+window.dispatchEvent(new Event('beforeprint'));
+const first = (part) => {
+  if (part.tagName !== 'svg') return part.innerText.trim().split('\\n')[0];
+  const band = part.viewBox.baseVal;
+  const texts = [...part.querySelectorAll('text')].map((t) => [t.getBBox(), t.textContent])
+    .filter(([b]) => b.y >= band.y - 1 && b.y < band.y + band.height).sort((a, b) => a[0].y - b[0].y || a[0].x - b[0].x);
+  return texts.length ? texts[0][1] : '';
+};
+const picture = document.querySelector('#dibujo svg.parte') ? '#dibujo svg.parte' : '#dibujo svg';
+const parts = [...document.querySelectorAll(`${picture}, #desarrollo pre, #hoja .cifra:not([data-vacia])`)]
+  .filter((part) => part.getClientRects().length)
+  .map((part) => [first(part), part.getBoundingClientRect().height,
+                  part.tagName === 'svg' ? 11 * part.getBoundingClientRect().width / part.viewBox.baseVal.width * 0.75 : null]);
+window.dispatchEvent(new Event('afterprint'));
+return parts;
+'''
+
+
+def check_print_parts(page, folder):
+    """Formula 49 with its sheet and workings, the tallest picture: its
+    labels readable on paper (8 pt at least), each part kept whole, and
+    each page but the last used to 70 % of its height, or to 40 % where the
+    part that begins the next page would not have fitted in what was left
+    (the parts measured in the page laid out for paper)."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:17]
+    page.open(encoded(lines), query='corregir&desarrollo')
+    for i, text in enumerate(['-500', '3,75', '', '1']):
+        if text:
+            driver.execute_script(TYPE_IN_FIELD, i, text)
+    path, _ = printed(driver, folder, 'partes')
+    # The page's area between the browser's margins of 0.4 inch, in CSS px.
+    page_height, margin = 11.69 * 96, 0.4 * 96
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {'width': round((8.27 - 0.8) * 96),
+                           'height': round(page_height - 2 * margin), 'deviceScaleFactor': 1, 'mobile': False})
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+    parts = driver.execute_script(WHOLE_PARTS)
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': ''})
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    pictures = [part for part in parts if part[2] is not None]
+    check(pictures and all(size >= 8 for _, _, size in pictures),
+          f'print (parts): the picture\'s labels readable on paper ({[round(size, 1) for _, _, size in pictures]} pt)')
+    used = pages_used(path)
+    print(f'print (parts): {len(used)} pages, used to {", ".join(f"{share:.0%}" for share in used)}')
+    for number, share in enumerate(used[:-1], start=1):
+        if share >= 0.7:
+            continue
+        following = subprocess.run(['pdftotext', '-f', str(number + 1), '-l', str(number + 1), '-layout', path, '-'],
+                                   capture_output=True, text=True, check=True).stdout
+        begins = compact(next((line for line in following.split('\n') if line.strip()), ''))
+        part = next((part for part in parts if part[0] and begins.startswith(compact(part[0]))), None)
+        check(share >= 0.4 and part is not None and share * page_height + part[1] > page_height - margin - 4,
+              f'print (parts): page {number} of {len(used)} used to {share:.0%}, and page {number + 1} begins with '
+              f'{begins[:40]!r} ({f"kept whole, {part[1]:.0f} px" if part else "a part that could go on"})')
+    page.errors('print (parts)')
 
 
 def check_print_sheet(page, folder):

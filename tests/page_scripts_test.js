@@ -120,6 +120,9 @@ function checkAddress() {
   const split = Address.splitLines(new TextEncoder().encode('12\n\n10\nrest'));
   checkEqual(split.lines.map((line) => new TextDecoder().decode(line)), ['12\n', '\n', '10\n'], 'lines, each with its newline');
   checkEqual(new TextDecoder().decode(split.rest), 'rest', 'what follows the last newline');
+  checkEqual(Address.linesMark(split.lines, 7), '3 7 10%0A', 'lines told apart: their count, bytes and last');
+  checkEqual(Address.linesMark(split.lines, 4, 2), '2 4 %0A', 'the first two of them');
+  checkEqual(Address.linesMark([], 0), '0 0 ', 'none');
 
   checkEqual(Address.queryWith('', 'prefijos', true), '?prefijos', 'a flag is written bare');
   checkEqual(Address.queryWith('?prefijos&sin-dibujo', 'prefijos', false), '?sin-dibujo', 'a flag taken out');

@@ -576,7 +576,7 @@
       return Address.linesMark(this.readLines, this.bytesRead);
     }
     addressLinesMark() {
-      return Address.linesMark(this.readLines.slice(0, this.inAddress.lines), this.inAddress.bytes);
+      return Address.linesMark(this.readLines, this.inAddress.bytes, this.inAddress.lines);
     }
     // The lines read that the address does not have yet, as it would.
     unwritten() {

@@ -31,6 +31,39 @@ const Picture = (() => {
       this.formula = 0;  // of the picture shown, 0 for none
       box.addEventListener('click', (event) => this.showWorkingOf(event.target));
       box.addEventListener('focusin', (event) => this.showWorkingOf(event.target));
+      window.addEventListener('beforeprint', () => this.cutForPaper());
+      window.addEventListener('afterprint', () => this.joinAfterPaper());
+    }
+
+    // On paper the picture goes in parts, cut at the heights where nothing
+    // crosses it (web/pictures.js names them): for each band between two, a
+    // copy that shows that band alone. Each part is kept whole and is at
+    // most about half a page at the size the labels stay readable, so that
+    // a page is left short only where the next part would not fit (a whole
+    // picture of formula 49 would be either unreadably small or a page and
+    // more). Taken away once printed.
+    cutForPaper() {
+      this.joinAfterPaper();
+      const svg = this.svg();
+      if (!svg) return;
+      const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const heights = [0, ...(svg.dataset.cortes ?? '').split(' ').map(Number).filter((y) => y > 0 && y < height), height];
+      this.box.append(...heights.slice(1).map((bottom, i) => {
+        const part = svg.cloneNode(true);
+        for (const named of part.querySelectorAll('[id]')) named.removeAttribute('id');
+        part.removeAttribute('aria-labelledby');
+        part.setAttribute('aria-hidden', 'true');
+        part.setAttribute('viewBox', `0 ${heights[i]} ${width} ${bottom - heights[i]}`);
+        part.setAttribute('height', String(bottom - heights[i]));
+        part.classList.add('parte');
+        return part;
+      }));
+      this.box.classList.add('en-partes');
+    }
+
+    joinAfterPaper() {
+      for (const part of this.box.querySelectorAll('svg.parte')) part.remove();
+      this.box.classList.remove('en-partes');
     }
 
     clear() {
