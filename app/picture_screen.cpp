@@ -53,3 +53,14 @@ void PictureScreen::write_pass(const Formula& formula, const GivenValues& given)
   pictures_.write_all(json_);
   figures_.start_pass();
 }
+
+
+std::string pass_json_of(const Formula& formula, const GivenValues& given, PassSheet* sheet) {
+  Unshown unshown;
+  TextSink json;
+  PictureScreen screen(unshown, json);
+  screen.correct_sheet(sheet);
+  run_pass(formula, given, screen);
+  screen.passes().pass_done(formula, given);
+  return std::move(json.text);
+}

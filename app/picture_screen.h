@@ -14,6 +14,11 @@
 #include "core/working/working_screen.h"
 #include "platform/byte_stream.h"
 
+// The JSON of one pass of `formula` on `given`, run with nothing printed: a
+// circuit drawn where no dialogue has run it (the page's handouts); with a
+// sheet, it names the sheet's fields.
+std::string pass_json_of(const Formula& formula, const GivenValues& given, PassSheet* sheet);
+
 class PictureScreen : public Screen {
  public:
   // Prints through `printed`; each pass's JSON goes to `pictures` in one
