@@ -22,6 +22,7 @@
 #include "platform/number_reading.h"
 #include "platform/spreadsheet_numbers.h"
 #include "platform/text_source.h"
+#include "platform/value_range.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ class TableRun {
   void answer(const CsvRecord& record);
   bool read_values(const CsvRecord& record, int& answer);
   bool read_answer(const CsvRecord& record, int& answer);
+  bool read_input(const CsvRecord& record, std::size_t input);
   void write_row(const CsvRecord& record, bool answered, std::size_t surplus_end);
   std::size_t surplus_end(const CsvRecord& record);
   std::string_view column_name(std::size_t input) const;
@@ -249,8 +251,26 @@ bool TableRun::read_answer(const CsvRecord& record, int& answer) {
   return true;
 }
 
-// The pass's values from the record's cells; every cell that is not a
-// number is told, in the order of the inputs. False when the circuit
+// Input `input`'s value from its cell; false, and told, when the cell holds
+// none: not a number, or one that single precision cannot hold.
+bool TableRun::read_input(const CsvRecord& record, std::size_t input) {
+  const std::string_view cell = cell_at(record, columns_.input[input]);
+  const CellNumber number = read_cell_number(cell, mark_, options_.prefixes, formula_.inputs[input].unit);
+  if (number.read && !number.beyond_range) {
+    values_[input] = number.value;
+    return true;
+  }
+  const std::string column = shown_text(column_name(input));
+  if (number.read) {
+    report_.bad_cell(record.line, column, cell, range_fault_words(*number.beyond_range));
+  } else {
+    report_.not_a_number(record.line, column, cell, number.reason);
+  }
+  return false;
+}
+
+// The pass's values from the record's cells; every cell without a value is
+// told, in the order of the inputs. False when the circuit
 // cannot be read; an analysis whose value cannot be read is left out.
 bool TableRun::read_values(const CsvRecord& record, int& answer) {
   const bool any_value = std::any_of(columns_.input.begin(), columns_.input.end(),
@@ -267,13 +287,7 @@ bool TableRun::read_values(const CsvRecord& record, int& answer) {
     const InputField& field = formula_.inputs[i];
     values_[i] = 0.0f;  // a table has no value of a previous pass to keep
     if (field.answer || (field.asked_when != 0 && field.asked_when != answer)) continue;
-    const std::string_view cell = cell_at(record, columns_.input[i]);
-    const CellNumber number = read_cell_number(cell, mark_, options_.prefixes, field.unit);
-    if (number.read) {
-      values_[i] = number.value;
-      continue;
-    }
-    report_.not_a_number(record.line, shown_text(column_name(i)), cell, number.reason);
+    if (read_input(record, i)) continue;
     all_read = false;
     (field.asked_when == 0 ? circuit_read : analysis_read) = false;
   }

@@ -71,9 +71,15 @@ void AnswerTableReport::about_line(std::size_t line, std::string_view problem) {
   host_.report_error(at_line(line) + ": " + std::string(problem));
 }
 
+void AnswerTableReport::bad_cell(std::size_t line, std::string_view column, std::string_view cell,
+                                 std::string_view problem) {
+  host_.report_error(at_line(line) + ", columna " + std::string(column) + ": '" + shown_text(cell) + "' " +
+                     std::string(problem));
+}
+
 void AnswerTableReport::not_a_number(std::size_t line, std::string_view column, std::string_view cell,
-                               std::string_view reason) {
-  std::string text = at_line(line) + ", columna " + std::string(column) + ": '" + shown_text(cell) + "' no es un número";
-  if (!reason.empty()) text += " (" + std::string(reason) + ")";
-  host_.report_error(text);
+                                     std::string_view reason) {
+  std::string problem = "no es un número";
+  if (!reason.empty()) problem += " (" + std::string(reason) + ")";
+  bad_cell(line, column, cell, problem);
 }

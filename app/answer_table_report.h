@@ -1,6 +1,7 @@
 // What a table says on standard error, one line a problem and all in one
 // style: "autocorreccion: ARCHIVO, línea L, columna NOMBRE: 'texto' no es un
-// número (por qué)", with "entrada" for standard input.
+// número (por qué)" or "... 'texto' es demasiado grande (máximo 3.4e38)",
+// with "entrada" for standard input.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,11 @@ class AnswerTableReport {
   void about_input(std::string_view problem);
   // "autocorreccion: ARCHIVO, línea L: problem"
   void about_line(std::size_t line, std::string_view problem);
+  // "...: 'cell' no es un número (reason)", without the parentheses when
+  // there is no reason.
   void not_a_number(std::size_t line, std::string_view column, std::string_view cell, std::string_view reason);
+  // "...: 'cell' problem", for a cell that holds a number but no value.
+  void bad_cell(std::size_t line, std::string_view column, std::string_view cell, std::string_view problem);
 
  private:
   std::string at_line(std::size_t line) const;

@@ -2,11 +2,11 @@
 #include "platform/entry_check.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/number_reading.h"
 #include "platform/number_shape.h"
 #include "platform/unit_spellings.h"
+#include "platform/value_range.h"
 
 namespace {
 
@@ -42,22 +42,6 @@ std::optional<EntryNotTaken> answer_fault(std::string_view line, std::string_vie
   const ScannedFloat value = scan_float(rest);
   const bool a_number = value.length > 0 && ends_a_word(rest, value.length);
   return not_taken(line, rest, 0, a_number ? EntryFault::NotAnInteger : EntryFault::NotANumber, true);
-}
-
-// A number written that is not 0 (a digit other than 0 before its
-// exponent) stored as 0.
-bool lost_to_zero(std::string_view number, float value) {
-  if (value != 0.0f) return false;
-  const std::size_t exponent = number.find_first_of("eE");
-  const std::string_view mantissa = number.substr(0, exponent);
-  return std::any_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; });
-}
-
-// A value read whole that single precision cannot hold.
-std::optional<EntryFault> range_fault(std::string_view number, float value) {
-  if (std::isinf(value)) return EntryFault::TooLarge;
-  if (lost_to_zero(number, value)) return EntryFault::TooSmall;
-  return std::nullopt;
 }
 
 // Under -p, the unit typed after the number, when the prompt's is another.

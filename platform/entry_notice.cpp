@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/unit_spellings.h"
+#include "platform/value_range.h"
 
 namespace {
 
@@ -79,10 +80,9 @@ std::string entry_notice(const EntryNotTaken& entry) {
       text += " no se lee: " + expected_unit_words(entry.unit);
       break;
     case EntryFault::TooLarge:
-      text += " es demasiado grande (máximo 3.4e38)";
-      break;
     case EntryFault::TooSmall:
-      text += " es demasiado pequeño: quedaría en 0";
+      text += ' ';
+      text += range_fault_words(entry.fault);
       break;
   }
   return text;

@@ -13,6 +13,7 @@
 #include "platform/blank_text.h"
 #include "platform/number_reading.h"
 #include "platform/unit_spellings.h"
+#include "platform/value_range.h"
 
 namespace {
 
@@ -219,6 +220,9 @@ std::string prefixed_text(std::string_view text, const Head& head, DecimalMark m
   return decimal;
 }
 
+// A number read from the cell's `text`, and whether single precision holds it.
+CellNumber read_number(std::string_view text, float value) { return {true, value, {}, range_fault(text, value)}; }
+
 }  // namespace
 
 DecimalMark decimal_mark_of(std::string_view cell) {
@@ -246,17 +250,18 @@ CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefix
   if (plain) {
     const ScannedQuantity scanned = scan_whole(text, prefixes);
     if (scanned.number.length != 0) {
-      if (unit_misfits(scanned, syntax)) return {false, 0, expected_unit_words(*unit)};
-      return {true, scanned.number.value, {}};
+      if (unit_misfits(scanned, syntax)) return {false, 0, expected_unit_words(*unit), {}};
+      return read_number(text, scanned.number.value);
     }
   }
   Reading reading = read_in(text, head, mark, syntax);
-  if (reading.result == Reading::Result::Number) return {true, reading.value, {}};
+  if (reading.result == Reading::Result::Number) return read_number(text, reading.value);
   if (reading.result == Reading::Result::Invalid && reading.reason.empty() && !prefixes) {
     const CellSyntax with_prefixes{true, unit};
-    if (read_in(text, head, mark, with_prefixes).result == Reading::Result::Number) {
+    const Reading prefixed = read_in(text, head, mark, with_prefixes);
+    if (prefixed.result == Reading::Result::Number && !range_fault(text, prefixed.value)) {
       reading.reason = "con -p se lee " + prefixed_text(text, head, mark, with_prefixes);
     }
   }
-  return {false, 0, std::move(reading.reason)};
+  return {false, 0, std::move(reading.reason), {}};
 }

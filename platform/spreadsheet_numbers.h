@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 // How a sheet writes decimals. Comma: 4,7 and 4.700 (four thousand seven
 // hundred). Point: 4.7, and no thousands mark. Unknown: the sheet has not
 // said; each cell is then read by the one meaning its marks can have, and a
@@ -25,6 +27,10 @@ struct CellNumber {
   // When the cell is not a number, why, in a few words where they help
   // ("aquí la coma es el decimal: 4,7", "con -p se lee 4700"); else empty.
   std::string reason;
+  // A number read that single precision cannot hold (platform/value_range.h):
+  // `value` is the infinity or the 0 it rounded to. An input's cell is
+  // refused so; a student's figure is marked as written.
+  std::optional<EntryFault> beyond_range;
 };
 
 // The number that is the whole cell but the blanks around it, in the
@@ -35,6 +41,7 @@ struct CellNumber {
 // column is not a number, and its reason names the unit ("la unidad aquí
 // es ohms"); without `unit` any unit is passed over. A plain cell that the
 // prefixed reader would take (with that unit) says so in its reason, with
-// the decimal it reads (prefixed_decimal_text).
+// the decimal it reads (prefixed_decimal_text), when that is a value single
+// precision holds.
 CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes,
                             std::optional<std::string_view> unit = std::nullopt);

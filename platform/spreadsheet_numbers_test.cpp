@@ -1,11 +1,13 @@
 // Cells read in their sheet's style: thousands points, the decimal comma or
 // point, the cells no style can read and why, the -p hint, the units -p
-// takes at each input, and what a cell's marks say of its sheet.
+// takes at each input, numbers beyond single precision, and what a cell's
+// marks say of its sheet.
 #include "platform/spreadsheet_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +157,70 @@ TEST(SpreadsheetNumbers, UnitsFitTheirInput) {
     EXPECT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(c.value)) << where;
     EXPECT_EQ(got.reason, c.reason) << where;
   }
+}
+
+// A number that rounds to an infinity, or to 0 though it is not 0, is read
+// and said to be beyond single precision, in every style and with -p; a
+// subnormal, a written 0 and the largest float are values. A unit that is
+// not the input's is told first, as at a prompt, and -p is not hinted for a
+// cell it would refuse so.
+TEST(SpreadsheetNumbers, BeyondSinglePrecision) {
+  struct RangeCase {
+    const char* cell;
+    DecimalMark mark;
+    bool prefixes;
+    bool read;
+    float value;
+    std::optional<EntryFault> beyond;
+    const char* reason;
+  };
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr std::optional<EntryFault> kLarge = EntryFault::TooLarge;
+  constexpr std::optional<EntryFault> kSmall = EntryFault::TooSmall;
+  constexpr std::optional<EntryFault> kHeld;
+  const std::string nines(500, '9');
+  const std::string tiny = "0," + std::string(47, '0') + "1";  // 1e-48
+  const RangeCase cases[] = {
+      {"1e39", kPoint, false, true, kInf, kLarge, ""},
+      {" -1e39 ", kComma, false, true, -kInf, kLarge, ""},
+      {nines.c_str(), kUnknown, false, true, kInf, kLarge, ""},
+      {"1,5e39", kComma, false, true, kInf, kLarge, ""},
+      {"1.000e36", kComma, false, true, kInf, kLarge, ""},  // thousands: 1000e36
+      {"3.4e38", kPoint, false, true, 3.4e38f, kHeld, ""},
+      {"340.000e33", kComma, false, true, 3.4e38f, kHeld, ""},
+      {"1e-50", kPoint, false, true, 0.0f, kSmall, ""},
+      {"-1e-50", kUnknown, false, true, -0.0f, kSmall, ""},
+      {tiny.c_str(), kComma, false, true, 0.0f, kSmall, ""},
+      {"1e-40", kPoint, false, true, 1e-40f, kHeld, ""},
+      {"0e-50", kPoint, false, true, 0.0f, kHeld, ""},
+      {"0,000", kComma, false, true, 0.0f, kHeld, ""},
+      {"-0", kUnknown, false, true, -0.0f, kHeld, ""},
+      // With -p: the prefix counts, and so does a unit.
+      {"1e36k", kPoint, true, true, kInf, kLarge, ""},
+      {"1e-50p", kComma, true, true, 0.0f, kSmall, ""},
+      {"0R0", kComma, true, true, 0.0f, kHeld, ""},
+      {"1e-40k", kPoint, true, true, 1e-37f, kHeld, ""},
+      {"1e39 ohm", kPoint, true, true, kInf, kLarge, ""},
+      // Without -p, no hint for what -p would refuse.
+      {"1e36k", kPoint, false, false, 0.0f, kHeld, ""},
+      {"1e-50p", kComma, false, false, 0.0f, kHeld, ""},
+      // The infinities the screens print are no numbers to read.
+      {"Inf", kPoint, false, false, 0.0f, kHeld, ""},
+      {"-Inf", kComma, true, false, 0.0f, kHeld, ""},
+  };
+  for (const RangeCase& c : cases) {
+    const CellNumber got = read_cell_number(c.cell, c.mark, c.prefixes, "ohms");
+    const std::string where = std::string("'") + c.cell + "' mark " + std::to_string(static_cast<int>(c.mark)) +
+                              (c.prefixes ? " -p" : "");
+    EXPECT_EQ(got.read, c.read) << where;
+    EXPECT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(c.value)) << where;
+    EXPECT_EQ(got.beyond_range, c.beyond) << where;
+    EXPECT_EQ(got.reason, c.reason) << where;
+  }
+  // A unit that is not the input's is said before the value's size.
+  const CellNumber volts = read_cell_number("1e39 V", kPoint, true, "ohms");
+  EXPECT_FALSE(volts.read);
+  EXPECT_EQ(volts.reason, "la unidad aquí es ohms");
 }
 
 TEST(SpreadsheetNumbers, WhatACellsMarksSayOfItsSheet) {

@@ -6,9 +6,11 @@
 // proportion to what it read. Then each line as a cell, read in each
 // spreadsheet style: a thousands point changes no digit, a sheet that has
 // not said its style reads a cell only as one of the styles does, and an
-// input's unit refuses a cell, saying so, but never changes its value.
+// input's unit refuses a cell, saying so, but never changes its value; a
+// value is told beyond single precision only when it is an infinity or 0.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -69,11 +71,21 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 bool same(const CellNumber& a, const CellNumber& b) {
-  return a.read == b.read && (!a.read || bit_cast<std::uint32_t>(a.value) == bit_cast<std::uint32_t>(b.value));
+  return a.read == b.read && (!a.read || bit_cast<std::uint32_t>(a.value) == bit_cast<std::uint32_t>(b.value)) &&
+         a.beyond_range == b.beyond_range;
+}
+
+// A value single precision cannot hold is told for a number read, and only
+// for an infinity or a zero.
+void check_range(const CellNumber& cell) {
+  if (!cell.beyond_range) return;
+  if (!cell.read) fail("a cell that is no number told beyond single precision");
+  const bool large = *cell.beyond_range == EntryFault::TooLarge;
+  if (large ? !std::isinf(cell.value) : cell.value != 0.0f) fail("a value single precision holds told beyond it");
 }
 
 // An input's unit only refuses what is read without it, and says which
-// unit it wants; without -p, -p is hinted only where it reads the cell.
+// unit it wants; without -p, -p is hinted only where it takes the cell.
 void check_units(std::string_view cell, bool prefixes, const std::array<CellNumber, 3>& unchecked) {
   constexpr DecimalMark kStyles[] = {DecimalMark::Comma, DecimalMark::Point, DecimalMark::Unknown};
   for (const std::string_view unit : {"ohms", "F", ""}) {
@@ -83,8 +95,10 @@ void check_units(std::string_view cell, bool prefixes, const std::array<CellNumb
       if (!checked.read && unchecked[style].read && checked.reason != expected_unit_words(unit)) {
         fail("a unit refused without saying which one the input takes");
       }
+      check_range(checked);
       const bool hinted = checked.reason.rfind("con -p se lee ", 0) == 0;
-      if (hinted && !read_cell_number(cell, kStyles[style], true, unit).read) fail("-p hinted where it reads nothing");
+      const CellNumber prefixed = read_cell_number(cell, kStyles[style], true, unit);
+      if (hinted && (!prefixed.read || prefixed.beyond_range)) fail("-p hinted where it takes nothing");
     }
   }
 }
@@ -104,6 +118,7 @@ void check_cell(std::string_view cell, bool prefixes) {
     if (!same(read_cell_number(without, DecimalMark::Comma, prefixes), comma)) fail("a thousands point changed a digit");
   }
   for (const CellNumber* reading : {&comma, &point, &either}) {
+    check_range(*reading);
     if (std::any_of(reading->reason.begin(), reading->reason.end(), [](char c) { return c >= 0 && c < ' '; })) {
       fail("a reason with a control byte");
     }

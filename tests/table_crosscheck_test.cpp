@@ -1,6 +1,7 @@
 // Every pass of every transcript run again as a row of an answer table: each
 // figure the table writes for it, in every scale, is one that pass's screen
-// printed, with the same digits, and each verdict is in the screen's words.
+// printed, with the same digits, and each verdict is in the screen's words;
+// a pass given an infinity is a row the table refuses.
 // Then a class exported by a real spreadsheet in Spanish style, in each of
 // the forms spreadsheets write: every form gives the figures of the form
 // without thousands points, and those are the dialogue's for the same values.
@@ -138,6 +139,20 @@ Options options_of(const std::vector<std::string>& arguments) {
   return parse_command_line(words.argc(), words.argv()).options;
 }
 
+// Whether the pass was given an infinity, which a dialogue on a pipe takes
+// as typed ("1e999999999") and a table refuses as beyond single precision.
+bool given_an_infinity(const Pass& pass) {
+  return std::any_of(pass.inputs.begin(), pass.inputs.end(), [](const GivenValue& given) { return std::isinf(given.value); });
+}
+
+// A table whose row holds an infinity: told, no figure written, status 1.
+void expect_refused(const Formula& formula, const std::string& csv, const std::string& name) {
+  StringHost host("");
+  StringSource source(csv);
+  EXPECT_EQ(run_answer_table(formula, source, host), 1) << name << ": " << csv;
+  EXPECT_NE(host.errors().find("es demasiado grande (máximo 3.4e38)"), std::string::npos) << name << ": " << host.errors();
+}
+
 // The table's header and its one row.
 std::vector<CsvRecord> run_table_on(const Formula& formula, const std::string& csv) {
   StringHost host("");
@@ -168,6 +183,7 @@ bool prints_number(std::string_view screen, std::string_view figure) {
 TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
   std::size_t passes = 0;
   std::size_t figures = 0;
+  std::size_t refused = 0;
   for (const Transcript& transcript : listed_transcripts()) {
     const std::string& name = transcript.name;
     StringSource in(transcript.input, 512);
@@ -190,6 +206,11 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
     for (const Pass& pass : recorder.passes()) {
       const Formula* formula = pass.formula;
       const std::string csv = table_input(*formula, pass);
+      if (given_an_infinity(pass)) {
+        expect_refused(*formula, csv, name);
+        ++refused;
+        continue;
+      }
       const std::vector<CsvRecord> table = run_table_on(*formula, csv);
       const std::string_view screen =
           std::string_view(out.text).substr(pass.output_start, recorder.end_of(pass.output_start) - pass.output_start);
@@ -225,6 +246,7 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
   // Every formula's transcripts hold passes; they are all checked.
   EXPECT_GE(passes, 60u);
   EXPECT_GE(figures, 1000u);
+  EXPECT_GE(refused, 1u);  // faults_absurd_numbers
 }
 
 // The table written for a file's bytes, as records.
