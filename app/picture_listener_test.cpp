@@ -1,6 +1,6 @@
-// The screen that draws: the dialogue's bytes unchanged, one JSON object per
-// pass, and the values each formula's picture step forms for its plot.
-#include "app/picture_screen.h"
+// The listener that draws: the dialogue's bytes unchanged, one JSON object
+// per pass, and the values each formula's picture step forms for its plot.
+#include "app/picture_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ class PassSink : public ByteSink {
   std::vector<std::string> passes;
 };
 
-TEST(PictureScreen, PrintsTheDialoguesBytesAndOnePassAtATime) {
+TEST(PictureListener, PrintsTheDialoguesBytesAndOnePassAtATime) {
   for (const char* name : {"f12_divider_example", "f9_worked_examples", "f36_worked_example_saturation"}) {
     const Transcript transcript = read_transcript(name);
     StringSource in(transcript.input, 7);
@@ -31,21 +31,23 @@ TEST(PictureScreen, PrintsTheDialoguesBytesAndOnePassAtATime) {
     PassSink pictures;
     Console console(in, out, ClearStyle::FormFeed);
     ConsoleScreen printed(console);
-    PictureScreen screen(printed, pictures);
-    run_session(console, {screen, &screen.passes()});
+    PictureListener listener(pictures);
+    PassListener* const listeners[] = {&listener};
+    run_session(console, {printed, listeners});
     EXPECT_EQ(out.text, transcript.output) << name;
     ASSERT_FALSE(pictures.passes.empty()) << name;
   }
 }
 
-TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
+TEST(PictureListener, EachPassNamesItsFormulaAndItsFiguresOnly) {
   StringSource in("12\n12\n1000\n2000\n2000\n1\n10\n1000\n1000\n1000\n2\n2\n");
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen.passes()});
+  PictureListener listener(pictures);
+  PassListener* const listeners[] = {&listener};
+  run_session(console, {printed, listeners});
   ASSERT_EQ(pictures.passes.size(), 2u);
   const std::string& first = pictures.passes[0];
   EXPECT_EQ(first.rfind("{\"formula\":12,\"inputs\":[{\"name\":\"V\",\"value\":1.2e1,\"text\":\"12\",\"prefix\":\"\"},", 0),
@@ -60,15 +62,16 @@ TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
 // A pass is told how many screens it showed: formula 36's bias point and
 // the analysis asked for after it are two, each pass of the session anew
 // (the transcript's input: a pass with the saturation analysis, repeated).
-TEST(PictureScreen, EachPassCountsItsScreens) {
+TEST(PictureListener, EachPassCountsItsScreens) {
   const Transcript transcript = read_transcript("f36_worked_example_saturation");
   StringSource in(transcript.input);
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen.passes()});
+  PictureListener listener(pictures);
+  PassListener* const listeners[] = {&listener};
+  run_session(console, {printed, listeners});
   ASSERT_FALSE(pictures.passes.empty());
   for (const std::string& pass : pictures.passes) EXPECT_NE(pass.find("\"screens\":2"), std::string::npos) << pass;
 }
@@ -76,16 +79,17 @@ TEST(PictureScreen, EachPassCountsItsScreens) {
 // With workings shown, each pass's JSON ends with the working of each
 // figure and verdict its screens showed, in screen order, analyses
 // included; the screen is the dialogue's, without them.
-TEST(PictureScreen, WorkingsBesideTheScreen) {
+TEST(PictureListener, WorkingsBesideTheScreen) {
   const Transcript transcript = read_transcript("f36_worked_example_small_signal");
   StringSource in(transcript.input);
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  screen.show_workings(true);
-  run_session(console, {screen, &screen.passes()});
+  PictureListener listener(pictures);
+  listener.show_workings(true);
+  PassListener* const listeners[] = {&listener};
+  run_session(console, {printed, listeners});
   EXPECT_EQ(out.text, transcript.output);
   ASSERT_EQ(pictures.passes.size(), 1u);
   const std::string& json = pictures.passes[0];
@@ -99,14 +103,15 @@ TEST(PictureScreen, WorkingsBesideTheScreen) {
   EXPECT_TRUE(json.ends_with("= 2000.000000 ohms\\u000a\"}]}")) << json;
 }
 
-TEST(PictureScreen, NoWorkingsUnlessShown) {
+TEST(PictureListener, NoWorkingsUnlessShown) {
   StringSource in("12\n12\n1000\n2000\n2000\n2\n2\n");
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen.passes()});
+  PictureListener listener(pictures);
+  PassListener* const listeners[] = {&listener};
+  run_session(console, {printed, listeners});
   ASSERT_EQ(pictures.passes.size(), 1u);
   EXPECT_EQ(pictures.passes[0].find("workings"), std::string::npos);
 }
