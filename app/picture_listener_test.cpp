@@ -23,57 +23,54 @@ class PassSink : public ByteSink {
   std::vector<std::string> passes;
 };
 
-TEST(PictureListener, PrintsTheDialoguesBytesAndOnePassAtATime) {
-  for (const char* name : {"f12_divider_example", "f9_worked_examples", "f36_worked_example_saturation"}) {
-    const Transcript transcript = read_transcript(name);
-    StringSource in(transcript.input, 7);
-    StringSink out;
-    PassSink pictures;
-    Console console(in, out, ClearStyle::FormFeed);
-    ConsoleScreen printed(console);
-    PictureListener listener(pictures);
-    PassListener* const listeners[] = {&listener};
-    run_session(console, {printed, listeners});
-    EXPECT_EQ(out.text, transcript.output) << name;
-    ASSERT_FALSE(pictures.passes.empty()) << name;
-  }
-}
-
-TEST(PictureListener, EachPassNamesItsFormulaAndItsFiguresOnly) {
-  StringSource in("12\n12\n1000\n2000\n2000\n1\n10\n1000\n1000\n1000\n2\n2\n");
+// A session on `input`, read `chunk` bytes at a time: what it printed and
+// the JSON of each pass.
+struct Drawn {
+  std::string printed;
+  std::vector<std::string> passes;
+};
+Drawn drawn(const std::string& input, bool workings = false, std::size_t chunk = 4096) {
+  StringSource in(input, chunk);
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
   PictureListener listener(pictures);
+  listener.show_workings(workings);
   PassListener* const listeners[] = {&listener};
   run_session(console, {printed, listeners});
-  ASSERT_EQ(pictures.passes.size(), 2u);
-  const std::string& first = pictures.passes[0];
+  return {out.text, pictures.passes};
+}
+
+TEST(PictureListener, PrintsTheDialoguesBytesAndOnePassAtATime) {
+  for (const char* name : {"f12_divider_example", "f9_worked_examples", "f36_worked_example_saturation"}) {
+    const Transcript transcript = read_transcript(name);
+    const Drawn session = drawn(transcript.input, false, 7);
+    EXPECT_EQ(session.printed, transcript.output) << name;
+    ASSERT_FALSE(session.passes.empty()) << name;
+  }
+}
+
+TEST(PictureListener, EachPassNamesItsFormulaAndItsFiguresOnly) {
+  const Drawn session = drawn("12\n12\n1000\n2000\n2000\n1\n10\n1000\n1000\n1000\n2\n2\n");
+  ASSERT_EQ(session.passes.size(), 2u);
+  const std::string& first = session.passes[0];
   EXPECT_EQ(first.rfind("{\"formula\":12,\"inputs\":[{\"name\":\"V\",\"value\":1.2e1,\"text\":\"12\",\"prefix\":\"\"},", 0),
             0u)
       << first;
   EXPECT_NE(first.find("{\"name\":\"VAB\",\"unit\":\"V\",\"text\":\"8.000000\",\"value\":8}"), std::string::npos);
   EXPECT_NE(first.find("{\"name\":\"VAB2\",\"unit\":\"V\",\"text\":\"6.000000\",\"value\":6}"), std::string::npos);
   EXPECT_NE(first.find("\"verdicts\":[],\"picture\":[],\"screens\":1}"), std::string::npos);
-  EXPECT_NE(pictures.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
+  EXPECT_NE(session.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
 }
 
 // A pass is told how many screens it showed: formula 36's bias point and
 // the analysis asked for after it are two, each pass of the session anew
 // (the transcript's input: a pass with the saturation analysis, repeated).
 TEST(PictureListener, EachPassCountsItsScreens) {
-  const Transcript transcript = read_transcript("f36_worked_example_saturation");
-  StringSource in(transcript.input);
-  StringSink out;
-  PassSink pictures;
-  Console console(in, out, ClearStyle::FormFeed);
-  ConsoleScreen printed(console);
-  PictureListener listener(pictures);
-  PassListener* const listeners[] = {&listener};
-  run_session(console, {printed, listeners});
-  ASSERT_FALSE(pictures.passes.empty());
-  for (const std::string& pass : pictures.passes) EXPECT_NE(pass.find("\"screens\":2"), std::string::npos) << pass;
+  const Drawn session = drawn(read_transcript("f36_worked_example_saturation").input);
+  ASSERT_FALSE(session.passes.empty());
+  for (const std::string& pass : session.passes) EXPECT_NE(pass.find("\"screens\":2"), std::string::npos) << pass;
 }
 
 // With workings shown, each pass's JSON ends with the working of each
@@ -81,18 +78,10 @@ TEST(PictureListener, EachPassCountsItsScreens) {
 // included; the screen is the dialogue's, without them.
 TEST(PictureListener, WorkingsBesideTheScreen) {
   const Transcript transcript = read_transcript("f36_worked_example_small_signal");
-  StringSource in(transcript.input);
-  StringSink out;
-  PassSink pictures;
-  Console console(in, out, ClearStyle::FormFeed);
-  ConsoleScreen printed(console);
-  PictureListener listener(pictures);
-  listener.show_workings(true);
-  PassListener* const listeners[] = {&listener};
-  run_session(console, {printed, listeners});
-  EXPECT_EQ(out.text, transcript.output);
-  ASSERT_EQ(pictures.passes.size(), 1u);
-  const std::string& json = pictures.passes[0];
+  const Drawn session = drawn(transcript.input, true);
+  EXPECT_EQ(session.printed, transcript.output);
+  ASSERT_EQ(session.passes.size(), 1u);
+  const std::string& json = session.passes[0];
   const std::size_t workings = json.find(",\"workings\":[{\"name\":\"IB\",\"text\":\"  IB = (VBB - VEE - VBE)");
   ASSERT_NE(workings, std::string::npos) << json;
   EXPECT_NE(json.find("{\"name\":\"ZONA ACTIVA\",\"text\":\"  VCE < 0.7: 3.5606968 < 0.7, falso\\u000a\"}", workings),
@@ -104,16 +93,9 @@ TEST(PictureListener, WorkingsBesideTheScreen) {
 }
 
 TEST(PictureListener, NoWorkingsUnlessShown) {
-  StringSource in("12\n12\n1000\n2000\n2000\n2\n2\n");
-  StringSink out;
-  PassSink pictures;
-  Console console(in, out, ClearStyle::FormFeed);
-  ConsoleScreen printed(console);
-  PictureListener listener(pictures);
-  PassListener* const listeners[] = {&listener};
-  run_session(console, {printed, listeners});
-  ASSERT_EQ(pictures.passes.size(), 1u);
-  EXPECT_EQ(pictures.passes[0].find("workings"), std::string::npos);
+  const Drawn session = drawn("12\n12\n1000\n2000\n2000\n2\n2\n");
+  ASSERT_EQ(session.passes.size(), 1u);
+  EXPECT_EQ(session.passes[0].find("workings"), std::string::npos);
 }
 
 using Values = std::map<std::string, std::string>;
