@@ -416,25 +416,6 @@ void TableRun::write_row(const CsvRecord& record, bool answered, std::size_t sur
 
 }  // namespace
 
-std::vector<std::string> template_columns(const Formula& formula, bool figures) {
-  std::vector<std::string> columns;
-  for (const InputField& field : formula.inputs) {
-    std::string name = field.name;
-    if (field.unit[0] != '\0') name += std::string(" (") + field.unit + ")";
-    columns.push_back(std::move(name));
-  }
-  if (figures) {
-    FigureCollector collector(Scales::Every, FigureTexts::Left);
-    std::vector<bool> worked;
-    declare_figures(formula, collector, &worked);
-    const std::vector<AnswerFigure> answered = answer_figures(collector, formula.inputs, worked);
-    std::transform(answered.begin(), answered.end(), std::back_inserter(columns), [&collector](const AnswerFigure& figure) {
-      return FigureCollector::column_name(collector.figures()[figure.first]);
-    });
-  }
-  return columns;
-}
-
 void write_header_template(const Formula& formula, ByteSink& out, char separator, bool figures) {
   CsvWriter writer(out, separator, "\n");
   writer.raw(kByteOrderMark);

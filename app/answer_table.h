@@ -29,8 +29,7 @@ struct AnswerTableOptions {
 // (--corregir), the figures a student works out follow, each in its first
 // unit ("IB (A)"), to be filled in.
 void write_header_template(const Formula& formula, ByteSink& out, char separator = ';', bool figures = false);
-// The same header's cells after "alumno".
-std::vector<std::string> template_columns(const Formula& formula, bool figures);
+// Its cells after "alumno": template_columns (app/answer_table_header.h).
 
 // Answers every record of `csv` with a pass of `formula` and writes the
 // table to the host's output, in the input's encoding, separator, line end

@@ -217,6 +217,25 @@ std::vector<StudentColumn> match_student_columns(const CsvRecord& header, const 
   return found;
 }
 
+std::vector<std::string> template_columns(const Formula& formula, bool figures) {
+  std::vector<std::string> columns;
+  for (const InputField& field : formula.inputs) {
+    std::string name = field.name;
+    if (field.unit[0] != '\0') name += std::string(" (") + field.unit + ")";
+    columns.push_back(std::move(name));
+  }
+  if (figures) {
+    FigureCollector collector(Scales::Every, FigureTexts::Left);
+    std::vector<bool> worked;
+    declare_figures(formula, collector, &worked);
+    const std::vector<AnswerFigure> answered = answer_figures(collector, formula.inputs, worked);
+    std::transform(answered.begin(), answered.end(), std::back_inserter(columns), [&collector](const AnswerFigure& figure) {
+      return FigureCollector::column_name(collector.figures()[figure.first]);
+    });
+  }
+  return columns;
+}
+
 namespace {
 
 // The edits (a letter put in, left out, changed, or two swapped) between

@@ -39,6 +39,12 @@ struct AnswerTableColumns {
 AnswerTableColumns match_answer_table_header(const Formula& formula, const CsvRecord& header, const FigureCollector& figures,
                           std::vector<std::string>& problems, bool figures_are_answers = false);
 
+// The header a teacher starts a sheet from, after its cell "alumno": the
+// inputs of `formula` in the dialogue's order, each with its unit ("R1
+// (ohms)"), then with `figures` the figures a student works out, each in its
+// first unit ("IB (A)"), as --cabecera N [--corregir] writes them.
+std::vector<std::string> template_columns(const Formula& formula, bool figures);
+
 // Whether a header is that of a table corrected before: it has a student's
 // column written with " hoja", or the column "primer error".
 bool is_corrected_header(const CsvRecord& header);

@@ -4,7 +4,6 @@
 #include "app/class_list.h"
 
 #include <algorithm>
-#include <map>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -18,21 +17,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kIdColumns[] = {"id", "dni", "legajo", "matricula", "documento"};
-
-// The list's text, once read, handed to the CSV reader.
-class TextBytes final : public ByteSource {
- public:
-  explicit TextBytes(std::string_view text) : text_(text) {}
-  std::size_t read_some(std::span<char> buffer) override {
-    const std::size_t count = std::min(buffer.size(), text_.size());
-    std::copy_n(text_.begin(), count, buffer.begin());
-    text_.remove_prefix(count);
-    return count;
-  }
-
- private:
-  std::string_view text_;
-};
 
 std::string whole_text(ByteSource& source) {
   Utf8Source text(source);
@@ -85,7 +69,7 @@ class CsvList {
   void read_student(const CsvRecord& record);
   void quote_told(const CsvRecord& record);
 
-  TextBytes bytes_;
+  TextSource bytes_;
   CsvReader reader_;
   AnswerTableReport& report_;
   ClassList& list_;
@@ -159,32 +143,37 @@ std::string lines_text(const std::vector<std::size_t>& lines) {
 }
 
 // Each name given more than once, told once with all its lines, in the
-// order of its first line.
+// order of its first line. A list is read once and is short: each student
+// is compared with those after it.
 bool no_name_twice(const ClassList& list, AnswerTableReport& report) {
-  std::map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>> lines;
-  for (const ClassStudent& student : list.students) {
-    lines[{student.name, student.id ? std::string_view(*student.id) : std::string_view()}].push_back(student.line);
-  }
   const bool who_has_id = list.students.front().id.has_value();
-  std::vector<std::pair<std::size_t, std::string>> told;
-  for (const auto& [who, at] : lines) {
-    if (at.size() < 2) continue;
+  const auto same = [](const ClassStudent& a, const ClassStudent& b) { return a.name == b.name && a.id == b.id; };
+  std::vector<bool> told(list.students.size());
+  bool fine = true;
+  for (std::size_t i = 0; i < list.students.size(); ++i) {
+    const ClassStudent& student = list.students[i];
+    std::vector<std::size_t> at{student.line};
+    for (std::size_t j = i + 1; j < list.students.size(); ++j) {
+      if (told[j] || !same(student, list.students[j])) continue;
+      told[j] = true;
+      at.push_back(list.students[j].line);
+    }
+    if (told[i] || at.size() < 2) continue;
+    fine = false;
     std::string text(1, '\'');
-    text += shown_text(who.first);
+    text += shown_text(student.name);
     text += '\'';
     if (who_has_id) {
       text += " con id '";
-      text += shown_text(who.second);
+      text += shown_text(*student.id);
       text += '\'';
     }
     text += " está en ";
     text += lines_text(at);
     if (!who_has_id) text += " (una columna id distingue a dos alumnos del mismo nombre)";
-    told.emplace_back(at.front(), std::move(text));
+    report.about_input(text);
   }
-  std::sort(told.begin(), told.end());
-  for (const auto& [line, text] : told) report.about_input(text);
-  return told.empty();
+  return fine;
 }
 
 }  // namespace
@@ -195,8 +184,11 @@ bool is_id_column(std::string_view header_cell) {
 }
 
 bool read_class_list(ByteSource& source, AnswerTableReport& report, ClassList& list) {
-  const std::string text = whole_text(source);
-  TextBytes first(first_line(text));
+  return read_class_list_text(whole_text(source), report, list);
+}
+
+bool read_class_list_text(std::string_view text, AnswerTableReport& report, ClassList& list) {
+  TextSource first(first_line(text));
   CsvReader first_reader(first);
   CsvRecord header;
   bool fine = true;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/answer_table_report.h"
@@ -38,3 +39,5 @@ bool is_id_column(std::string_view header_cell);
 // header, a quote left open. Returns false after any: a class's sheet is
 // not drawn from a list that says two things.
 bool read_class_list(ByteSource& source, AnswerTableReport& report, ClassList& list);
+// The same for a list's text already read as UTF-8 (the page's).
+bool read_class_list_text(std::string_view text, AnswerTableReport& report, ClassList& list);

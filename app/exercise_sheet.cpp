@@ -4,22 +4,16 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "app/answer_table.h"
 #include "app/answer_table_header.h"
+#include "app/class_exercises.h"
 #include "platform/csv.h"
-#include "platform/number_text.h"
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kDrawColumn = "intento";
-
-// No list has students enough to need more draws than this for one of them;
-// reaching it would mean that a formula's ranges hold too few circuits.
-constexpr int kMostDraws = 1000;
 
 // A column of the list named as one the sheet writes, or that a table would
 // take for an input or a figure.
@@ -35,32 +29,6 @@ bool named_as_sheet_column(std::string_view column, const std::vector<std::strin
                      [&](const std::string& column) { return same(folded_name(column)); }) ||
          std::any_of(formula.inputs.begin(), formula.inputs.end(),
                      [&](const InputField& field) { return same(folded_name(field.name)); });
-}
-
-// The input cells of a drawn exercise: each value as the tables read it
-// (with a decimal point, which the writer turns into the sheet's), the
-// answer as an integer, and nothing for a value its answer does not ask for.
-std::vector<std::string> input_cells(const Formula& formula, const DrawnExercise& drawn) {
-  std::vector<std::string> cells;
-  for (std::size_t i = 0; i < formula.inputs.size(); ++i) {
-    const InputField& field = formula.inputs[i];
-    std::string& cell = cells.emplace_back();
-    if (field.answer) {
-      append_int(cell, drawn.answer);
-    } else if (field.asked_when == 0 || field.asked_when == drawn.answer) {
-      append_plain_shortest(cell, drawn.values[i].stored());
-    }
-  }
-  return cells;
-}
-
-std::string joined(const std::vector<std::string>& cells) {
-  std::string all;
-  for (const std::string& cell : cells) {
-    all += cell;
-    all += '\x1F';
-  }
-  return all;
 }
 
 }  // namespace
@@ -87,27 +55,18 @@ int write_exercise_sheet(const Formula& formula, const ClassList& list, const Ex
   writer.end_record();
 
   const std::size_t figure_columns = columns.size() - formula.inputs.size();
-  std::unordered_set<std::string> drawn_before;
   int status = 0;
-  DrawnExercise drawn;
-  for (const ClassStudent& student : list.students) {
-    ExerciseFor who{formula.number(), options.seed, student.name, student.id, 1};
-    std::vector<std::string> cells;
-    for (; who.draw_number <= kMostDraws; ++who.draw_number) {
-      if (!draw_exercise(formula, who, options.series, drawn)) break;
-      cells = input_cells(formula, drawn);
-      if (drawn_before.insert(joined(cells)).second) break;
-      cells.clear();
-    }
-    if (cells.empty()) {
+  for (ClassExercise& exercise : draw_class(formula, list, options.seed, options.series)) {
+    const ClassStudent& student = list.students[exercise.student];
+    if (exercise.cells.empty()) {
       report.about_line(student.line, "no se pudo sortear un circuito para '" + shown_text(student.name) + "'");
       status = 1;
-      cells.resize(formula.inputs.size());
+      exercise.cells.resize(formula.inputs.size());
     }
     writer.cell(student.name);
-    writer.number(std::to_string(who.draw_number), decimal);
+    writer.number(std::to_string(exercise.draw_number), decimal);
     for (const std::string& cell : student.cells) writer.cell(cell);
-    for (const std::string& cell : cells) writer.number(cell, decimal);
+    for (const std::string& cell : exercise.cells) writer.number(cell, decimal);
     for (std::size_t i = 0; i < figure_columns; ++i) writer.cell({});
     writer.end_record();
   }

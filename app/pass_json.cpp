@@ -55,7 +55,9 @@ struct Prefix {
 constexpr Prefix kPrefixes[] = {{"p", "p", -12}, {"n", "n", -9}, {"µ", "u", -6}, {"m", "m", -3},
                                 {"", "", 0},     {"k", "k", 3},  {"M", "M", 6},  {"G", "G", 9}};
 
-void append_escaped(std::string& out, std::string_view text) {
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     if (c == '"' || c == '\\') {
@@ -73,21 +75,23 @@ void append_escaped(std::string& out, std::string_view text) {
   out += '"';
 }
 
+namespace {
+
 void append_key(std::string& out, std::string_view key) {
-  append_escaped(out, key);
+  append_json_string(out, key);
   out += ':';
 }
 
 void append_figure(std::string& out, const Figure& figure) {
   out += '{';
   append_key(out, "name");
-  append_escaped(out, figure.name);
+  append_json_string(out, figure.name);
   out += ',';
   append_key(out, "unit");
-  append_escaped(out, figure.unit);
+  append_json_string(out, figure.unit);
   out += ',';
   append_key(out, "text");
-  append_escaped(out, figure.text);
+  append_json_string(out, figure.text);
   out += ',';
   append_key(out, "value");
   append_json_number(out, figure.value);
@@ -97,13 +101,13 @@ void append_figure(std::string& out, const Figure& figure) {
 void append_verdict(std::string& out, const Figure& verdict) {
   out += '{';
   append_key(out, "name");
-  append_escaped(out, verdict.name);
+  append_json_string(out, verdict.name);
   out += ',';
   append_key(out, "holds");
   out += verdict.value != 0 ? "true" : "false";
   out += ',';
   append_key(out, "text");
-  append_escaped(out, verdict.text);
+  append_json_string(out, verdict.text);
   out += '}';
 }
 
@@ -111,16 +115,16 @@ void append_input(std::string& out, const InputValue& input) {
   const TypedText typed = typed_text(static_cast<float>(input.value));
   out += '{';
   append_key(out, "name");
-  append_escaped(out, input.name);
+  append_json_string(out, input.name);
   out += ',';
   append_key(out, "value");
   append_json_number(out, input.value);
   out += ',';
   append_key(out, "text");
-  append_escaped(out, typed.digits);
+  append_json_string(out, typed.digits);
   out += ',';
   append_key(out, "prefix");
-  append_escaped(out, typed.prefix);
+  append_json_string(out, typed.prefix);
   out += '}';
 }
 
@@ -215,7 +219,7 @@ namespace {
 void append_text_member(std::string& out, std::string_view key, std::string_view text) {
   out += ',';
   append_key(out, key);
-  append_escaped(out, text);
+  append_json_string(out, text);
 }
 
 void append_count(std::string& out, std::string_view key, int count) {
@@ -235,7 +239,7 @@ void append_sheet_json(std::string& out, const PassSheet& sheet, std::span<const
     if (i > 0) out += ',';
     out += '{';
     append_key(out, "name");
-    append_escaped(out, sheet.fields()[i].name);
+    append_json_string(out, sheet.fields()[i].name);
     const bool read = marked.state == AnswerReading::State::Read;
     append_text_member(out, "mark", read ? mark_word(marked.mark) : std::string_view());
     append_text_member(out, "reason", marked.reason);
@@ -283,10 +287,10 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
       if (i > 0) out += ',';
       out += '{';
       append_key(out, "name");
-      append_escaped(out, pass.workings[i].name);
+      append_json_string(out, pass.workings[i].name);
       out += ',';
       append_key(out, "text");
-      append_escaped(out, pass.workings[i].text);
+      append_json_string(out, pass.workings[i].text);
       out += '}';
     }
     out += ']';
@@ -299,7 +303,7 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
       if (i > 0) out += ',';
       out += '{';
       append_key(out, "name");
-      append_escaped(out, pass.sheet[i].name);
+      append_json_string(out, pass.sheet[i].name);
       append_text_member(out, "label", pass.sheet[i].label);
       out += '}';
     }
@@ -311,7 +315,7 @@ void append_pass_json(std::string& out, const PassRecord& pass) {
 void append_entry_json(std::string& out, const EntryNotTaken& entry) {
   out += '{';
   append_key(out, "entry");
-  append_escaped(out, entry.entry);
+  append_json_string(out, entry.entry);
   append_text_member(out, "fault", entry_fault_name(entry.fault));
   append_text_member(out, "prefixed", entry.prefixed);
   out += entry.answer ? ",\"answer\":true" : ",\"answer\":false";

@@ -25,6 +25,10 @@ struct TypedText {
 };
 TypedText typed_text(float value);
 
+// A text as a JSON string, its quotes, backslashes and control bytes
+// escaped.
+void append_json_string(std::string& out, std::string_view text);
+
 // A real as a JSON number that reads back as the same float: nine
 // significant digits, trailing zeros dropped ("2.13930337e-3", "1e3", "0");
 // null for an infinity or a NaN, which JSON cannot write.

@@ -52,3 +52,13 @@ void PictureListener::pass_done(const Formula& formula, const GivenValues& given
   pictures_.write_all(json_);
   figures_.start_pass();
 }
+
+std::string pass_json_of(const Formula& formula, const GivenValues& given, PassSheet* sheet) {
+  Unshown unshown;
+  TextSink json;
+  PictureListener listener(json);
+  listener.correct_sheet(sheet);
+  PassListener* const listeners[] = {&listener};
+  run_pass(formula, given, {unshown, listeners});
+  return std::move(json.text);
+}

@@ -13,6 +13,11 @@
 #include "core/working/working_listener.h"
 #include "platform/byte_stream.h"
 
+// The JSON of one pass of `formula` on `given`, run with nothing printed: a
+// circuit drawn where no dialogue has run it (the page's handouts); with a
+// sheet, it names the sheet's fields.
+std::string pass_json_of(const Formula& formula, const GivenValues& given, PassSheet* sheet);
+
 class PictureListener final : public PassListener {
  public:
   // Each pass's JSON goes to `pictures` in one write, when the pass ends.

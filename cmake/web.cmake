@@ -53,7 +53,7 @@ add_small_library(core_working core_runtime_small)
 add_small_library(core_marking core_working_small)
 add_small_library(formulas core_runtime_small)
 add_small_library(app formulas_small core_marking_small)
-add_executable(autocorreccion_page hosts/page/main.cpp)
+add_executable(autocorreccion_page hosts/page/main.cpp hosts/page/exercises.cpp)
 target_compile_options(autocorreccion_page PRIVATE -Oz)
 target_link_libraries(autocorreccion_page PRIVATE app_small)
 
@@ -104,7 +104,7 @@ set_property(TARGET autocorreccion_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_BIN
 # The same host for Node, for the test page_waits: the same code and list,
 # with the names section kept and asyncify's checks, which trap when a read
 # unwinds through a function that was not instrumented.
-add_executable(page_check hosts/page/main.cpp)
+add_executable(page_check hosts/page/main.cpp hosts/page/exercises.cpp)
 target_compile_options(page_check PRIVATE -Oz)
 target_link_libraries(page_check PRIVATE app_small)
 target_link_options(page_check PRIVATE -Oz ${WEB_LINK_OPTIONS} -sENVIRONMENT=node ${PAGE_ASYNCIFY} -sASSERTIONS=1

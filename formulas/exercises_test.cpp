@@ -122,7 +122,7 @@ TEST(Exercises, EveryFormulaHasThem) {
 TEST(Exercises, ValuesOfTheSeriesAndCircuitsThatFitOverManySeeds) {
   for (const Formula* formula : formulas()) {
     for (const ResistorSeries series : {ResistorSeries::E12, ResistorSeries::E24}) {
-      for (const char* seed : {"1", "2027", "curso B"}) {
+      for (const char* seed : {"1", "2", "3", "7", "2027", "2028-A", "2028-B", "curso B", "comisión 3", "ñandú"}) {
         int saturation = 0;
         for (int i = 0; i < 150; ++i) {
           DrawnExercise drawn;

@@ -2,6 +2,7 @@
 // end the program, and files opened for reading.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -47,6 +48,28 @@ class ReplacingSink : public ByteSink {
   // The file written takes its place; false, with errno's value of the
   // reason in `error`, when it cannot (the path then keeps what it had).
   virtual bool commit(int& error) = 0;
+};
+
+// Bytes already in memory as a source (a list read whole, a request).
+class TextSource final : public ByteSource {
+ public:
+  explicit TextSource(std::string_view text) : text_(text) {}
+  std::size_t read_some(std::span<char> buffer) override {
+    const std::size_t count = std::min(buffer.size(), text_.size());
+    text_.copy(buffer.data(), count);
+    text_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// A sink that keeps what is written, in `text`.
+class TextSink final : public ByteSink {
+ public:
+  void write_all(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
 };
 
 // Opens a file for reading: its source, or nullptr with errno's value of the

@@ -27,6 +27,7 @@ import browser  # noqa: E402
 import program_tables  # noqa: E402
 import terminal_oracle  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PASTE = '''
 const data = new DataTransfer();
@@ -884,6 +885,7 @@ def check_print(page):
     driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
     check_print_sheet(page, folder)
+    check_print_parts(page, folder)
 
     # Before any pass, the screen as it is.
     page.open(encoded(['0']))
@@ -906,6 +908,68 @@ def pages_used(path):
             inked = [row for row in range(height) if any(v < 200 for v in pixels[row * width:(row + 1) * width])]
             used.append((max(inked) + 1) / height if inked else 0)
         return used
+
+
+# The parts of the printout that are kept whole, in order, as the page laid
+# out for paper has them: each one's first text and height in CSS pixels
+# (1/96 inch), and for the picture's parts the size of their labels in
+# points.
+WHOLE_PARTS = '''
+window.dispatchEvent(new Event('beforeprint'));
+const first = (part) => {
+  if (part.tagName !== 'svg') return part.innerText.trim().split('\\n')[0];
+  const band = part.viewBox.baseVal;
+  const texts = [...part.querySelectorAll('text')].map((t) => [t.getBBox(), t.textContent])
+    .filter(([b]) => b.y >= band.y - 1 && b.y < band.y + band.height).sort((a, b) => a[0].y - b[0].y || a[0].x - b[0].x);
+  return texts.length ? texts[0][1] : '';
+};
+const picture = document.querySelector('#dibujo svg.parte') ? '#dibujo svg.parte' : '#dibujo svg';
+const parts = [...document.querySelectorAll(`${picture}, #desarrollo pre, #hoja .cifra:not([data-vacia])`)]
+  .filter((part) => part.getClientRects().length)
+  .map((part) => [first(part), part.getBoundingClientRect().height,
+                  part.tagName === 'svg' ? 11 * part.getBoundingClientRect().width / part.viewBox.baseVal.width * 0.75 : null]);
+window.dispatchEvent(new Event('afterprint'));
+return parts;
+'''
+
+
+def check_print_parts(page, folder):
+    """Formula 49 with its sheet and workings, the tallest picture: its
+    labels readable on paper (8 pt at least), each part kept whole, and
+    each page but the last used to 70 % of its height, or to 40 % where the
+    part that begins the next page would not have fitted in what was left
+    (the parts measured in the page laid out for paper)."""
+    driver = page.driver
+    lines = typed_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'transcripts', 'f49_worked_examples.in'))[:17]
+    page.open(encoded(lines), query='corregir&desarrollo')
+    for i, text in enumerate(['-500', '3,75', '', '1']):
+        if text:
+            driver.execute_script(TYPE_IN_FIELD, i, text)
+    path, _ = printed(driver, folder, 'partes')
+    # The page's area between the browser's margins of 0.4 inch, in CSS px.
+    page_height, margin = 11.69 * 96, 0.4 * 96
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {'width': round((8.27 - 0.8) * 96),
+                           'height': round(page_height - 2 * margin), 'deviceScaleFactor': 1, 'mobile': False})
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+    parts = driver.execute_script(WHOLE_PARTS)
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': ''})
+    driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    pictures = [part for part in parts if part[2] is not None]
+    check(pictures and all(size >= 8 for _, _, size in pictures),
+          f'print (parts): the picture\'s labels readable on paper ({[round(size, 1) for _, _, size in pictures]} pt)')
+    used = pages_used(path)
+    print(f'print (parts): {len(used)} pages, used to {", ".join(f"{share:.0%}" for share in used)}')
+    for number, share in enumerate(used[:-1], start=1):
+        if share >= 0.7:
+            continue
+        following = subprocess.run(['pdftotext', '-f', str(number + 1), '-l', str(number + 1), '-layout', path, '-'],
+                                   capture_output=True, text=True, check=True).stdout
+        begins = compact(next((line for line in following.split('\n') if line.strip()), ''))
+        part = next((part for part in parts if part[0] and begins.startswith(compact(part[0]))), None)
+        check(share >= 0.4 and part is not None and share * page_height + part[1] > page_height - margin - 4,
+              f'print (parts): page {number} of {len(used)} used to {share:.0%}, and page {number + 1} begins with '
+              f'{begins[:40]!r} ({f"kept whole, {part[1]:.0f} px" if part else "a part that could go on"})')
+    page.errors('print (parts)')
 
 
 def check_print_sheet(page, folder):
@@ -1467,6 +1531,207 @@ def check_sheet(page):
     page.errors('sheet')
 
 
+EXERCISES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'exercises')
+# The words of formula 36's answers, as its prompt names them.
+CHOICES = {'1': 'Analizar saturacion', '2': 'Analisis en alterna'}
+
+
+def class_sheet(name):
+    """A class sheet of tests/exercises (worked out apart from the program,
+    by tests/exercise_sheets.py): its header, and each student's row."""
+    lines = open(os.path.join(EXERCISES, name + '.out'), encoding='utf-8-sig').read().splitlines()
+    return lines[0].split(';'), [line.split(';') for line in lines[1:]]
+
+
+def sheet_values(page, formula, header, row, listed=0):
+    """A row's values as a statement lists them: "VBB = 3 V", the answer
+    with its words, nothing for an empty cell; and the row's input cells.
+    The list's own columns, `listed` of them, come after "intento"; the
+    inputs' columns are those of the formula's header."""
+    count = len(program_tables.input_columns(page.native, formula))
+    inputs = row[2 + listed:2 + listed + count]
+    values = []
+    for column, cell in zip(header[2 + listed:], inputs):
+        name, _, unit = column.partition(' (')
+        if cell:
+            choice = f' ({CHOICES[cell]})' if name == 'analisis' else ''
+            values.append(f'{name} = {cell}{" " + unit.rstrip(")") if unit else ""}{choice}')
+    return values, inputs
+
+
+STATEMENT = """return {
+  title: document.getElementById('enunciado-titulo').textContent,
+  values: Array.from(document.querySelectorAll('#enunciado-valores li')).map((item) => item.textContent),
+  screen: getComputedStyle(document.querySelector('.terminal')).display,
+  figures: document.querySelectorAll('#dibujo text[data-figura], #dibujo text[data-dibujo]').length,
+  drawn: !!document.querySelector('#dibujo svg')};"""
+
+HANDOUTS = """return Array.from(document.querySelectorAll('.hoja-alumno')).map((sheet) => ({
+  name: sheet.querySelector('h3').textContent,
+  values: Array.from(sheet.querySelectorAll('.valores li')).map((item) => item.textContent),
+  figures: Array.from(sheet.querySelectorAll('.a-hallar li')).map((item) => item.textContent),
+  drawn: sheet.querySelectorAll('svg').length, labels: sheet.querySelectorAll('svg text[data-figura]').length,
+  link: sheet.querySelector('.hoja-enlace a').getAttribute('href')}));"""
+
+
+def open_link(page, fragment, lines):
+    page.driver.get('about:blank')
+    page.driver.get(browser.page_address(page.page, fragment))
+    browser.wait_for_rest(page.driver, lines)
+    return page.driver.execute_script(STATEMENT)
+
+
+def check_student_link(page):
+    """A student's link: the statement with the student's values, the
+    program's figures out of sight, the marks without them, the row to
+    copy; then the figures shown, and kept so in the address."""
+    driver = page.driver
+    header, rows = class_sheet('f36_five_students')
+    ana = next(row for row in rows if row[0] == 'Pérez, Ana')
+    values, inputs = sheet_values(page, 36, header, ana)
+    fragment = 'ejercicio=36&semilla=1&alumno=' + urllib.parse.quote('Pérez, Ana')
+    shown = open_link(page, fragment, 1 + len(values))
+    check_equal(shown['title'], 'Ejercicio de Pérez, Ana', 'exercise: the statement names the student')
+    check_equal(repr(shown['values']), repr(values), 'exercise: the values of the student\'s row of the class sheet')
+    check(shown['screen'] == 'none' and shown['drawn'] and shown['figures'] == 0,
+          f'exercise: the circuit drawn, no figure of the program in sight ({shown})')
+    fields = driver.execute_script(SHEET_STATE)
+    labels = [field['label'] for field in fields]
+    check(set(labels) <= set(header) and 'gm (A/V)' in labels and 'IBS (A)' not in labels,
+          f'exercise: the figures to find, the bias and the small signal, not the saturation ({labels})')
+    # Worked by hand (exact fractions): IB right in uA; IC written in mA in
+    # the column of amperes.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import exercise_round_trip  # noqa: E402
+    circuit = {name.split(' (')[0]: exercise_round_trip.number(cell) for name, cell in zip(header[2:], inputs)}
+    ib, ic, _, _ = exercise_round_trip.bias(circuit)
+    typed_ib = exercise_round_trip.text(ib, 'uA', 10**6)
+    typed_ic = exercise_round_trip.text(ic, '', 1000).strip()
+    ib_mark = driver.execute_script(TYPE_IN_FIELD, labels.index('IB (A)'), typed_ib)
+    ic_mark = driver.execute_script(TYPE_IN_FIELD, labels.index('IC (A)'), typed_ic)
+    check_equal(ib_mark, 'bien', 'exercise: a right figure marked, the program\'s not shown')
+    check_equal(ic_mark, 'mal; escala: en mA, no en A', 'exercise: a slip and its reason, the program\'s figure not shown')
+    check(all(not field['working'] for field in driver.execute_script(SHEET_STATE)), 'exercise: no working shown')
+    # The row, as the class sheet has it, with the figures typed.
+    driver.execute_script(CATCH_COPY)
+    driver.find_element('id', 'copiar-fila').click()
+    copied = WebDriverWait(driver, 5).until(lambda d: d.execute_script('return window.copied;'))
+    cells = ana[:2] + inputs + ['' for _ in header[2 + len(inputs):]]
+    cells[header.index('IB (A)')] = typed_ib
+    cells[header.index('IC (A)')] = typed_ic
+    check_equal(copied, ';'.join(cells) + '\n', 'exercise: «Copiar mi fila» gives the row of the class sheet')
+    check_exercise_printed(page, values, [typed_ib, typed_ic])
+    # «Ver las cifras del programa»: the screen, the picture's figures, the
+    # program's part of each mark; kept in the address.
+    driver.find_element('id', 'ver-cifras').click()
+    shown = driver.execute_script(STATEMENT)
+    check(shown['screen'] != 'none' and shown['figures'] > 10, f'exercise: the program\'s figures shown when asked ({shown})')
+    marks = [field['mark'] for field in driver.execute_script(SHEET_STATE) if field['mark']]
+    check(len(marks) == 2 and all('; programa ' in mark for mark in marks), f'exercise: the marks with the program\'s figure ({marks})')
+    browser.wait_for_rest(driver, 1 + len(values))
+    address = driver.current_url
+    check('cifras' in urllib.parse.urlsplit(address).query and urllib.parse.urlsplit(address).fragment == fragment,
+          f'exercise: the address keeps the link and the choice ({address})')
+    driver.get('about:blank')
+    driver.get(address)
+    browser.wait_for_rest(driver, 1 + len(values))
+    again = driver.execute_script(SHEET_STATE)
+    check(driver.execute_script(STATEMENT)['screen'] != 'none' and [f['mark'] for f in again if f['mark']] == marks,
+          'exercise: opened again, the same marked sheet, the figures shown')
+    # A redrawn student's link gives the circuit of their row.
+    header9, rows9 = class_sheet('f9_redrawn')
+    redrawn = next(row for row in rows9 if row[1] == '4')
+    values9, _ = sheet_values(page, 9, header9, redrawn)
+    shown = open_link(page, f'ejercicio=9&semilla=1&alumno={urllib.parse.quote(redrawn[0])}&intento=4', 1 + len(values9))
+    check_equal(repr(shown['values']), repr(values9), 'exercise: the link of a student who drew again')
+    # A name is text; a link that names no exercise says so.
+    name = '<img src=x onerror="window.hacked=1">'
+    shown = open_link(page, 'ejercicio=12&semilla=1&alumno=' + urllib.parse.quote(name), 5)
+    check(shown['title'] == 'Ejercicio de ' + name and not driver.execute_script(
+        "return document.querySelectorAll('main img').length || window.hacked;"), f'exercise: a name shown as text ({shown})')
+    shown = open_link(page, 'ejercicio=13&semilla=1&alumno=Ana', 0)
+    check_equal(shown['title'], 'Este enlace no es el de un ejercicio', 'exercise: a formula without exercises')
+    page.errors('exercise')
+
+
+def check_exercise_printed(page, values, typed):
+    """A student's exercise printed before the program's figures are shown:
+    the student's name on the name line, the statement's values and the
+    figures typed; not the program's screen."""
+    driver = page.driver
+    if not shutil.which('pdftotext'):
+        print('SKIPPED: pdftotext is not installed (apt-get install poppler-utils)')
+        return
+    with tempfile.TemporaryDirectory() as folder:
+        _, text = printed(driver, folder, 'ejercicio')
+    top = [line for line in text.split('\n') if line.strip()][:3]
+    check(any(re.match(r'\s*Nombre: Pérez, Ana\s+Fecha: \d+ de \w+ de \d{4}', line) for line in top),
+          f'exercise printed: the student\'s name on the name line ({top})')
+    check_lines_printed(values + typed, text, 'exercise printed: the values and the figures typed')
+    screen = driver.execute_script("return document.getElementById('impresion-pantalla').textContent;")
+    # The screen's figures (its lines with an '=' that are no value given).
+    given = compact(''.join(values))
+    lines = [line for line in screen.split('\n') if '=' in line and compact(line) not in given]
+    shown = [line for line in lines if compact(line) in compact(text)]
+    check(lines and not shown, f'exercise printed: none of the program\'s screen ({shown[:3]})')
+
+
+def check_handouts(page):
+    """The class's handouts from their address and from the form: one per
+    student, each with its name, the circuit drawn without figures, its
+    values (those of the class sheet), the figures to find and its link,
+    which opens the same exercise; printed, one page each."""
+    driver = page.driver
+    header, rows = class_sheet('f36_five_students')
+    names = [row[0] for row in rows]
+    page.open('ejercicios=36&semilla=1&alumnos=' + urllib.parse.quote('\n'.join(names)))
+    sheets = driver.execute_script(HANDOUTS)
+    check_equal(repr([sheet['name'] for sheet in sheets]), repr(names), 'handouts: one per student, in the list\'s order')
+    for sheet, row in zip(sheets, rows):
+        values, _ = sheet_values(page, 36, header, row)
+        check_equal(repr(sheet['values']), repr(values), f'handouts: {row[0]}\'s values, those of the class sheet')
+        check(sheet['drawn'] == 1 and sheet['labels'] == 0 and len(sheet['figures']) >= 12,
+              f'handouts: {row[0]}\'s circuit without figures, and the figures to find ({sheet})')
+    with tempfile.TemporaryDirectory() as folder:
+        path, _ = printed(driver, folder, 'hojas')
+        pages = int(re.search(r'Pages:\s+(\d+)', subprocess.run(['pdfinfo', path], capture_output=True, text=True).stdout).group(1))
+        check_equal(pages, len(names), 'handouts: printed, a page per student')
+        for number, row in enumerate(rows, 1):
+            text = subprocess.run(['pdftotext', '-f', str(number), '-l', str(number), path, '-'], capture_output=True,
+                                  text=True).stdout
+            values = sheet_values(page, 36, header, row)[0]
+            missing = [value for value in values if compact(value) not in compact(text)]
+            check(row[0] in text and not missing and 'ejercicio=36' in compact(text),
+                  f'handouts: page {number} holds {row[0]}, every value (not {missing}) and the link')
+    # Each link opens the same exercise.
+    daniel = sheets[names.index('Daniel Ortiz')]
+    fragment = urllib.parse.urlsplit(daniel['link']).fragment
+    shown = open_link(page, fragment, 1 + len(daniel['values']))
+    check_equal(repr(shown['values']), repr(daniel['values']), 'handouts: the link opens the same exercise')
+    # From the form: a CSV list whose DNI tells two students of one name
+    # apart, and whose links carry it.
+    page.open('ejercicios=')
+    header49, rows49 = class_sheet('f49_csv_list')
+    listed = 'grupo;alumno;DNI\n' + '\n'.join(f'{row[2]};"{row[0]}";{row[3]}' for row in rows49)
+    driver.execute_script("document.getElementById('hojas-lista').value = arguments[0];"
+                          "document.getElementById('hojas-formula').value = '49';", listed)
+    driver.find_element('css selector', '#hojas-formulario button').click()
+    browser.wait_for_rest(driver, 0)
+    sheets = driver.execute_script(HANDOUTS)
+    check_equal(repr([sheet['values'] for sheet in sheets]), repr([sheet_values(page, 49, header49, row, 2)[0] for row in rows49]),
+                'handouts: a CSV list from the form, the values of its class sheet')
+    check('&id=30111222' in sheets[0]['link'] and '&id=31000111' in sheets[2]['link'],
+          f'handouts: the links carry the id ({sheets[0]["link"]})')
+    check(urllib.parse.urlsplit(driver.current_url).fragment.startswith('ejercicios=49&semilla=1&alumnos='),
+          f'handouts: the form\'s class in the address ({driver.current_url})')
+    # A list that says two things has no handouts, and says why.
+    page.open('ejercicios=12&semilla=1&alumnos=' + urllib.parse.quote('Ana\nBeto\nAna'))
+    problems = driver.execute_script("return document.getElementById('hojas-problemas').textContent;")
+    check("'Ana' está en las líneas 1 y 3" in problems and not driver.execute_script(HANDOUTS),
+          f'handouts: a name twice is told, and nothing handed out ({problems!r})')
+    page.errors('handouts')
+
+
 # Every replaceState the page makes, counted (set before the page loads).
 COUNT_REWRITES = """
 window.rewrites = 0;
@@ -1735,6 +2000,9 @@ def main():
             check_sheet(page)
         elif what == 'start':
             check_start(page)
+        elif what == 'exercises':
+            check_student_link(page)
+            check_handouts(page)
         elif what == 'kept':
             check_kept(page)
         elif what == 'found':

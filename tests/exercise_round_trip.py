@@ -4,13 +4,17 @@
 figures worked out here by hand, from the formula's definition in exact
 fractions, as each student would write them, with the slips students make;
 then `--tabla 36 --corregir` on it, and each mark it gives compared with the
-mark those slips call for.
+mark those slips call for. With MANUAL, the manual page's example of the
+same loop too: its rows are the sheet's, its figures Ana's and Beto's to
+four figures, its marks those expected.
 
-Usage: exercise_round_trip.py PROGRAM SHEET"""
+Usage: exercise_round_trip.py PROGRAM SHEET [MANUAL]"""
 
 import fractions
+import re
 import subprocess
 import sys
+import unicodedata
 
 F = fractions.Fraction
 VBE = F(7, 10)
@@ -34,11 +38,44 @@ def bias(c):
     return ib, ic, ie, vce
 
 
+def circuit_of(row, column):
+    return {k: number(row[column[k]]) for k in ('VBB', 'VEE', 'VCC', 'RB', 'RE', 'RC', 'B', 'VCES', 'RL')}
+
+
 def saturation_ibs(c):
     ies = (((c['VBB'] - VBE - c['VEE']) * c['RC'] + (c['VCC'] - c['VCES'] - c['VEE']) * c['RB']) /
            (c['RB'] * c['RC'] + c['RC'] * c['RE'] + c['RB'] * c['RE']))
     ics = (c['VCC'] - c['VCES'] - c['VEE'] - ies * c['RE']) / c['RC']
     return ies - ics
+
+
+# The escapes of the manual page's example: an acute accent, a tilde, a
+# minus sign.
+ROFF = [(r"\\\('(\w)", lambda m: unicodedata.normalize('NFC', m.group(1) + '\u0301')),
+        (r"\\\(~(\w)", lambda m: unicodedata.normalize('NFC', m.group(1) + '\u0303')),
+        (r"\\-", lambda m: '-')]
+
+
+def manual_problems(path, lines, figures, marks):
+    """What the manual page's example of the loop says that the sheet and
+    the hand-worked figures do not: its rows of the class sheet (each the
+    start of the sheet's row), the figures it quotes, the marks it names."""
+    text = open(path, encoding="utf-8").read()
+    for escape, letter in ROFF:
+        text = re.sub(escape, letter, text)
+    example = text[text.index("alumno;intento;VBB"):]
+    example = example[:example.index(".fi")].splitlines()
+    problems = []
+    shown = [line.removesuffix("...") for line in example[2:]]
+    for shown_row, row in zip(shown, lines[1:]):
+        if not row.startswith(shown_row):
+            problems.append("the manual's row %r is not the sheet's %r" % (shown_row, row))
+    if len(shown) != len(lines) - 1:
+        problems.append("the manual shows %d rows, the sheet has %d" % (len(shown), len(lines) - 1))
+    for quoted in figures + marks:
+        if "\n.B " + quoted not in text and '\n.B "' + quoted + '"' not in text and "\n.BR " + quoted not in text:
+            problems.append("the manual does not quote %r" % quoted)
+    return problems
 
 
 def main():
@@ -52,7 +89,7 @@ def main():
     # motivo), then the row's counts and its first error.
     expected = {}
     for row in rows:
-        c = {k: number(row[column[k]]) for k in ('VBB', 'VEE', 'VCC', 'RB', 'RE', 'RC', 'B', 'VCES', 'RL')}
+        c = circuit_of(row, column)
         ib, ic, ie, vce = bias(c)
         name = row[0]
         if name == 'Pérez, Ana':  # every figure right, each in its own unit
@@ -112,6 +149,17 @@ def main():
     if len(out) != 6:
         print('%d rows, expected 5' % (len(out) - 1))
         failed = True
+    if len(sys.argv) > 3:
+        by_name = {row[0]: row for row in rows}
+        ana = bias(circuit_of(by_name['Pérez, Ana'], column))
+        beto = bias(circuit_of(by_name['Beto Gómez'], column))
+        four = lambda value, unit, scale: ('%.4g' % float(value * scale)).replace('.', ',') + ' ' + unit
+        quoted = [four(ana[0], 'uA', 10**6), four(ana[1], 'mA', 1000), four(ana[3], '', 1).strip(),
+                  four(beto[0], '', 1000).strip()]
+        for problem in manual_problems(sys.argv[3], lines, quoted, ['bien', 'mal', 'arrastrado',
+                                                                   '"escala: en mA, no en A"', '"de IB"']):
+            print(problem)
+            failed = True
     if failed:
         sys.exit(1)
     print('the class sheet came back with the marks its slips call for')

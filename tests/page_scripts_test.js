@@ -120,6 +120,9 @@ function checkAddress() {
   const split = Address.splitLines(new TextEncoder().encode('12\n\n10\nrest'));
   checkEqual(split.lines.map((line) => new TextDecoder().decode(line)), ['12\n', '\n', '10\n'], 'lines, each with its newline');
   checkEqual(new TextDecoder().decode(split.rest), 'rest', 'what follows the last newline');
+  checkEqual(Address.linesMark(split.lines, 7), '3 7 10%0A', 'lines told apart: their count, bytes and last');
+  checkEqual(Address.linesMark(split.lines, 4, 2), '2 4 %0A', 'the first two of them');
+  checkEqual(Address.linesMark([], 0), '0 0 ', 'none');
 
   checkEqual(Address.queryWith('', 'prefijos', true), '?prefijos', 'a flag is written bare');
   checkEqual(Address.queryWith('?prefijos&sin-dibujo', 'prefijos', false), '?sin-dibujo', 'a flag taken out');
@@ -172,6 +175,8 @@ function checkSheet() {
   checkEqual(Sheet.markText({ mark: 'mal', reason: 'escala: en ms, no en s', program: '1.386 s' }),
     'mal; escala: en ms, no en s; programa 1.386 s', 'a wrong figure, its reason and the program\'s');
   checkEqual(Sheet.markText({ mark: 'bien', reason: '', program: '0.000021 A' }), 'bien; programa 0.000021 A', 'a right one');
+  checkEqual(Sheet.markText({ mark: 'mal', reason: 'coma: 10 veces', program: '1.386 s' }, false), 'mal; coma: 10 veces',
+    'without the program\'s figure, while the student is to find it');
   checkEqual(Sheet.markText({ mark: '', notice: "'abc' no es un número" }), "'abc' no es un número", 'a figure not read');
   checkEqual(Sheet.markText({ mark: '' }), '', 'an empty field');
   checkEqual(['bien', 'mal', ''].map((mark) => Sheet.noteOf({ mark, notice: mark ? '' : 'x' })), ['bien', 'mal', 'ilegible'],
@@ -181,6 +186,42 @@ function checkSheet() {
     'bien 2, arrastrado 1, mal 3; primer error: TH', 'the counts and the first error');
   checkEqual(Sheet.summaryText({ bien: 1, arrastrado: 0, mal: 0, first_error: '' }), 'bien 1, arrastrado 0, mal 0', 'no error');
   checkEqual(Sheet.summaryText({ bien: 0, arrastrado: 0, mal: 0 }), '', 'nothing before a figure is answered');
+}
+
+// ---- web/exercise.js: the links of a student's exercise and of a class's
+// handouts, both ways, whatever a name holds; what the program is asked;
+// the statement's pass; a value in words.
+function checkExercise() {
+  const Exercise = load(['exercise.js'], 'Exercise');
+  const names = ['Pérez, Ana', 'Ana & Beto', 'a+b=c#d%e', '<img src=x>', "O'Neil \"el Tano\"", '  Ñu  '];
+  for (const name of names) {
+    const link = { formula: '36', seed: 'curso 2027 #2', name, intento: '3', id: '30.111;222', series: 'E24' };
+    checkEqual(Exercise.studentLink(Exercise.studentFragment(link)), link, `a student's link, both ways: ${name}`);
+  }
+  checkEqual(Exercise.studentFragment({ formula: '12', seed: '1', name: 'Pérez, Ana', intento: 1, id: null, series: 'E12' }),
+    'ejercicio=12&semilla=1&alumno=P%C3%A9rez%2C%20Ana', 'a link says only what differs from its defaults');
+  checkEqual(Exercise.studentLink('ejercicio=9&alumno=Ana'),
+    { formula: '9', seed: '1', name: 'Ana', intento: '1', id: null, series: 'E12' }, 'a link\'s defaults');
+  checkEqual(Exercise.studentLink('12%0A10%0A'), null, 'a session is no link');
+  checkEqual(Exercise.classLink('ejercicio=9&alumno=Ana'), null, 'a student\'s link is no class\'s');
+  const list = 'grupo;alumno\nA;Pérez, Ana\nB;Beto';
+  checkEqual(Exercise.classLink(Exercise.classFragment({ formula: '49', seed: '7', list, series: 'E12' })),
+    { formula: '49', seed: '7', list, series: 'E12' }, 'a class\'s link, both ways');
+  checkEqual(Exercise.classLink('ejercicios='), { formula: '', seed: '1', list: '', series: 'E12' }, 'the form\'s link');
+  checkEqual(Exercise.pageAddress('file:///x/index.html?corregir#ejercicio=9'), 'file:///x/index.html', 'the page\'s address');
+  checkEqual(Exercise.studentRequest({ formula: '9', seed: 's', series: 'E12', name: 'Ana', intento: '2', id: null }),
+    ['9', 's', 'E12', 'Ana', '2'].join('\0'), 'a student\'s request without an id');
+  checkEqual(Exercise.studentRequest({ formula: '9', seed: 's', series: 'E24', name: 'Ana', intento: '1', id: '' }),
+    ['9', 's', 'E24', 'Ana', '1', ''].join('\0'), 'a student\'s request with an empty id');
+  checkEqual(Exercise.classRequest({ formula: '12', seed: '1', series: 'E12', list: 'Ana\nBeto' }), ['12', '1', 'E12', 'Ana\nBeto'].join('\0'),
+    'a class\'s request');
+  const pass = { formula: 9, inputs: [{ name: 'RA' }], figures: [{ name: 'TH' }], verdicts: [{ name: 'x' }],
+    picture: [{ name: 'y' }], workings: [{ name: 'TH' }], sheet: [{ name: 'TH', label: 'TH (s)' }] };
+  checkEqual(Exercise.statementPass(pass), { ...pass, figures: [], verdicts: [], picture: [], workings: [] },
+    'a statement draws the circuit without the program\'s figures');
+  checkEqual(Exercise.valueText({ name: 'C', unit: 'F', text: '0.0000001' }), 'C = 0,0000001 F', 'a value with a comma');
+  checkEqual(Exercise.valueText({ name: 'analisis', unit: '', text: '2', choice: 'Analisis en alterna' }),
+    'analisis = 2 (Analisis en alterna)', 'an answer in words');
 }
 
 // ---- web/kept.js: what the tab and the browser keep, found again only for
@@ -226,6 +267,7 @@ checkAddress();
 checkKept();
 checkScreen();
 checkSheet();
+checkExercise();
 if (failures) {
   console.log(`${failures} failed`);
   process.exit(1);

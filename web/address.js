@@ -61,8 +61,9 @@ const Address = (() => {
     return { lines, rest: bytes.subarray(start) };
   }
 
-  // Lines told apart cheaply: how many, their bytes, and the last one.
-  const linesMark = (lines, bytes) => `${lines.length} ${bytes} ${lines.length ? encodeLine(lines[lines.length - 1]) : ''}`;
+  // The first `count` of some lines told apart cheaply: how many, their
+  // bytes, and the last of them.
+  const linesMark = (lines, bytes, count = lines.length) => `${count} ${bytes} ${count ? encodeLine(lines[count - 1]) : ''}`;
 
   // The query `search` ("?a&b=1") with `name` set to `value`, or taken out;
   // a name without a value is written bare ("?prefijos").

@@ -87,6 +87,13 @@ const Inflate = (() => {
   // What a data block of the page holds: a gzip member written as base64.
   const unpack = (text) => gunzip(fromBase64(text));
 
+  // A script that travels packed in the data block `id`, run once: the
+  // value of the one name it defines.
+  function script(id, name, file) {
+    const text = new TextDecoder().decode(unpack(document.getElementById(id).textContent));
+    return new Function(`${text}\nreturn ${name};\n//# sourceURL=${file}`)();
+  }
+
   // The CRC-32 of some bytes, as gzip has it.
   function crc32(bytes) {
     room(bytes.length).set(bytes, free);
@@ -117,5 +124,5 @@ const Inflate = (() => {
     }
   }
 
-  return { gunzip, unpack, crc32, Damaged, runScripts };
+  return { gunzip, unpack, script, crc32, Damaged, runScripts };
 })();

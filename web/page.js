@@ -37,6 +37,21 @@
   const printScreen = $('impresion-pantalla');
   const picture = new Picture.View({ box: $('dibujo'), workings: $('desarrollo'), list: $('desarrollo-cifras'),
     save: saveButton });
+  // The class's exercises (web/exercise.js) travel packed: run the first
+  // time an address is a student's or a class's.
+  let exerciseScript = null;
+  const exercises = () => {
+    exerciseScript = exerciseScript ?? Inflate.script('ejercicios', 'Exercise', 'exercise.js');
+    return exerciseScript;
+  };
+  let statementView = null;
+  const statement = () => {
+    statementView = statementView ?? new (exercises().Statement)({ box: $('enunciado'), title: $('enunciado-titulo'),
+      formula: $('enunciado-formula'), values: $('enunciado-valores'), notice: $('enunciado-aviso') });
+    return statementView;
+  };
+  const revealButton = $('ver-cifras');
+  const copyRowButton = $('copiar-fila');
 
   // The program's options that apply to a dialogue, each shown as a check
   // box and kept in the address's query under its name, e.g.
@@ -272,7 +287,7 @@
   function showSheet(pass, session, kept) {
     const figures = pass.sheet ?? [];
     const key = String(session.passes);
-    sheet = figures.length ? { session, key, pass: session.passes } : null;
+    sheet = figures.length ? { session, key, pass: session.passes, fields: figures } : null;
     sheetView.show(figures, Address.sheetTexts(kept ?? Address.sheetIn(location.search), key));
     markSheet();
     // The way there beside the input, where the student is.
@@ -308,6 +323,83 @@
     sheetView.showMarks(marks);
     picture.showMarks(new Map(sheetView.fields.map((field, i) => [field.name, marks.fields[i]?.mark ?? ''])));
   }
+
+  // ---- A student's exercise (web/exercise.js): the program's figures (the
+  // screen, the picture's figures, the program's part of each mark) stay
+  // out of sight until the student asks for them; the address keeps that
+  // under CIFRAS.
+  const CIFRAS = 'cifras';
+  const figuresShown = () => !current?.link?.student || new URLSearchParams(location.search).has(CIFRAS);
+
+  function applyFiguresChoice() {
+    const shown = figuresShown();
+    if (shown) document.body.dataset.cifras = 'si'; else delete document.body.dataset.cifras;
+    revealButton.setAttribute('aria-pressed', String(shown));
+    revealButton.textContent = shown ? 'Ocultar las cifras del programa' : 'Ver las cifras del programa';
+    sheetView.showProgram(shown);
+  }
+
+  // The last pass's picture: whole, or as the statement draws it.
+  function drawPass(session) {
+    if (!session.lastPass) return;
+    const { json, pass } = session.lastPass;
+    if (figuresShown()) picture.draw(json, pass); else picture.draw(JSON.stringify(exercises().statementPass(pass)), pass, true);
+  }
+
+  revealButton.addEventListener('click', () => {
+    replaceAddress(queryWith(CIFRAS, !figuresShown()), fragmentWritten ?? '');
+    applyFiguresChoice();
+    drawPass(current);
+    markSheet();
+  });
+
+  // The student's row of the class sheet, with the figures as typed.
+  copyRowButton.addEventListener('click', async () => {
+    if (!sheet || sheet.session !== current) return;
+    const labels = new Map(sheet.fields.map((field) => [field.name, field.label]));
+    const typed = sheetView.texts().flatMap(({ name, text }) => [labels.get(name), text.replace(/\0/g, '')]);
+    const row = current.ask('_page_student_row', typed.join('\0'));
+    const done = await copyText(row);
+    $('enunciado-aviso').textContent = done ? 'Fila copiada: péguela en la planilla de la clase, o envíela al docente.' :
+      'No se pudo copiar la fila.';
+  });
+
+  // ---- The class's handouts (web/exercise.js), from their link or the
+  // form: the formulas with exercises in the form, then a page per student.
+  const handoutsBox = $('hojas-alumnos');
+  const problemsBox = $('hojas-problemas');
+  const handoutsForm = $('hojas-formulario');
+  function showHandouts(session, link) {
+    const select = $('hojas-formula');
+    const formulas = JSON.parse(session.ask('_page_exercise_formulas', ''));
+    select.replaceChildren(...formulas.map(({ formula, title }) => new Option(`${formula}: ${title}`, String(formula))));
+    select.value = link.formula || String(formulas[0].formula);
+    $('hojas-semilla').value = link.seed;
+    $('hojas-serie').value = link.series;
+    $('hojas-lista').value = link.list;
+    problemsBox.replaceChildren();
+    handoutsBox.replaceChildren();
+    if (!link.formula || !link.list.trim()) return;
+    const classes = JSON.parse(session.ask('_page_class_handouts', exercises().classRequest(link)));
+    const problems = classes.error ? [classes.error] : classes.problems;
+    problemsBox.replaceChildren(...problems.map((text) => {
+      const line = document.createElement('p');
+      line.textContent = text;
+      return line;
+    }));
+    if (classes.error || problems.length) return;
+    exercises().handouts(handoutsBox, classes, link, exercises().pageAddress(location.href), Picture.statement);
+    for (const svg of handoutsBox.querySelectorAll('svg')) Picture.fit(svg);
+    document.body.dataset.hojas = String(classes.students.length);
+  }
+
+  handoutsForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const link = { formula: $('hojas-formula').value, seed: $('hojas-semilla').value, list: $('hojas-lista').value,
+      series: $('hojas-serie').value };
+    pushAddress('', exercises().classFragment(link));
+    beginFromAddress();
+  });
 
   function clearPicture() {
     sheet = null;
@@ -362,6 +454,24 @@
       this.entries = [];  // entries a prompt could not take whole, by line
       // Lines read at the last wait: a replay shows only its last line's.
       this.waitedAt = Math.max(0, lines.length - 1);
+      // Opened from a student's link or a class's: the link (which the
+      // address keeps as it is), and whether the program has been asked for
+      // the exercise or the handouts yet.
+      this.link = null;
+      this.linkAnswered = false;
+      this.reply = null;  // the program's answer to the page's last request
+      this.lastPass = null;  // the last pass's JSON and its parse
+    }
+
+    // The program's answer to a request of the page (hosts/page/exercises.cpp),
+    // while it waits for a line.
+    ask(entry, text) {
+      const bytes = encoder.encode(text);
+      const at = this.module._page_exercise_text(bytes.length);
+      this.module.HEAPU8.set(bytes, at);
+      this.reply = null;
+      this.module[entry]();
+      return this.reply;
     }
 
     start() {
@@ -383,6 +493,9 @@
         pagePicture: (bytes) => this.passDone(bytes),
         pageEntry: (bytes) => this.entryNotTaken(JSON.parse(new TextDecoder().decode(bytes))),
         pageSheet: (bytes) => sheetMarked(this, JSON.parse(new TextDecoder().decode(bytes))),
+        pageReply: (bytes) => {
+          this.reply = new TextDecoder().decode(bytes);
+        },
       };
       createProgram(this.module);
     }
@@ -407,6 +520,12 @@
       // At its first rest, what the tab kept may bring lines back.
       if (this.next === this.pending.length) this.restoreKept();
       while (this.next === this.pending.length && !this.endRequested && this === current) {
+        // Opened from a link: the program answers it at its first read (a
+        // student's exercise with the lines that answer the dialogue).
+        if (this.link && !this.linkAnswered) {
+          this.answerLink();
+          if (this.next < this.pending.length) break;
+        }
         this.waiting();
         await new Promise((resolve) => {
           this.wake = resolve;
@@ -457,7 +576,7 @@
       return Address.linesMark(this.readLines, this.bytesRead);
     }
     addressLinesMark() {
-      return Address.linesMark(this.readLines.slice(0, this.inAddress.lines), this.inAddress.bytes);
+      return Address.linesMark(this.readLines, this.inAddress.bytes, this.inAddress.lines);
     }
     // The lines read that the address does not have yet, as it would.
     unwritten() {
@@ -508,6 +627,26 @@
       misreadText.textContent = fresh.map(ProgramScreen.entryText).join(' ');
     }
 
+    answerLink() {
+      this.linkAnswered = true;
+      if (this.link.student) this.beginExercise(this.link.student); else showHandouts(this, this.link.handouts);
+    }
+
+    // A student's exercise from its link: the program draws the circuit and
+    // gives the lines that answer the dialogue with it; the pass then shows
+    // its sheet, and the statement says what it is.
+    beginExercise(link) {
+      const exercise = JSON.parse(this.ask('_page_student_exercise', exercises().studentRequest(link)));
+      if (exercise.error) {
+        statement().refuse(exercise.error);
+        return;
+      }
+      statement().show(exercise);
+      // The printout's name line.
+      document.body.dataset.alumno = exercise.name;
+      for (const line of exercise.lines) this.pending.push(encoder.encode(line + '\n'));
+    }
+
     // A pass has ended; its picture is drawn when the screen is painted.
     passDone(bytes) {
       if (this !== current) return;
@@ -525,7 +664,8 @@
       try {
         const pass = JSON.parse(json);
         this.passScreenCount = pass.screens ?? 1;
-        picture.draw(json, pass);
+        this.lastPass = { json, pass };
+        drawPass(this);
         showSheet(pass, this, this.keptSheet);
         this.keptSheet = null;
       } catch (error) {
@@ -677,7 +817,8 @@
     addressNow() {
       const typed = encodeLine(encoder.encode(input.value));
       const unsent = !this.addressFull && this.encodedLength + typed.length <= LONGEST_ADDRESS ? typed : '';
-      return { query: addressQuery(), fragment: this.fragment() + unsent, unsent };
+      // A session opened from a link keeps the link.
+      return { query: addressQuery(), fragment: this.link ? this.link.fragment : this.fragment() + unsent, unsent };
     }
 
     // The address: the options, the sheet, the lines read and the text not
@@ -731,7 +872,7 @@
     }
   }
 
-  function begin(lines, options) {
+  function begin(lines, options, link = null) {
     notice.textContent = '';
     misread.hidden = true;
     announcer.textContent = '';
@@ -744,6 +885,8 @@
       checkbox.checked = options.some((option) => option.name === checkbox.name);
     }
     current = new Session(lines, options);
+    current.link = link;
+    applyFiguresChoice();
     clearPicture();
     current.start();
   }
@@ -754,6 +897,23 @@
   function beginFromAddress() {
     const fragment = location.hash.slice(1);
     fragmentWritten = fragment;
+    // A student's exercise runs with the sheet corrected; a class's
+    // handouts with no dialogue shown.
+    const linked = fragment.startsWith('ejercicio');
+    const student = linked ? exercises().studentLink(fragment) : null;
+    const handouts = linked && !student ? exercises().classLink(fragment) : null;
+    document.body.dataset.modo = student ? 'ejercicio' : handouts ? 'hojas' : 'dialogo';
+    $('enunciado').hidden = true;
+    delete document.body.dataset.alumno;
+    $('hojas').hidden = !handouts;
+    delete document.body.dataset.hojas;
+    if (student || handouts) {
+      input.value = '';
+      applyPictureChoice();
+      const options = student ? OPTIONS.filter((option) => option.name === 'corregir') : [];
+      begin([], options, { student, handouts, fragment });
+      return;
+    }
     const { lines, rest } = splitLines(fragmentBytes(fragment));
     input.value = new TextDecoder().decode(rest);
     applyPictureChoice();
@@ -873,15 +1033,17 @@
     return done;
   }
 
-  copyButton.addEventListener('click', async () => {
-    const text = current.text();
-    let done = false;
+  async function copyText(text) {
     try {
       await navigator.clipboard.writeText(text);
-      done = true;
+      return true;
     } catch (error) {
-      done = copyBySelection(text);
+      return copyBySelection(text);
     }
+  }
+
+  copyButton.addEventListener('click', async () => {
+    const done = await copyText(current.text());
     notice.textContent = done ? 'Sesión copiada.' : 'No se pudo copiar la sesión.';
   });
 

@@ -11,10 +11,7 @@ const Picture = (() => {
   // wanted or the browser is first idle.
   let pictures = null;
   function drawing() {
-    if (!pictures) {
-      const text = new TextDecoder().decode(Inflate.unpack(document.getElementById('dibujos').textContent));
-      pictures = new Function(`${text}\nreturn Pictures;\n//# sourceURL=pictures.js`)();
-    }
+    pictures = pictures ?? Inflate.script('dibujos', 'Pictures', 'pictures.js');
     return pictures;
   }
   const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
@@ -34,6 +31,39 @@ const Picture = (() => {
       this.formula = 0;  // of the picture shown, 0 for none
       box.addEventListener('click', (event) => this.showWorkingOf(event.target));
       box.addEventListener('focusin', (event) => this.showWorkingOf(event.target));
+      window.addEventListener('beforeprint', () => this.cutForPaper());
+      window.addEventListener('afterprint', () => this.joinAfterPaper());
+    }
+
+    // On paper the picture goes in parts, cut at the heights where nothing
+    // crosses it (web/pictures.js names them): for each band between two, a
+    // copy that shows that band alone. Each part is kept whole and is at
+    // most about half a page at the size the labels stay readable, so that
+    // a page is left short only where the next part would not fit (a whole
+    // picture of formula 49 would be either unreadably small or a page and
+    // more). Taken away once printed.
+    cutForPaper() {
+      this.joinAfterPaper();
+      const svg = this.svg();
+      if (!svg) return;
+      const [, , width, height] = svg.getAttribute('viewBox').split(' ').map(Number);
+      const heights = [0, ...(svg.dataset.cortes ?? '').split(' ').map(Number).filter((y) => y > 0 && y < height), height];
+      this.box.append(...heights.slice(1).map((bottom, i) => {
+        const part = svg.cloneNode(true);
+        for (const named of part.querySelectorAll('[id]')) named.removeAttribute('id');
+        part.removeAttribute('aria-labelledby');
+        part.setAttribute('aria-hidden', 'true');
+        part.setAttribute('viewBox', `0 ${heights[i]} ${width} ${bottom - heights[i]}`);
+        part.setAttribute('height', String(bottom - heights[i]));
+        part.classList.add('parte');
+        return part;
+      }));
+      this.box.classList.add('en-partes');
+    }
+
+    joinAfterPaper() {
+      for (const part of this.box.querySelectorAll('svg.parte')) part.remove();
+      this.box.classList.remove('en-partes');
     }
 
     clear() {
@@ -45,9 +75,9 @@ const Picture = (() => {
     }
 
     // The pass (its JSON parsed): its picture, when its formula has one,
-    // and the workings it carries.
-    draw(json, pass) {
-      const picture = drawing().draw(json);
+    // and the workings it carries; as a statement, the circuit alone.
+    draw(json, pass, statement = false) {
+      const picture = drawing().draw(json, { statement });
       if (picture) {
         this.box.innerHTML = picture.svg;
         this.formula = picture.formula;
@@ -148,5 +178,12 @@ const Picture = (() => {
     }
   }
 
-  return { View };
+  // A statement's picture on its own (a handout's): its markup, or null for
+  // a formula without one; `fit` lays it out once it is in the page.
+  function statement(pass) {
+    return drawing().draw(JSON.stringify(pass), { statement: true })?.svg ?? null;
+  }
+  const fit = (svg) => drawing().fit(svg);
+
+  return { View, statement, fit };
 })();

@@ -1222,13 +1222,15 @@ const Pictures = (() => {
   const FORMULAS = { 9: draw9, 12: draw12, 36: draw36, 49: draw49, 71: draw71, 108: draw108 };
 
   // The picture of a pass given as JSON text: { svg, formula }, or null for
-  // a formula that has none.
-  function draw(json) {
+  // a formula that has none. A statement's pass has no figures, and the
+  // parts they would draw are left out without a word.
+  function draw(json, { statement = false } = {}) {
     const pass = new Pass(JSON.parse(json));
     const formula = FORMULAS[pass.formula];
     if (!formula) return null;
     const d = new Drawing(pass);
     const [title, height] = formula(d);
+    if (statement) d.missing = [];
     // Labels moved from places near the end are listed at the end.
     const end = d.moving.length ? d.moved(height + LINE) - 6 : height;
     return { svg: d.markup(title, end), formula: pass.formula };

@@ -7,10 +7,11 @@
 
 const Sheet = (() => {
   // A field's mark in words: "mal; escala: en ms, no en s; programa 1.386 s",
-  // or the notice of a figure that could not be read.
-  function markText(marked) {
+  // or the notice of a figure that could not be read; without the program's
+  // figure while the student works on paper first (a student's exercise).
+  function markText(marked, withProgram = true) {
     if (!marked.mark) return marked.notice ?? '';
-    return [marked.mark, marked.reason, `programa ${marked.program}`].filter(Boolean).join('; ');
+    return [marked.mark, marked.reason, withProgram ? `programa ${marked.program}` : ''].filter(Boolean).join('; ');
   }
 
   // The look a field takes: its mark, "ilegible" for a figure not read,
@@ -34,6 +35,13 @@ const Sheet = (() => {
     constructor({ box, list, summary, tolerance, announcer }, changed) {
       Object.assign(this, { box, list, summary, tolerance, announcer, changed });
       this.fields = [];
+      this.withProgram = true;  // the program's figure and workings in the marks
+    }
+
+    // Whether the marks show the program's figures and the workings (which
+    // hold them): not while the student is to find them.
+    showProgram(on) {
+      this.withProgram = on;
     }
 
     clear() {
@@ -104,14 +112,14 @@ const Sheet = (() => {
     showMarks(marks) {
       this.fields.forEach((field, i) => {
         const marked = marks.fields[i] ?? {};
-        const text = markText(marked);
+        const text = markText(marked, this.withProgram);
         // The field being typed in: its mark said once each time it changes.
         if (text !== field.mark.textContent && field.input === document.activeElement && text) {
           this.announcer.textContent = `${field.label}: ${text}`;
         }
         field.mark.textContent = text;
-        field.working.textContent = marked.working ?? '';
-        field.working.hidden = !marked.working;
+        field.working.textContent = this.withProgram ? marked.working ?? '' : '';
+        field.working.hidden = !this.withProgram || !marked.working;
         const note = noteOf(marked);
         if (note) field.row.dataset.nota = note; else delete field.row.dataset.nota;
         // An empty field is not printed.

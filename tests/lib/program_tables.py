@@ -58,6 +58,13 @@ def _columns(native, arguments):
 
 
 @functools.lru_cache(maxsize=None)
+def input_columns(native, formula):
+    """The formula's inputs as a sheet's header names them, with their
+    units ("RB (ohms)"), after "alumno"."""
+    return tuple(_columns(native, ['--cabecera', str(formula)])[1:])
+
+
+@functools.lru_cache(maxsize=None)
 def figures(native, formula):
     """The formula's figures by name, as a sheet names them (the columns of
     -c's header that are not the plain header's), without their units."""
