@@ -51,8 +51,8 @@ class BlockKeeper : public Screen {
  private:
   bool after_heading_ = false;
   void count(const ScreenLine& line) {
-    if (line.nodes == nullptr) return;
-    for (std::size_t i = 0; i < line.count; ++i) {
+    if (line.nodes.empty()) return;
+    for (std::size_t i = 0; i < line.labels.size(); ++i) {
       if (line.labels[i].name.empty() || line.nodes[i] == kNoNode) continue;
       const Node& node = (*recorder)[line.nodes[i]];
       // A typed value shown in another unit has the scaling as its working.

@@ -40,7 +40,7 @@ class PassSheet {
   struct FieldMark {
     AnswerReading::State state = AnswerReading::State::Empty;
     std::string notice;   // for a field not read
-    Mark mark = Mark::mal;
+    Mark mark = Mark::Mal;
     std::string reason;
     std::string program;  // the program's figure, "0.001386 s"
     std::string working;  // for a mal one: its working with the student's figures

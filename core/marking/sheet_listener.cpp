@@ -37,8 +37,8 @@ void SheetListener::verdict_shown(const Verdict& /*verdict*/, bool holds, const 
 
 // The figures a student works out that the line shows, once each a screen.
 void SheetListener::note_figures(const ScreenLine& line) {
-  for (std::size_t i = 0; i < line.count; ++i) {
-    const std::string_view name = line.labels[i].name;
+  for (const Label& label : line.labels) {
+    const std::string_view name = label.name;
     if (name.empty() || marker_ == nullptr) continue;
     const std::optional<std::size_t> figure = marker_->answer_figure_named(name);
     // A figure shown again on a later screen of the pass was asked already.
@@ -112,7 +112,7 @@ void SheetListener::write_marks() {
   WorkingWriter writer(marker_->sheet_pass());
   note_sheet_figures(writer, *marker_);
   for (const AnswerMark* mark : shown) {
-    if (mark->mark == Mark::mal) append_student_working(workings, writer, *marker_, *mark);
+    if (mark->mark == Mark::Mal) append_student_working(workings, writer, *marker_, *mark);
   }
   const SheetSummary summary = marker_->summary(screen_figures_);
   if (!workings.empty()) out_.append("\n\nCon sus cifras:\n").append(workings);

@@ -26,7 +26,7 @@ int decimals_at(const char* format, std::size_t index) {
 }
 
 int decimals_of(const ScreenLine& line, std::size_t i) {
-  return line.decimals != nullptr ? line.decimals[i] : decimals_at(line.format, i);
+  return !line.decimals.empty() ? line.decimals[i] : decimals_at(line.format, i);
 }
 
 // The most values a line prints of one figure: itself and two copies.
@@ -83,15 +83,15 @@ void WorkingListener::verdict_shown(const Verdict& verdict, bool holds, const Sc
 // of it to end its working: in its unit, or in the first of its copies on
 // the line that shows four significant digits.
 void WorkingListener::add_figures(const ScreenLine& line) {
-  if (line.nodes == nullptr) return;
-  for (std::size_t i = 0; i < line.count; ++i) {
+  if (line.nodes.empty()) return;
+  for (std::size_t i = 0; i < line.labels.size(); ++i) {
     const Label& label = line.labels[i];
     if (label.name.empty() || line.nodes[i] == kNoNode || line.args[i].is_int) continue;
     std::array<ScaledFigure, kMostScales> scales{};
     std::size_t count = 0;
     scales[count++] = {line.args[i].real, decimals_of(line, i), label.unit};
-    for (std::size_t j = i + 1; j < line.count && line.labels[j].name.empty() && count < kMostScales; ++j) {
-      const std::string_view unit = !line.labels[j].unit.empty() || line.factors == nullptr
+    for (std::size_t j = i + 1; j < line.labels.size() && line.labels[j].name.empty() && count < kMostScales; ++j) {
+      const std::string_view unit = !line.labels[j].unit.empty() || line.factors.empty()
                                         ? line.labels[j].unit
                                         : scaled_unit(label.unit, line.factors[j]);
       scales[count++] = {line.args[j].real, decimals_of(line, j), unit};
