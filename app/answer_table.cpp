@@ -268,7 +268,7 @@ bool TableRun::read_values(const CsvRecord& record, int& answer) {
     values_[i] = 0.0f;  // a table has no value of a previous pass to keep
     if (field.answer || (field.asked_when != 0 && field.asked_when != answer)) continue;
     const std::string_view cell = cell_at(record, columns_.input[i]);
-    const CellNumber number = read_cell_number(cell, mark_, options_.prefixes);
+    const CellNumber number = read_cell_number(cell, mark_, options_.prefixes, field.unit);
     if (number.read) {
       values_[i] = number.value;
       continue;

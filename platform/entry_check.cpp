@@ -62,9 +62,7 @@ std::optional<EntryFault> range_fault(std::string_view number, float value) {
 
 // Under -p, the unit typed after the number, when the prompt's is another.
 bool unit_misfits(std::string_view rest, std::optional<std::string_view> unit) {
-  if (!unit) return false;
-  const std::string_view typed = scan_prefixed_unit(rest);
-  return !typed.empty() && !is_typed_unit_of(typed, *unit);
+  return unit && !unit_fits(scan_prefixed_unit(rest), *unit);
 }
 
 std::optional<EntryNotTaken> value_fault(std::string_view line, std::string_view rest, ValueSyntax syntax,

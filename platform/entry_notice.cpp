@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/unit_spellings.h"
+
 namespace {
 
 constexpr std::size_t kQuotedCharacters = 40;
@@ -74,8 +76,7 @@ std::string entry_notice(const EntryNotTaken& entry) {
       break;
     }
     case EntryFault::WrongUnit:
-      text += entry.unit.empty() ? std::string(" no se lee: aquí no lleva unidad")
-                                 : " no se lee: la unidad aquí es " + std::string(entry.unit);
+      text += " no se lee: " + expected_unit_words(entry.unit);
       break;
     case EntryFault::TooLarge:
       text += " es demasiado grande (máximo 3.4e38)";

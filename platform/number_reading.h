@@ -57,6 +57,12 @@ std::string prefixed_decimal_text(std::string_view text);
 // written there: "F" for "100nF", "ohm" for "4k7 ohm", "abc" for "12abc";
 // empty when it reads none.
 std::string_view scan_prefixed_unit(std::string_view text);
+// Both in one read, for a reader that checks the unit of every value.
+struct ScannedQuantity {
+  ScannedFloat number;
+  std::string_view unit;
+};
+ScannedQuantity scan_prefixed_quantity(std::string_view text);
 // [sign] digits, clamped to the nearest end of the 32-bit range.
 ScannedInt scan_int(std::string_view text);
 

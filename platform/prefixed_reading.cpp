@@ -244,10 +244,12 @@ std::string decimal_text(const PrefixedDecimal& d) {
 
 }  // namespace
 
-ScannedFloat scan_prefixed_float(std::string_view text) {
+ScannedFloat scan_prefixed_float(std::string_view text) { return scan_prefixed_quantity(text).number; }
+
+ScannedQuantity scan_prefixed_quantity(std::string_view text) {
   const PrefixedDecimal d = read_prefixed(text);
-  if (d.length == 0) return {0, 0.0f};
-  return {d.length, decimal_to_float(d.negative, d.integer_digits, d.fraction_digits, d.exponent)};
+  if (d.length == 0) return {{0, 0.0f}, {}};
+  return {{d.length, decimal_to_float(d.negative, d.integer_digits, d.fraction_digits, d.exponent)}, d.unit};
 }
 
 std::string prefixed_decimal_text(std::string_view text) {

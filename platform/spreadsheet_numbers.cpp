@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/bit_cast.h"
 #include "platform/blank_text.h"
 #include "platform/number_reading.h"
+#include "platform/unit_spellings.h"
 
 namespace {
 
@@ -62,9 +64,16 @@ bool is_plain(std::string_view text) {
   return text.size() <= kLongestQuoted && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
+// How a cell is read: plainly or with -p, and under -p the unit its input
+// takes, when it has one to check.
+struct CellSyntax {
+  bool prefixes;
+  std::optional<std::string_view> unit;
+};
+
 // How one reading in one style came out.
 struct Reading {
-  enum class Result { Number, Ambiguous, Invalid };
+  enum class Result { Number, Ambiguous, WrongUnit, Invalid };
   Result result = Result::Invalid;
   float value = 0;
   std::string reason;
@@ -89,17 +98,31 @@ Reading ambiguous(std::string_view text, const Head& head) {
   return {Reading::Result::Ambiguous, 0, "¿" + decimals + " o " + thousands + "?"};
 }
 
-Reading scan(std::string_view text, bool prefixes) {
-  const ScannedFloat scanned = prefixes ? scan_prefixed_float(text) : scan_float(text);
-  if (scanned.length == 0 || scanned.length != text.size()) return invalid();
-  return number(scanned.value);
+// The number that is all of `text` as the dialogue reads it (length 0 when
+// it is not), and with -p the unit passed over after it.
+ScannedQuantity scan_whole(std::string_view text, bool prefixes) {
+  ScannedQuantity scanned = prefixes ? scan_prefixed_quantity(text) : ScannedQuantity{scan_float(text), {}};
+  if (scanned.number.length != text.size()) scanned.number.length = 0;
+  return scanned;
+}
+
+// A unit written that the cell's input does not take: no value of it.
+bool unit_misfits(const ScannedQuantity& scanned, const CellSyntax& syntax) {
+  return syntax.unit && !unit_fits(scanned.unit, *syntax.unit);
+}
+
+Reading scan(std::string_view text, const CellSyntax& syntax) {
+  const ScannedQuantity scanned = scan_whole(text, syntax.prefixes);
+  if (scanned.number.length == 0) return invalid();
+  if (unit_misfits(scanned, syntax)) return {Reading::Result::WrongUnit, 0, expected_unit_words(*syntax.unit)};
+  return number(scanned.number.value);
 }
 
 constexpr const char* kCommaStyle = "aquí la coma es el decimal y el punto separa miles";
 constexpr const char* kPointStyle = "aquí el punto es el decimal y los miles no se separan";
 
 // A cell written with thousands points, read with them taken out.
-Reading scan_grouped(std::string_view text, const Head& head, std::size_t integer_end, bool prefixes) {
+Reading scan_grouped(std::string_view text, const Head& head, std::size_t integer_end, const CellSyntax& syntax) {
   char small[64];
   std::string large;
   char* out = small;
@@ -111,14 +134,14 @@ Reading scan_grouped(std::string_view text, const Head& head, std::size_t intege
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (i < head.start || i >= integer_end || text[i] != '.') out[length++] = text[i];
   }
-  return scan(std::string_view(out, length), prefixes);
+  return scan(std::string_view(out, length), syntax);
 }
 
 // 4,7 and 4.700,5: a comma for the decimals, points between thousands.
-Reading read_with_comma(std::string_view text, const Head& head, bool prefixes) {
+Reading read_with_comma(std::string_view text, const Head& head, const CellSyntax& syntax) {
   if (head.points == 0) {
     if (head.commas > 1) return invalid(kCommaStyle);
-    return scan(text, prefixes);
+    return scan(text, syntax);
   }
   const std::size_t integer_end = head.commas > 0 ? head.first_comma : head.end;
   const std::string_view integer = text.substr(head.start, integer_end - head.start);
@@ -126,7 +149,7 @@ Reading read_with_comma(std::string_view text, const Head& head, bool prefixes) 
       head.commas > 0 && std::count(text.begin() + static_cast<std::ptrdiff_t>(integer_end),
                                     text.begin() + static_cast<std::ptrdiff_t>(head.end), '.') > 0;
   if (head.commas <= 1 && !points_after_comma && is_grouped(integer, '.')) {
-    return scan_grouped(text, head, integer_end, prefixes);
+    return scan_grouped(text, head, integer_end, syntax);
   }
   if (head.points == 1 && head.commas == 0 && is_plain(text)) {
     std::string with_comma(text);
@@ -137,22 +160,22 @@ Reading read_with_comma(std::string_view text, const Head& head, bool prefixes) 
 }
 
 // 4.7, and a comma read as a decimal comma where it cannot group thousands.
-Reading read_with_point(std::string_view text, const Head& head, bool prefixes) {
+Reading read_with_point(std::string_view text, const Head& head, const CellSyntax& syntax) {
   if (head.commas == 0) {
     if (head.points > 1) return invalid(kPointStyle);
-    return scan(text, prefixes);
+    return scan(text, syntax);
   }
   if (head.commas > 1 || head.points > 0) return invalid(kPointStyle);
   if (is_grouped(text.substr(head.start, head.end - head.start), ',')) return ambiguous(text, head);
-  return scan(text, prefixes);
+  return scan(text, syntax);
 }
 
 bool same_float(float a, float b) { return bit_cast<std::uint32_t>(a) == bit_cast<std::uint32_t>(b); }
 
 // A sheet that has not said: each cell by the one meaning its marks have.
-Reading read_either(std::string_view text, const Head& head, bool prefixes) {
-  Reading comma = read_with_comma(text, head, prefixes);
-  Reading point = read_with_point(text, head, prefixes);
+Reading read_either(std::string_view text, const Head& head, const CellSyntax& syntax) {
+  Reading comma = read_with_comma(text, head, syntax);
+  Reading point = read_with_point(text, head, syntax);
   if (point.result == Reading::Result::Ambiguous) return point;
   if (comma.result == Reading::Result::Number && point.result == Reading::Result::Number) {
     if (same_float(comma.value, point.value)) return comma;
@@ -160,28 +183,31 @@ Reading read_either(std::string_view text, const Head& head, bool prefixes) {
   }
   if (comma.result == Reading::Result::Number) return comma;
   if (point.result == Reading::Result::Number) return point;
+  // The unit is the same whichever mark is the decimal one.
+  if (comma.result == Reading::Result::WrongUnit) return comma;
+  if (point.result == Reading::Result::WrongUnit) return point;
   return invalid();
 }
 
-Reading read_in(std::string_view text, const Head& head, DecimalMark mark, bool prefixes) {
+Reading read_in(std::string_view text, const Head& head, DecimalMark mark, const CellSyntax& syntax) {
   switch (mark) {
     case DecimalMark::Comma:
-      return read_with_comma(text, head, prefixes);
+      return read_with_comma(text, head, syntax);
     case DecimalMark::Point:
-      return read_with_point(text, head, prefixes);
+      return read_with_point(text, head, syntax);
     case DecimalMark::Unknown:
       break;
   }
-  return read_either(text, head, prefixes);
+  return read_either(text, head, syntax);
 }
 
 // What -p reads in a cell that it reads, as the decimal written (4700 for
 // 4k7), in the sheet's style: thousands points taken out where they group,
 // the decimal mark the sheet's.
-std::string prefixed_text(std::string_view text, const Head& head, DecimalMark mark) {
+std::string prefixed_text(std::string_view text, const Head& head, DecimalMark mark, const CellSyntax& syntax) {
   std::string cell(text);
   const bool comma_reading = mark == DecimalMark::Comma ||
-                             (mark == DecimalMark::Unknown && read_with_point(text, head, true).result != Reading::Result::Number);
+                             (mark == DecimalMark::Unknown && read_with_point(text, head, syntax).result != Reading::Result::Number);
   if (comma_reading && head.points > 0) {
     const std::size_t integer_end = head.commas > 0 ? head.first_comma : head.end;
     cell.erase(std::remove(cell.begin() + static_cast<std::ptrdiff_t>(head.start),
@@ -209,23 +235,27 @@ DecimalMark decimal_mark_of(std::string_view cell) {
   return DecimalMark::Unknown;
 }
 
-CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes) {
+CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes, std::optional<std::string_view> unit) {
   const std::string_view text = trimmed(cell);
   if (text.empty()) return {};
+  const CellSyntax syntax{prefixes, unit};
   // Most cells: no mark, or the one decimal mark of the sheet's style.
   const Head head = head_of(text);
   const bool plain = head.points + head.commas == 0 || (mark == DecimalMark::Comma && head.commas == 1 && head.points == 0) ||
                      (mark == DecimalMark::Point && head.points == 1 && head.commas == 0);
   if (plain) {
-    const ScannedFloat scanned = prefixes ? scan_prefixed_float(text) : scan_float(text);
-    if (scanned.length != 0 && scanned.length == text.size()) return {true, scanned.value, {}};
+    const ScannedQuantity scanned = scan_whole(text, prefixes);
+    if (scanned.number.length != 0) {
+      if (unit_misfits(scanned, syntax)) return {false, 0, expected_unit_words(*unit)};
+      return {true, scanned.number.value, {}};
+    }
   }
-  Reading reading = read_in(text, head, mark, prefixes);
+  Reading reading = read_in(text, head, mark, syntax);
   if (reading.result == Reading::Result::Number) return {true, reading.value, {}};
   if (reading.result == Reading::Result::Invalid && reading.reason.empty() && !prefixes) {
-    const Reading prefixed = read_in(text, head, mark, true);
-    if (prefixed.result == Reading::Result::Number) {
-      reading.reason = "con -p se lee " + prefixed_text(text, head, mark);
+    const CellSyntax with_prefixes{true, unit};
+    if (read_in(text, head, mark, with_prefixes).result == Reading::Result::Number) {
+      reading.reason = "con -p se lee " + prefixed_text(text, head, mark, with_prefixes);
     }
   }
   return {false, 0, std::move(reading.reason)};

@@ -4,6 +4,7 @@
 // dialogue's own readers once its marks have said what they mean.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ struct CellNumber {
 
 // The number that is the whole cell but the blanks around it, in the
 // sheet's style, read plainly (scan_float) or with SI prefixes
-// (scan_prefixed_float). A plain cell that the prefixed reader would take
-// says so in its reason, with the decimal it reads (prefixed_decimal_text).
-CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes);
+// (scan_prefixed_float). With prefixes and the `unit` of the cell's input
+// (as the screens write it, "" for none), a unit written after the number
+// must fit it as at a value prompt (unit_fits): "5 mA" in an ohms
+// column is not a number, and its reason names the unit ("la unidad aquí
+// es ohms"); without `unit` any unit is passed over. A plain cell that the
+// prefixed reader would take (with that unit) says so in its reason, with
+// the decimal it reads (prefixed_decimal_text).
+CellNumber read_cell_number(std::string_view cell, DecimalMark mark, bool prefixes,
+                            std::optional<std::string_view> unit = std::nullopt);

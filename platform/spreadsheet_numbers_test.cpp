@@ -1,12 +1,14 @@
 // Cells read in their sheet's style: thousands points, the decimal comma or
-// point, the cells no style can read and why, the -p hint, and what a
-// cell's marks say of its sheet.
+// point, the cells no style can read and why, the -p hint, the units -p
+// takes at each input, and what a cell's marks say of its sheet.
 #include "platform/spreadsheet_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/bit_cast.h"
 
@@ -103,6 +105,56 @@ TEST(SpreadsheetNumbers, ThousandsPointsChangeNoDigit) {
   // A cell longer than any number's head still reads.
   const std::string long_cell = "1.000," + std::string(200, '5');
   EXPECT_TRUE(read_cell_number(long_cell, kComma, false).read);
+}
+
+// Under -p a unit after the number must be one of its input's, as at a
+// prompt; without -p, -p is hinted only where it would read the cell.
+TEST(SpreadsheetNumbers, UnitsFitTheirInput) {
+  struct UnitCase {
+    const char* cell;
+    DecimalMark mark;
+    bool prefixes;
+    const char* unit;  // nullptr: none to check
+    bool read;
+    float value;
+    const char* reason;
+  };
+  constexpr const char* kOhmsWanted = "la unidad aquí es ohms";
+  const UnitCase cases[] = {
+      {"4k7", kComma, true, "ohms", true, 4700, ""},
+      {"4,7k", kComma, true, "ohms", true, 4700, ""},
+      {"4k7 ohm", kComma, true, "ohms", true, 4700, ""},
+      {"1 k\xCE\xA9", kPoint, true, "ohms", true, 1000, ""},
+      {"2.200 OHMS", kComma, true, "ohms", true, 2200, ""},
+      {"100n", kPoint, true, "F", true, 1e-7f, ""},
+      {"100 nF", kComma, true, "F", true, 1e-7f, ""},
+      {"22 V", kComma, true, "V", true, 22, ""},
+      {"100k", kPoint, true, "", true, 100000, ""},
+      {"5 mA", kComma, true, "ohms", false, 0, kOhmsWanted},
+      {"5mA", kPoint, true, "ohms", false, 0, kOhmsWanted},
+      {"12abc", kUnknown, true, "ohms", false, 0, kOhmsWanted},
+      {"1.500.000 mA", kComma, true, "ohms", false, 0, kOhmsWanted},
+      {"4,7 mA", kUnknown, true, "ohms", false, 0, kOhmsWanted},
+      {"22 V", kComma, true, "ohms", false, 0, kOhmsWanted},
+      {"100 nV", kComma, true, "F", false, 0, "la unidad aquí es F"},
+      {"100x", kComma, true, "", false, 0, "aquí no lleva unidad"},
+      // No unit to check: any is passed over.
+      {"5 mA", kComma, true, nullptr, true, 0.005f, ""},
+      // Without -p: read as ever, the hint only where -p takes the cell.
+      {"4k7 ohm", kComma, false, "ohms", false, 0, "con -p se lee 4700"},
+      {"22 V", kComma, false, "V", false, 0, "con -p se lee 22"},
+      {"22 V", kComma, false, "ohms", false, 0, ""},
+      {"5 mA", kComma, false, "ohms", false, 0, ""},
+      {"5 mA", kComma, false, nullptr, false, 0, "con -p se lee 0,005"},
+  };
+  for (const UnitCase& c : cases) {
+    const std::optional<std::string_view> unit = c.unit ? std::optional<std::string_view>(c.unit) : std::nullopt;
+    const CellNumber got = read_cell_number(c.cell, c.mark, c.prefixes, unit);
+    const std::string where = std::string("'") + c.cell + "' at " + (c.unit ? c.unit : "(none)") + (c.prefixes ? " -p" : "");
+    EXPECT_EQ(got.read, c.read) << where;
+    EXPECT_EQ(bit_cast<std::uint32_t>(got.value), bit_cast<std::uint32_t>(c.value)) << where;
+    EXPECT_EQ(got.reason, c.reason) << where;
+  }
 }
 
 TEST(SpreadsheetNumbers, WhatACellsMarksSayOfItsSheet) {

@@ -1,4 +1,5 @@
-// One table of the spellings of each unit, folded to lower case.
+// One table of the spellings of each unit, folded to lower case, and the
+// rule a unit typed after a value keeps.
 #include "platform/unit_spellings.h"
 
 #include <algorithm>
@@ -39,4 +40,10 @@ bool is_typed_unit_of(std::string_view typed, std::string_view unit) {
   std::transform(typed.begin(), typed.end(), folded.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return is_spelling_of(folded, unit);
+}
+
+bool unit_fits(std::string_view typed, std::string_view unit) { return typed.empty() || is_typed_unit_of(typed, unit); }
+
+std::string expected_unit_words(std::string_view unit) {
+  return unit.empty() ? std::string("aquí no lleva unidad") : "la unidad aquí es " + std::string(unit);
 }

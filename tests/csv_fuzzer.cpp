@@ -4,9 +4,11 @@
 // plainly or with SI prefixes (the first byte picks which): it must end
 // with status 0, 1 or 2, say why whenever it is not 0, and write in
 // proportion to what it read. Then each line as a cell, read in each
-// spreadsheet style: a thousands point changes no digit, and a sheet that
-// has not said its style reads a cell only as one of the styles does.
+// spreadsheet style: a thousands point changes no digit, a sheet that has
+// not said its style reads a cell only as one of the styles does, and an
+// input's unit refuses a cell, saying so, but never changes its value.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "platform/bit_cast.h"
 #include "platform/csv.h"
 #include "platform/spreadsheet_numbers.h"
+#include "platform/unit_spellings.h"
 #include "tests/lib/string_host.h"
 #include "tests/lib/string_streams.h"
 
@@ -69,6 +72,23 @@ bool same(const CellNumber& a, const CellNumber& b) {
   return a.read == b.read && (!a.read || bit_cast<std::uint32_t>(a.value) == bit_cast<std::uint32_t>(b.value));
 }
 
+// An input's unit only refuses what is read without it, and says which
+// unit it wants; without -p, -p is hinted only where it reads the cell.
+void check_units(std::string_view cell, bool prefixes, const std::array<CellNumber, 3>& unchecked) {
+  constexpr DecimalMark kStyles[] = {DecimalMark::Comma, DecimalMark::Point, DecimalMark::Unknown};
+  for (const std::string_view unit : {"ohms", "F", ""}) {
+    for (std::size_t style = 0; style < 3; ++style) {
+      const CellNumber checked = read_cell_number(cell, kStyles[style], prefixes, unit);
+      if (checked.read && !same(checked, unchecked[style])) fail("a unit changed a value");
+      if (!checked.read && unchecked[style].read && checked.reason != expected_unit_words(unit)) {
+        fail("a unit refused without saying which one the input takes");
+      }
+      const bool hinted = checked.reason.rfind("con -p se lee ", 0) == 0;
+      if (hinted && !read_cell_number(cell, kStyles[style], true, unit).read) fail("-p hinted where it reads nothing");
+    }
+  }
+}
+
 // The styles' readings of one cell agree with each other.
 void check_cell(std::string_view cell, bool prefixes) {
   const CellNumber comma = read_cell_number(cell, DecimalMark::Comma, prefixes);
@@ -88,6 +108,7 @@ void check_cell(std::string_view cell, bool prefixes) {
       fail("a reason with a control byte");
     }
   }
+  check_units(cell, prefixes, {comma, point, either});
 }
 
 }  // namespace

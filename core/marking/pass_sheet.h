@@ -1,7 +1,7 @@
 // A whole pass's sheet, marked at once: for a front end that shows the
 // student's figures of a pass beside it (the page), field by field, and marks
 // them again at each change. The figures, their reading and their marks are
-// those of the terminal's questions (SheetScreen): one field for each figure
+// those of the terminal's questions (SheetListener): one field for each figure
 // the pass showed that a student works out, in screen order.
 #pragma once
 
