@@ -6,7 +6,7 @@ that states it:
   source tree, and every name of the code HACKING.md gives is in the
   sources;
 - every option the README, the guides and the manual page name is one of
-  the program's (--help);
+  the program's (--help), and the README installs the packages CI does;
 - the page's size, wherever a document states it, is the bound that
   web/inline_page.py enforces (and the web_page test too), said as a bound;
 - the named slips the teacher's guide lists are the formulas' own, and its
@@ -161,6 +161,24 @@ def check_options(program, source):
         fault(f'the manual page names the option {option}, which --help does not list')
 
 
+# --- the packages ---------------------------------------------------------------
+
+def check_packages(source):
+    """The README's install lines name the Debian packages CI installs
+    (googletest being the sources that may stand in for libgtest-dev), and
+    HACKING says what each optional one is for."""
+    readme = (source / 'README.md').read_text(encoding='utf-8')
+    named = {p for line in re.findall(r'apt-get install ([^\n]+)', readme) for p in line.split()}
+    ci = (source / '.ci' / 'run').read_text()
+    installed = set(re.search(r'packages=\(([^)]*)\)', ci).group(1).split())
+    if named | {'googletest'} != installed:
+        fault(f'the README installs {sorted(named)}; .ci/run installs {sorted(installed)}')
+    hacking = (source / 'HACKING.md').read_text(encoding='utf-8')
+    for package in sorted(named - {'g++', 'cmake', 'make'}):
+        if f'`{package}`' not in hacking:
+            fault(f'HACKING.md does not say what the package {package} is for')
+
+
 # --- the page's size -------------------------------------------------------------
 
 SIZE = re.compile(r'(\d[\d,.]*)\s*(KiB|KB|kB|bytes)\b')
@@ -302,6 +320,7 @@ def main():
     check_files(source, ['README.md', 'HACKING.md', 'docs/guia-del-alumno.md', 'docs/guia-del-profesor.md'], files)
     check_names(source, files)
     check_options(program, source)
+    check_packages(source)
     check_page_size(source)
     check_slips(source)
     teacher = (source / 'docs' / 'guia-del-profesor.md').read_text(encoding='utf-8')
