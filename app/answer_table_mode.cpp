@@ -1,6 +1,6 @@
-// The answer tables as modes of the program: --tabla N [ARCHIVO] and
-// --cabecera N; and the dialogue correcting the student's sheet, which the
-// page, without the tables, leaves out too.
+// The answer tables as modes of the program: --tabla N [ARCHIVO],
+// --cabecera N, and the class's exercises, which the page, without files,
+// leaves out.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +10,7 @@
 #include "app/class_list.h"
 #include "app/command_line.h"
 #include "app/exercise_sheet.h"
-#include "app/menu.h"
 #include "app/program.h"
-#include "core/marking/sheet_screen.h"
 #include "formulas/registry.h"
 #include "platform/error_text.h"
 
@@ -100,16 +98,6 @@ int answer_table_mode(const CommandLine& command, Host& host) {
   return kProblems;
 }
 
-// The sheet's questions at the end of each screen, below the workings if
-// any.
-int sheet_dialogue(const Options& options, Host& host, Console& console, Screen& shown, WorkingScreen* working) {
-  SheetScreen sheet(shown, console, options.tolerance);
-  PassDisplay display = host.pass_display(sheet);
-  display.working = working;
-  display.sheet = &sheet;
-  return run_session(console, display);
-}
-
 // The class's sheet from the teacher's list, a file or "-" for standard
 // input; a list that cannot be read, or says two things, writes nothing.
 int exercises_mode(const CommandLine& command, Host& host) {
@@ -136,6 +124,6 @@ void header_mode(const CommandLine& command, Host& host) {
 }  // namespace
 
 const AnswerTableModes& answer_tables() {
-  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode, sheet_dialogue, exercises_mode};
+  static constexpr AnswerTableModes kModes{answer_table_mode, header_mode, exercises_mode};
   return kModes;
 }

@@ -164,12 +164,12 @@ void TableSheets::write_marks(CsvWriter& writer, bool answered) {
     }
     writer.cell(mark_word(mark->mark));
     writer.cell(mark->reason);
-    if (mark->mark == Mark::bien) ++count.bien;
-    if (mark->mark == Mark::arrastrado) ++count.arrastrado;
-    if (mark->mark == Mark::sin_valor) ++count.sin_valor;
-    if (mark->mark == Mark::mal) ++count.mal;
+    if (mark->mark == Mark::Bien) ++count.bien;
+    if (mark->mark == Mark::Arrastrado) ++count.arrastrado;
+    if (mark->mark == Mark::SinValor) ++count.sin_valor;
+    if (mark->mark == Mark::Mal) ++count.mal;
     if (marker_.answer_figures()[figure].name == summary.first_error) ++count.first_error;
-    if (mark->mark == Mark::arrastrado || mark->mark == Mark::mal) {
+    if (mark->mark == Mark::Arrastrado || mark->mark == Mark::Mal) {
       count_reason(count, mark->reason.empty() ? std::string(kWithoutReason) : mark->reason);
     }
   });

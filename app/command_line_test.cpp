@@ -264,7 +264,8 @@ TEST(CommandLine, TheExerciseOptions) {
 }
 
 // A program without the answer tables (the page's) reads the same options,
-// and says it has no tables where one is asked for.
+// and says it has no tables where one is asked for; the dialogue's own
+// options (-p, -c) it runs as any program does.
 TEST(CommandLine, AProgramWithoutAnswerTables) {
   for (const char* option : {"--tabla", "--cabecera", "--ejercicios"}) {
     StringHost host("");
@@ -274,15 +275,13 @@ TEST(CommandLine, AProgramWithoutAnswerTables) {
     EXPECT_EQ(host.output_text(), "");
     EXPECT_EQ(host.errors(), std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición\n");
   }
-  StringHost sheet("");
-  CommandWords correct({"-c"});
-  EXPECT_EQ(run_program(parse_command_line(correct.argc(), correct.argv()), sheet, kNoAnswerTables), 2);
-  EXPECT_EQ(sheet.output_text(), "");
-  EXPECT_EQ(sheet.errors(), "autocorreccion: la opción '--corregir' no se admite en esta edición\n");
-  StringHost host("");
-  CommandWords prefixes({"--prefijos"});
-  EXPECT_EQ(run_program(parse_command_line(prefixes.argc(), prefixes.argv()), host, kNoAnswerTables), 0);
-  EXPECT_EQ(host.output_text(), kStartScreen);
+  for (const char* option : {"--prefijos", "--corregir"}) {
+    StringHost host("");
+    CommandWords words({option});
+    EXPECT_EQ(run_program(parse_command_line(words.argc(), words.argv()), host, kNoAnswerTables), 0) << option;
+    EXPECT_EQ(host.output_text(), kStartScreen) << option;
+    EXPECT_EQ(host.errors(), "") << option;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "app/answer_table_header.h"
 #include "app/pass_json.h"
-#include "app/picture_screen.h"
+#include "app/picture_listener.h"
 #include "core/marking/pass_sheet.h"
 #include "platform/blank_text.h"
 #include "platform/csv.h"

@@ -10,7 +10,7 @@
 
 #include "core/marking/pass_sheet.h"
 #include "core/runtime/figures.h"
-#include "core/working/working_screen.h"
+#include "core/working/working_listener.h"
 #include "platform/console.h"
 
 // A value the student typed, as the dialogue's reader reads it back: the

@@ -3,10 +3,10 @@
 #include "app/program.h"
 
 #include <cerrno>
-#include <optional>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/dialogue_listeners.h"
 #include "app/menu.h"
 #include "core/runtime/dialogue.h"
 #include "platform/error_text.h"
@@ -43,7 +43,7 @@ constexpr int kUsageStatus = 2;
 // again, whether lines are edited there or not (TERM=dumb, an unknown TERM,
 // a build without an editor): someone is typing. Elsewhere the dialogue
 // reads as typed, and the host's observer, if any, is told.
-int run_dialogue(const Options& options, Host& host, const AnswerTableModes& tables) {
+int run_dialogue(const Options& options, Host& host) {
   LineEditor* const editor = host.line_editor();
   Console console(host.input(), host.output(), host.clear_style(), editor);
   AskAgain ask_again;
@@ -51,24 +51,14 @@ int run_dialogue(const Options& options, Host& host, const AnswerTableModes& tab
   console.set_entry_observer(typed ? &ask_again : host.entry_observer());
   if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
   ConsoleScreen printed(console);
-  if (!options.working && !options.correct) return run_session(console, host.pass_display(printed));
-  // Each figure's working (-d) below the student's sheet (-c): a screen's
-  // workings come before its questions.
-  std::optional<WorkingScreen> working;
-  Screen* shown = &printed;
-  if (options.working) shown = &working.emplace(printed);
-  WorkingScreen* workings = working ? &*working : nullptr;
-  if (options.correct) return tables.sheet_dialogue(options, host, console, *shown, workings);
-  PassDisplay display = host.pass_display(*shown);
-  display.working = workings;
-  return run_session(console, display);
+  const DialogueListeners listeners(options, console, printed, host.pass_listener());
+  return run_session(console, listeners.display());
 }
 
 int without_tables(const CommandLine& command, Host& host) {
-  const char* option = command.action == CommandLine::Action::Table       ? "--tabla"
-                       : command.action == CommandLine::Action::Header    ? "--cabecera"
-                       : command.action == CommandLine::Action::Exercises ? "--ejercicios"
-                                                                          : "--corregir";
+  const char* option = command.action == CommandLine::Action::Table    ? "--tabla"
+                       : command.action == CommandLine::Action::Header ? "--cabecera"
+                                                                       : "--ejercicios";
   host.report_error(std::string("autocorreccion: la opción '") + option + "' no se admite en esta edición");
   return kUsageStatus;
 }
@@ -111,8 +101,7 @@ int run_program(const CommandLine& command, Host& host, const AnswerTableModes& 
       case CommandLine::Action::Run:
         break;
     }
-    if (command.options.correct && tables.sheet_dialogue == nullptr) return without_tables(command, host);
-    return run_dialogue(command.options, host, tables);
+    return run_dialogue(command.options, host);
   } catch (const OutputFailed& failure) {
     return output_failed(host, failure);
   } catch (const InputFailed& failure) {

@@ -9,7 +9,6 @@
 #include "app/command_line.h"
 #include "core/runtime/pass.h"
 #include "core/runtime/screen.h"
-#include "core/working/working_screen.h"
 #include "platform/byte_stream.h"
 #include "platform/console.h"
 
@@ -58,10 +57,10 @@ class Host {
   // is no terminal (at one, the prompt is asked again); nullptr for nobody,
   // and the dialogue reads on as typed.
   virtual EntryObserver* entry_observer() { return nullptr; }
-  // The screen the dialogue shows its passes on, given the console's own
-  // (`printed`): that one, or one over it that also does something with
-  // each whole pass (the page's draws it), and who is told when each ends.
-  virtual PassDisplay pass_display(Screen& printed) { return {printed, nullptr}; }
+  // Who else is told of the dialogue's passes, after the options' own
+  // listeners: a front end that does something with each whole pass (the
+  // page draws it); nullptr for nobody.
+  virtual PassListener* pass_listener() { return nullptr; }
 
  private:
   ByteSource& input_;
@@ -78,16 +77,13 @@ class Host {
 struct AnswerTableModes {
   int (*answer)(const CommandLine& command, Host& host);   // --tabla N [ARCHIVO]; the exit status
   void (*header)(const CommandLine& command, Host& host);  // --cabecera N
-  // The dialogue correcting the student's sheet (-c), its screens shown on
-  // `shown` (and workings, when -d asks for them, by `working`).
-  int (*sheet_dialogue)(const Options& options, Host& host, Console& console, Screen& shown, WorkingScreen* working);
   // --ejercicios N --alumnos ARCHIVO: the class's sheet; the exit status.
   int (*exercises)(const CommandLine& command, Host& host) = nullptr;
 };
 // The answer tables (app/answer_table_mode.cpp).
 const AnswerTableModes& answer_tables();
 // None: asking for one is a usage error that says so.
-inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr, nullptr};
+inline constexpr AnswerTableModes kNoAnswerTables{nullptr, nullptr, nullptr};
 
 // Runs the program on its command line, as parse_command_line reads main's
 // arguments; returns the exit status.

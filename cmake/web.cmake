@@ -64,8 +64,9 @@ target_link_libraries(autocorreccion_page PRIVATE app_small)
 # and the dynCall_* through which a call inside a try block is made. Every
 # other function runs as compiled, which keeps the page's WebAssembly small.
 # Each entry is one function's exact name in the WebAssembly names section
-# as asyncify sees it, after the optimizer's inlining (Console::take_line,
-# for one, is inside skip_blanks). None holds a "*", which would make it a
+# as asyncify sees it, after the optimizer's inlining (a function with one
+# caller is inside it, and is listed once a second caller makes it its own:
+# Console::take_line, which the sheet's questions also call). None holds a "*", which would make it a
 # pattern: the functions a read passes through take references and spans,
 # never pointers. An entry that names no function makes the link warn. A
 # function that comes to reach the read and is not here is caught by the test
@@ -76,7 +77,7 @@ set(PAGE_WAITS
     "main"
     "dynCall_iiii"
     "run_program(CommandLine const&, Host&, AnswerTableModes const&)"
-    "(anonymous namespace)::run_dialogue(Options const&, Host&, AnswerTableModes const&)"
+    "(anonymous namespace)::run_dialogue(Options const&, Host&)"
     "run_session(Console&, PassDisplay const&)"
     "run_menu(Console&, PassDisplay const&)"
     "dynCall_iii"
@@ -87,6 +88,7 @@ set(PAGE_WAITS
     "(anonymous namespace)::DialogueInputs::answer(unsigned long)"
     "read_choice(Console&, int&)"
     "(anonymous namespace)::skip_blanks(Console&)"
+    "Console::take_line()"
     "(anonymous namespace)::PageSource::read_some(std::__2::span<char, 4294967295ul>)")
 if(PAGE_WAITS MATCHES "[*]")
   message(FATAL_ERROR "PAGE_WAITS names functions, one each: no entry may hold a '*', a pattern to asyncify")

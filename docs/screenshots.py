@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Takes the README's pictures of the page in headless Chromium, from
+"""Takes the pictures of the page in the README and the student's guide
+(docs/guia-del-alumno.md) in headless Chromium, from
 sessions kept in the address: the page on a desktop (docs/pagina-escritorio.png)
 and on a phone, dark (docs/pagina-telefono.png), formula 12 with its results
 on the screen and its picture; then the picture of each formula after the

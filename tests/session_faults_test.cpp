@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/dialogue_listeners.h"
 #include "app/menu.h"
-#include "core/marking/sheet_screen.h"
 #include "core/runtime/dialogue.h"
-#include "core/working/working_screen.h"
 #include "tests/lib/string_host.h"
 #include "tests/lib/test_files.h"
 
@@ -149,23 +149,15 @@ std::string run_observed(const Transcript& t, EntryObserver& observer) {
   StringSink sink;
   Console console(source, sink, ClearStyle::FormFeed);
   console.set_entry_observer(&observer);
-  bool working = false;
-  bool sheet = false;
+  Options options;
   for (const std::string& argument : t.arguments) {
     if (argument == "-p" || argument == "--prefijos") console.set_value_syntax(ValueSyntax::Prefixed);
-    if (argument == "-d" || argument == "--desarrollo") working = true;
-    if (argument == "-c" || argument == "--corregir") sheet = true;
+    if (argument == "-d" || argument == "--desarrollo") options.working = true;
+    if (argument == "-c" || argument == "--corregir") options.correct = true;
   }
   ConsoleScreen printed(console);
-  WorkingScreen workings(printed);
-  SheetScreen sheets(printed, console, kDefaultTolerance);
-  if (working) {
-    run_session(console, {workings, nullptr, &workings});
-  } else if (sheet) {
-    run_session(console, {sheets, nullptr, nullptr, &sheets});
-  } else {
-    run_session(console);
-  }
+  const DialogueListeners listeners(options, console, printed);
+  run_session(console, listeners.display());
   return sink.text;
 }
 

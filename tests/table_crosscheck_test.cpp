@@ -17,11 +17,10 @@
 
 #include "app/answer_table.h"
 #include "app/command_line.h"
+#include "app/dialogue_listeners.h"
 #include "app/menu.h"
-#include "core/marking/sheet_screen.h"
 #include "core/runtime/dialogue.h"
 #include "core/runtime/figures.h"
-#include "core/working/working_screen.h"
 #include "formulas/registry.h"
 #include "platform/csv.h"
 #include "tests/lib/string_host.h"
@@ -50,7 +49,7 @@ struct Pass {
 // screen begins with the first thing it shows, after the prompts asked
 // first: everything its screen shows comes after that point of the output
 // and before the next pass's.
-class PassRecorder : public Screen, public PassObserver {
+class PassRecorder : public Screen, public PassListener {
  public:
   PassRecorder(Console& console, const StringSink& sink)
       : console_(console), sink_(sink), screen_(console), figures_(Scales::Every) {}
@@ -192,15 +191,8 @@ TEST(TableCrossCheck, EveryFigureOfEveryTranscriptPassIsOnItsScreen) {
     const Options options = options_of(transcript.arguments);
     if (options.prefixes) console.set_value_syntax(ValueSyntax::Prefixed);
     PassRecorder recorder(console, out);
-    WorkingScreen workings(recorder);
-    SheetScreen sheets(recorder, console, options.tolerance);
-    if (options.working) {
-      run_session(console, {workings, &recorder, &workings});
-    } else if (options.correct) {
-      run_session(console, {sheets, &recorder, nullptr, &sheets});
-    } else {
-      run_session(console, {recorder, &recorder});
-    }
+    const DialogueListeners listeners(options, console, recorder, &recorder);
+    run_session(console, listeners.display());
     ASSERT_EQ(out.text, transcript.output) << name;
 
     for (const Pass& pass : recorder.passes()) {
@@ -291,7 +283,8 @@ std::pair<std::vector<Figure>, std::string> dialogue_pass(const Formula& formula
   StringSink out;
   Console console(in, out, ClearStyle::FormFeed);
   PassRecorder recorder(console, out);
-  run_session(console, {recorder, &recorder});
+  PassListener* const listeners[] = {&recorder};
+  run_session(console, {recorder, listeners});
   EXPECT_EQ(recorder.passes().size(), 1u) << session;
   if (recorder.passes().empty()) return {};
   return {recorder.passes()[0].figures, out.text};

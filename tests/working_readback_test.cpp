@@ -13,23 +13,24 @@
 #include <vector>
 
 #include "core/runtime/formula.h"
-#include "core/working/working_screen.h"
+#include "core/runtime/pass.h"
+#include "core/working/working_listener.h"
 #include "tests/lib/test_files.h"
 #include "tests/lib/transcript_passes.h"
 #include "tests/lib/working_check.h"
 
 namespace {
 
-// Below the working screen: keeps each block of workings it writes, and
-// counts the figures shown whose value is computed (not an input or a
-// constant shown as it is).
+// Where the pass prints and its workings are written: keeps each block of
+// workings, and counts the figures shown whose value is computed (not an
+// input or a constant shown as it is).
 class BlockKeeper : public Screen {
  public:
   void clear() override {}
   // The heading, then the block of workings it heads.
   void text(std::string_view literal) override {
     if (after_heading_) blocks.emplace_back(literal);
-    after_heading_ = literal == WorkingScreen::kHeading;
+    after_heading_ = literal == WorkingListener::kHeading;
   }
   void line(const ScreenLine& line) override {
     after_heading_ = false;
@@ -50,8 +51,8 @@ class BlockKeeper : public Screen {
  private:
   bool after_heading_ = false;
   void count(const ScreenLine& line) {
-    if (line.nodes == nullptr) return;
-    for (std::size_t i = 0; i < line.count; ++i) {
+    if (line.nodes.empty()) return;
+    for (std::size_t i = 0; i < line.labels.size(); ++i) {
       if (line.labels[i].name.empty() || line.nodes[i] == kNoNode) continue;
       const Node& node = (*recorder)[line.nodes[i]];
       // A typed value shown in another unit has the scaling as its working.
@@ -109,12 +110,11 @@ TEST(WorkingReadBack, EveryWorkingOfEveryTranscriptPassGivesItsFigure) {
   for (const Transcript& transcript : listed_transcripts()) {
     for (const KeptPass& pass : passes_of(transcript)) {
       BlockKeeper kept;
-      WorkingScreen screen(kept);
-      kept.recorder = &screen.recorder();
-      GivenInputs inputs(GivenValues{pass.values, pass.answer});
-      pass.formula->traced_pass(screen.start_pass(), inputs, screen);
-      screen.screen_ends();
-      const Recorder& recorder = screen.recorder();
+      WorkingListener listener(kept);
+      kept.recorder = &listener.recorder();
+      PassListener* const listeners[] = {&listener};
+      run_pass(*pass.formula, GivenValues{pass.values, pass.answer}, {kept, listeners});
+      const Recorder& recorder = listener.recorder();
       const NameValues names = [&recorder](std::string_view name) -> std::optional<double> {
         for (const Node& n : recorder.nodes()) {
           const bool named = n.kind == NodeKind::input || n.kind == NodeKind::constant || n.kind == NodeKind::figure;

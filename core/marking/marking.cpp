@@ -46,10 +46,10 @@ bool matches_decimal(const WrittenDecimal& s, double t, double least_reference, 
 
 std::string_view mark_word(Mark mark) {
   switch (mark) {
-    case Mark::bien: return "bien";
-    case Mark::arrastrado: return "arrastrado";
-    case Mark::mal: return "mal";
-    case Mark::sin_valor: return {};
+    case Mark::Bien: return "bien";
+    case Mark::Arrastrado: return "arrastrado";
+    case Mark::Mal: return "mal";
+    case Mark::SinValor: return {};
   }
   return {};
 }

@@ -34,7 +34,7 @@
 #include "core/marking/tolerance.h"
 #include "core/numbers/trace.h"
 
-enum class Mark : std::uint8_t { bien, arrastrado, mal, sin_valor };
+enum class Mark : std::uint8_t { Bien, Arrastrado, Mal, SinValor };
 // "bien", "arrastrado", "mal"; empty for a figure left unmarked.
 std::string_view mark_word(Mark mark);
 

@@ -47,7 +47,7 @@ const std::vector<PassSheet::FieldMark>& PassSheet::mark(std::span<const std::st
     marked.mark = found->mark;
     marked.reason = found->reason;
     append_program_figure(marked.program, *marker_, found->figure, found->unit);
-    if (found->mark == Mark::mal) append_student_working(marked.working, writer, *marker_, *found);
+    if (found->mark == Mark::Mal) append_student_working(marked.working, writer, *marker_, *found);
   }
   summary_ = marker_->summary(shown_);
   return marks_;

@@ -1,7 +1,7 @@
 // A whole pass's sheet, marked at once: for a front end that shows the
 // student's figures of a pass beside it (the page), field by field, and marks
 // them again at each change. The figures, their reading and their marks are
-// those of the terminal's questions (SheetScreen): one field for each figure
+// those of the terminal's questions (SheetListener): one field for each figure
 // the pass showed that a student works out, in screen order.
 #pragma once
 
@@ -40,7 +40,7 @@ class PassSheet {
   struct FieldMark {
     AnswerReading::State state = AnswerReading::State::Empty;
     std::string notice;   // for a field not read
-    Mark mark = Mark::mal;
+    Mark mark = Mark::Mal;
     std::string reason;
     std::string program;  // the program's figure, "0.001386 s"
     std::string working;  // for a mal one: its working with the student's figures

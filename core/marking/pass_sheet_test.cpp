@@ -49,13 +49,13 @@ TEST(PassSheet, MarksEachFieldAsTheTerminalDoes) {
   PassSheet sheet;
   sheet.pass_ended(formula, {values, 0});
   check_sheet(sheet, {
-                         {"TMON (s)", "1,1 ms", kRead, Mark::bien, ""},
-                         {"TH (s)", "1,386", kRead, Mark::mal, "escala: en ms, no en s"},
-                         {"TL (s)", "0.0693m", kRead, Mark::mal, "coma: 0,1 veces"},
-                         {"TT (s)", "1,3861", kRead, Mark::arrastrado, "de TH, TL"},
-                         {"F (Hz)", "0,48 KHz", kRead, Mark::bien, ""},
-                         {"Duty Cicle segun hoja de datos (porciento)", "", kEmpty, Mark::mal, ""},
-                         {"Duty Cicle segun definicion general (porciento)", "-66,67", kRead, Mark::mal,
+                         {"TMON (s)", "1,1 ms", kRead, Mark::Bien, ""},
+                         {"TH (s)", "1,386", kRead, Mark::Mal, "escala: en ms, no en s"},
+                         {"TL (s)", "0.0693m", kRead, Mark::Mal, "coma: 0,1 veces"},
+                         {"TT (s)", "1,3861", kRead, Mark::Arrastrado, "de TH, TL"},
+                         {"F (Hz)", "0,48 KHz", kRead, Mark::Bien, ""},
+                         {"Duty Cicle segun hoja de datos (porciento)", "", kEmpty, Mark::Mal, ""},
+                         {"Duty Cicle segun definicion general (porciento)", "-66,67", kRead, Mark::Mal,
                           "signo: el opuesto"},
                      });
   const SheetSummary& summary = sheet.summary();

@@ -42,14 +42,14 @@ struct SheetMarker::Link {
 
 // What marking the last pass found of one answer figure.
 struct SheetMarker::Judged {
-  enum class State : std::uint8_t { pending, busy, done };
+  enum class State : std::uint8_t { Pending, Busy, Done };
   std::size_t mark = kNone;  // its place in marks_; none where it was not answered
   Link link;                 // what its value on the screen is of a stored figure
   // Where a cancellation leaves next to nothing: the tolerance's reference.
   double least_reference = 0;
   WrittenFigure written;     // the student's figure
   bool at_once = true;       // marked without the student's other figures (or not answered)
-  State state = State::done;
+  State state = State::Done;
   // After a slip of writing: the value the student meant, in the first
   // unit, and whether that one is bien (else it follows the student's own
   // figures).
@@ -75,7 +75,7 @@ struct SheetMarker::Judged {
     least_reference = 0;
     written = {};
     at_once = true;
-    state = State::done;
+    state = State::Done;
     meant.reset();
     meant_bien = false;
     from.clear();
@@ -89,10 +89,10 @@ struct SheetMarker::Judged {
 };
 
 void SheetSummary::count(const AnswerMark& mark, std::string_view name) {
-  if (mark.mark == Mark::bien) ++bien;
-  if (mark.mark == Mark::arrastrado) ++arrastrado;
-  if (mark.mark == Mark::sin_valor) ++sin_valor;
-  if (mark.mark != Mark::mal) return;
+  if (mark.mark == Mark::Bien) ++bien;
+  if (mark.mark == Mark::Arrastrado) ++arrastrado;
+  if (mark.mark == Mark::SinValor) ++sin_valor;
+  if (mark.mark != Mark::Mal) return;
   ++mal;
   if (first_error.empty() && mark.root) first_error = name;
 }
@@ -351,7 +351,7 @@ bool SheetMarker::bien_by_its_terms(AnswerMark& marked) {
   const Figure& program = program_figure(marked.figure);
   const double v = program.value;
   if (std::isnan(v)) {
-    marked.mark = Mark::sin_valor;
+    marked.mark = Mark::SinValor;
     marked.reason.assign("sin valor: ").append(why_no_value(program_pass_, program.node));
     return true;
   }
@@ -362,7 +362,7 @@ bool SheetMarker::bien_by_its_terms(AnswerMark& marked) {
   if (std::isfinite(absolute) && (v == 0 || std::fabs(v) < kCancelled * absolute)) {
     judged.least_reference = absolute;
     if (figure_matches(judged.written, v, absolute, tolerance_)) {
-      marked.mark = Mark::bien;
+      marked.mark = Mark::Bien;
       return true;
     }
   }
@@ -377,13 +377,13 @@ bool SheetMarker::carried(std::size_t upstream_figure, bool via_meant) {
   judge(upstream_figure);
   const Judged& judged = judged_[upstream_figure];
   if (via_meant && judged.meant && judged.meant_bien) return false;
-  return up->mark == Mark::mal || up->mark == Mark::arrastrado;
+  return up->mark == Mark::Mal || up->mark == Mark::Arrastrado;
 }
 
 void SheetMarker::judge(std::size_t figure) {
   Judged& judged = judged_[figure];
-  if (judged.state != Judged::State::pending) return;
-  judged.state = Judged::State::busy;
+  if (judged.state != Judged::State::Pending) return;
+  judged.state = Judged::State::Busy;
   AnswerMark& marked = marks_[judged.mark];
   const WrittenFigure& student = judged.written;
   const double least = judged.least_reference;
@@ -398,21 +398,21 @@ void SheetMarker::judge(std::size_t figure) {
       upstream(pass, way.node, figure, from);
       const bool any_carried = std::any_of(from.begin(), from.end(), [&](std::size_t u) { return carried(u, via_meant); });
       if (!any_carried) {
-        marked.mark = Mark::bien;
+        marked.mark = Mark::Bien;
         judged.from.clear();
-        judged.state = Judged::State::done;
+        judged.state = Judged::State::Done;
         return;
       }
       if (!followed) judged.via_meant = via_meant;
       followed = true;
     }
   }
-  judged.state = Judged::State::done;
+  judged.state = Judged::State::Done;
   if (followed) {
-    marked.mark = Mark::arrastrado;
+    marked.mark = Mark::Arrastrado;
     return;
   }
-  marked.mark = Mark::mal;
+  marked.mark = Mark::Mal;
   for (const bool via_meant : {false, true}) {
     const SheetPass& pass = via_meant ? meant_ : written_;
     if (!pass.run) continue;
@@ -467,8 +467,8 @@ const std::vector<bool>& SheetMarker::roots_of(std::size_t figure) {
     const AnswerMark* up = mark_of(u);
     if (up == nullptr || !up->shown) continue;
     if (judged.via_meant && judged_[u].meant && judged_[u].meant_bien) continue;
-    if (up->mark == Mark::mal) judged.roots[u] = true;
-    if (up->mark != Mark::arrastrado) continue;
+    if (up->mark == Mark::Mal) judged.roots[u] = true;
+    if (up->mark != Mark::Arrastrado) continue;
     const std::vector<bool>& further = roots_of(u);
     for (std::size_t root = 0; root < further.size(); ++root) {
       if (further[root]) judged.roots[root] = true;
@@ -497,7 +497,7 @@ const std::vector<std::size_t>& SheetMarker::reads_of(std::size_t figure) {
 // route.
 void SheetMarker::find_roots() {
   for (AnswerMark& marked : marks_) {
-    if (!marked.shown || marked.mark != Mark::arrastrado) continue;
+    if (!marked.shown || marked.mark != Mark::Arrastrado) continue;
     marked.reason.clear();
     const std::vector<bool>& roots = roots_of(marked.figure);
     for (std::size_t root = 0; root < roots.size(); ++root) {
@@ -505,7 +505,7 @@ void SheetMarker::find_roots() {
     }
   }
   for (AnswerMark& marked : marks_) {
-    if (marked.shown && marked.mark == Mark::mal) marked.root = !explained(marked.figure);
+    if (marked.shown && marked.mark == Mark::Mal) marked.root = !explained(marked.figure);
   }
 }
 
@@ -519,7 +519,7 @@ bool SheetMarker::explained(std::size_t figure) {
     if (figures_seen_[u] || u == figure) continue;
     figures_seen_[u] = true;
     const AnswerMark* up = mark_of(u);
-    if (up != nullptr && up->shown && up->mark == Mark::mal) return true;
+    if (up != nullptr && up->shown && up->mark == Mark::Mal) return true;
     const std::vector<std::size_t>& further = reads_of(u);
     figures_pending_.insert(figures_pending_.end(), further.begin(), further.end());
   }
@@ -550,12 +550,12 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
     marked.carried_shown = program.value;
     Judged& judged = judged_[marked.figure];
     if (plainly_matches(marked.student, program.value, tolerance_)) {
-      marked.mark = Mark::bien;
+      marked.mark = Mark::Bien;
       continue;
     }
     judged.written = written_figure(marked.student, marked.unit, marked.typed);
     if (bien_by_value(marked, judged.written)) {
-      marked.mark = Mark::bien;
+      marked.mark = Mark::Bien;
     } else {
       all_bien = false;
     }
@@ -564,10 +564,10 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
   run_program_pass(given);
   bool any_pending = false;
   for (AnswerMark& marked : marks_) {
-    if (!marked.shown || marked.mark == Mark::bien || bien_by_its_terms(marked)) continue;
+    if (!marked.shown || marked.mark == Mark::Bien || bien_by_its_terms(marked)) continue;
     Judged& judged = judged_[marked.figure];
     judged.at_once = false;
-    judged.state = Judged::State::pending;
+    judged.state = Judged::State::Pending;
     any_pending = true;
   }
   if (!any_pending) return marks_;
@@ -581,7 +581,7 @@ const std::vector<AnswerMark>& SheetMarker::mark(const GivenValues& given,
       Judged& judged = judged_[marked.figure];
       judged.from.clear();
       if (judged.at_once) continue;
-      judged.state = Judged::State::pending;
+      judged.state = Judged::State::Pending;
       marked.reason.clear();
     }
     for (const AnswerMark& marked : marks_) judge(marked.figure);

@@ -34,7 +34,7 @@ struct AnswerMark {
   float program = 0, carried = 0, student = 0;
   std::size_t unit = 0;    // the scale the student wrote it in
   TypedUnit typed;         // and its unit as typed, if it was
-  Mark mark = Mark::mal;
+  Mark mark = Mark::Mal;
   std::string reason;
   // A mal figure that no other mal figure it is worked from, by any route,
   // explains: a candidate for the first error.

@@ -47,22 +47,22 @@ struct Resolved {
 
 Resolved resolve(const OperandRef& x) {
   switch (x.type) {
-    case OperandType::traced: {
+    case OperandType::Traced: {
       const auto& traced = *static_cast<const Traced*>(x.address);
       return {traced.value(), traced.recorder(), traced.node(), Width::single};
     }
-    case OperandType::traced_extended: {
+    case OperandType::TracedExtended: {
       const auto& traced = *static_cast<const TracedExtended*>(x.address);
       return {traced.value(), traced.recorder(), traced.node(), Width::extended};
     }
-    case OperandType::signed_integer:
+    case OperandType::SignedInteger:
       return {Extended(*static_cast<const long long*>(x.address)), nullptr, kNoNode, Width::integer};
-    case OperandType::unsigned_integer:
+    case OperandType::UnsignedInteger:
       return {Extended(*static_cast<const unsigned long long*>(x.address)), nullptr, kNoNode, Width::integer};
-    case OperandType::single: return {Extended(*static_cast<const float*>(x.address)), nullptr, kNoNode, Width::single};
-    case OperandType::double_precision:
+    case OperandType::Single: return {Extended(*static_cast<const float*>(x.address)), nullptr, kNoNode, Width::single};
+    case OperandType::DoublePrecision:
       return {Extended(*static_cast<const double*>(x.address)), nullptr, kNoNode, Width::double_precision};
-    case OperandType::extended: break;
+    case OperandType::Extended: break;
   }
   return {*static_cast<const Extended*>(x.address), nullptr, kNoNode, Width::extended};
 }

@@ -238,7 +238,7 @@ NodeId node_of(Recorder& recorder, const T& x) {
 
 // An operand as an operation records it, whatever its type: where it is,
 // and what it is. Integers are widened first (see `widened`).
-enum class OperandType : std::uint8_t { traced, traced_extended, signed_integer, unsigned_integer, single, double_precision, extended };
+enum class OperandType : std::uint8_t { Traced, TracedExtended, SignedInteger, UnsignedInteger, Single, DoublePrecision, Extended };
 struct OperandRef {
   const void* address;
   OperandType type;
@@ -260,19 +260,19 @@ decltype(auto) widened(const T& x) {
 template <class T>
 OperandRef ref_of(const T& x) {
   if constexpr (std::is_same_v<T, Traced>) {
-    return {&x, OperandType::traced};
+    return {&x, OperandType::Traced};
   } else if constexpr (std::is_same_v<T, TracedExtended>) {
-    return {&x, OperandType::traced_extended};
+    return {&x, OperandType::TracedExtended};
   } else if constexpr (std::is_same_v<T, long long>) {
-    return {&x, OperandType::signed_integer};
+    return {&x, OperandType::SignedInteger};
   } else if constexpr (std::is_same_v<T, unsigned long long>) {
-    return {&x, OperandType::unsigned_integer};
+    return {&x, OperandType::UnsignedInteger};
   } else if constexpr (std::is_same_v<T, float>) {
-    return {&x, OperandType::single};
+    return {&x, OperandType::Single};
   } else if constexpr (std::is_same_v<T, double>) {
-    return {&x, OperandType::double_precision};
+    return {&x, OperandType::DoublePrecision};
   } else {
-    return {&x, OperandType::extended};
+    return {&x, OperandType::Extended};
   }
 }
 

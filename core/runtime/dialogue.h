@@ -55,7 +55,7 @@ class ConsoleScreen : public Screen {
   explicit ConsoleScreen(Console& console) : console_(console) {}
   void clear() override { console_.clrscr(); }
   void text(std::string_view literal) override { console_.print(literal); }
-  void line(const ScreenLine& line) override { console_.print_formatted(line.format, line.args, line.count); }
+  void line(const ScreenLine& line) override { console_.print_formatted(line.format, line.args.data(), line.args.size()); }
   void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
 
  private:

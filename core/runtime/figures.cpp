@@ -36,11 +36,11 @@ std::string_view trimmed(std::string_view text) {
 // the figure and its unit: "\nVELA =%f V **TRANSISTOR 2 CORTADO SIN PILA**".
 std::string_view statement(const ScreenLine& line) {
   std::string_view text(line.format);
-  if (line.count > 0) {
+  if (!line.labels.empty()) {
     const std::size_t conversion = text.rfind("%f");
     text.remove_prefix(conversion + 2);
     text = trimmed(text);
-    if (text.starts_with(line.labels[line.count - 1].unit)) text.remove_prefix(line.labels[line.count - 1].unit.size());
+    if (text.starts_with(line.labels.back().unit)) text.remove_prefix(line.labels.back().unit.size());
   }
   return trimmed(text);
 }
@@ -118,7 +118,7 @@ Figure& FigureCollector::slot(std::string_view name, std::string_view unit, bool
 Figure* FigureCollector::copy_slot(const ScreenLine& line, std::size_t i) {
   if (!any_named_) return nullptr;
   const std::string_view named = line.labels[i].unit;
-  const double factor = named.empty() && line.factors != nullptr ? line.factors[i] : 0;
+  const double factor = named.empty() && !line.factors.empty() ? line.factors[i] : 0;
   // A pass repeats the order of the last: the copy expected next, unless not.
   if (next_ < copies_.size()) {
     const CopyOf& expected = copies_[next_];
@@ -150,20 +150,18 @@ Figure* FigureCollector::figure_of(const ScreenLine& line, std::size_t i) {
 void FigureCollector::line(const ScreenLine& line) { record(line); }
 
 void FigureCollector::record(const ScreenLine& line) {
+  // A line without its decimals (a verdict's) has its format read here.
   signed char parsed[kMostConversions];
-  const signed char* decimals = line.decimals;
-  std::size_t conversions = line.count;
-  if (decimals == nullptr) {
-    conversions = conversion_decimals(line.format, parsed, kMostConversions);
-    decimals = parsed;
-  }
-  for (std::size_t i = 0; i < line.count && i < conversions; ++i) {
+  const std::span<const signed char> decimals =
+      !line.decimals.empty() ? line.decimals
+                             : std::span<const signed char>(parsed, conversion_decimals(line.format, parsed, kMostConversions));
+  for (std::size_t i = 0; i < line.args.size() && i < decimals.size(); ++i) {
     Figure* figure = figure_of(line, i);
     if (figure == nullptr) continue;
     figure->shown = true;
     figure->value = line.args[i].real;
     figure->decimals = decimals[i];
-    figure->node = line.nodes != nullptr ? line.nodes[i] : kNoNode;
+    figure->node = !line.nodes.empty() ? line.nodes[i] : kNoNode;
     if (form_texts_) {
       figure->text.clear();
       append_fixed(figure->text, line.args[i].real, decimals[i]);
@@ -173,7 +171,7 @@ void FigureCollector::record(const ScreenLine& line) {
 
 // The figures of a line not shown this time still take their places.
 void FigureCollector::declare(const ScreenLine& line) {
-  for (std::size_t i = 0; i < line.count; ++i) figure_of(line, i);
+  for (std::size_t i = 0; i < line.labels.size(); ++i) figure_of(line, i);
 }
 
 void FigureCollector::verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {
@@ -181,7 +179,7 @@ void FigureCollector::verdict(const Verdict& verdict, bool holds, const ScreenLi
   figure.shown = true;
   figure.value = holds ? 1 : 0;
   figure.text.assign(holds                            ? statement(when_holds)
-                     : verdict.otherwise != nullptr ? statement(ScreenLine{verdict.otherwise, nullptr, nullptr, 0})
+                     : verdict.otherwise != nullptr ? statement(ScreenLine{verdict.otherwise, {}, {}})
                                                     : std::string_view());
   if (holds) {
     record(when_holds);

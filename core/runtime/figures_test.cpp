@@ -109,7 +109,7 @@ class EveryCopyChecked : public Screen {
   void line(const ScreenLine& line) override {
     collector.line(line);
     std::string_view parent;
-    for (std::size_t i = 0; i < line.count; ++i) {
+    for (std::size_t i = 0; i < line.labels.size(); ++i) {
       if (!line.labels[i].name.empty()) {
         parent = line.labels[i].name;
         continue;

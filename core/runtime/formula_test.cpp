@@ -105,7 +105,7 @@ TEST(Formula, ThePictureStepComputesAgainFromTheGivenValues) {
 }
 
 // The values each pass was given, as the page is told of them.
-class GivenLog : public PassObserver {
+class GivenLog : public PassListener {
  public:
   void pass_done(const Formula& formula, const GivenValues& given) override {
     std::string line;
@@ -123,7 +123,8 @@ std::string dialogue(const std::string& typed, GivenLog& log) {
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen screen(console);
   try {
-    run_formula(console, kSample, {screen, &log});
+    PassListener* const listeners[] = {&log};
+    run_formula(console, kSample, {screen, listeners});
   } catch (const EndOfInput&) {
   }
   console.finish();

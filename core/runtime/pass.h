@@ -3,59 +3,49 @@
 // leaves the formula. Values a read cannot take keep the ones they had.
 #pragma once
 
+#include <span>
+
 #include "core/numbers/books.h"
 #include "core/runtime/formula.h"
 #include "core/runtime/inputs.h"
 #include "core/runtime/screen.h"
 #include "platform/console.h"
 
-// Told when each pass of the dialogue has shown everything, before its
-// repeat question: a front end that does something with a whole pass (the
-// page draws it).
-class PassObserver {
+// Told of each pass as it goes: what its screens show, when each screen
+// has shown its figures (before the next prompt), and when the whole pass
+// has (before its repeat question). The workings of -d, the student's
+// sheet of -c and the page's pictures are listeners; each may print
+// through the console or the screen it was given, in its turn.
+class PassListener {
  public:
-  virtual void pass_done(const Formula& formula, const GivenValues& given) = 0;
+  // A pass of `formula` starts, the inputs asked first given. A listener
+  // that records the pass hands the book the pass is to run with.
+  virtual TracingBook* pass_starts(const Formula& /*formula*/) { return nullptr; }
+  // The screen is about to be cleared: what a listener holds of it goes
+  // first.
+  virtual void clearing() {}
+  // A line or verdict the screen has just shown.
+  virtual void line_shown(const ScreenLine& /*line*/) {}
+  virtual void verdict_shown(const Verdict& /*verdict*/, bool /*holds*/, const ScreenLine& /*when_holds*/) {}
+  // The screen's figures are all shown, on the values given so far.
+  virtual void screen_ends(const GivenValues& /*given*/) {}
+  // The pass has shown everything.
+  virtual void pass_done(const Formula& /*formula*/, const GivenValues& /*given*/) {}
 
  protected:
-  ~PassObserver() = default;
+  ~PassListener() = default;
 };
 
-// Told when a pass starts, and when each screen of it has shown its figures,
-// before the next prompt, with the values the pass has been given so far
-// (the student's sheet, -c, asks for it there).
-class ScreenEndListener {
- public:
-  virtual void pass_starts(const Formula& formula) = 0;
-  virtual void screen_ends(const GivenValues& given) = 0;
-
- protected:
-  ~ScreenEndListener() = default;
-};
-
-// Records each pass that shows its workings (-d): hands over the book a
-// pass runs with, and writes the workings of each screen before the next
-// prompt.
-class PassTracer {
- public:
-  virtual TracingBook& start_pass() = 0;
-  virtual void screen_ends() = 0;
-
- protected:
-  ~PassTracer() = default;
-};
-
-// What shows a dialogue's passes: the screen, which prints them on the
-// console (and may do more), and who is told when each ends, if anyone.
+// What shows a dialogue's passes: the screen that prints them, and the
+// listeners told of them, in this order.
 struct PassDisplay {
   Screen& screen;
-  PassObserver* passes = nullptr;
-  // With each figure's working (-d): the screen below `screen` that writes
-  // them, whose book the passes run with; nullptr for none.
-  PassTracer* working = nullptr;
-  // Correcting the student's sheet (-c): the screen below `screen` that
-  // asks for it at the end of each screen; nullptr for none.
-  ScreenEndListener* sheet = nullptr;
+  std::span<PassListener* const> listeners = {};
 };
+
+// One pass of `formula` on values given all at once, shown on `display`
+// and told to its listeners as the dialogue tells them.
+void run_pass(const Formula& formula, const GivenValues& given, const PassDisplay& display);
 
 // Passes of `formula` until the repeat question is answered with anything
 // but 1, shown on `display`. A failed read keeps the value an input had in

@@ -15,14 +15,15 @@ void screen_detail::show_in_scales(Screen& screen, const char* format, const sig
                                    std::span<const double> factors, std::span<const NodeId> nodes) {
   std::array<PrintArg, kMostScaled> args{};
   for (std::size_t i = 0; i < values.size(); ++i) args[i] = PrintArg{false, values[i], 0};
-  screen.line(ScreenLine{format, args.data(), labels.data(), values.size(), decimals, factors.data(), nodes.data()});
+  screen.line(ScreenLine{format, std::span(args).first(values.size()), labels, std::span(decimals, values.size()), factors,
+                         nodes});
 }
 
 void show_verdict(Screen& screen, const Verdict& verdict, bool holds) {
-  screen.verdict(verdict, holds, ScreenLine{verdict.holds, nullptr, nullptr, 0});
+  screen.verdict(verdict, holds, ScreenLine{verdict.holds, {}, {}});
 }
 
 void show_verdict(Screen& screen, const Verdict& verdict, bool holds, const Fig& shown) {
   const PrintArg args[] = {real(shown.value)};
-  screen.verdict(verdict, holds, ScreenLine{verdict.holds, args, &shown.label, 1, nullptr, nullptr, &shown.node});
+  screen.verdict(verdict, holds, ScreenLine{verdict.holds, args, std::span(&shown.label, 1), {}, {}, std::span(&shown.node, 1)});
 }

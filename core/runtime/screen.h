@@ -27,19 +27,18 @@ struct Label {
 // names it (the figure it copies is the one reported last).
 struct ScreenLine {
   const char* format;
-  const PrintArg* args;
-  const Label* labels;
-  std::size_t count;
-  // The decimals of each conversion, known from the checked format; nullptr
+  std::span<const PrintArg> args;  // every value it prints, in order
+  std::span<const Label> labels;   // and the label of each
+  // The decimals of each conversion, known from the checked format; none
   // where the format is read when the line is printed (a verdict's line).
-  const signed char* decimals = nullptr;
+  std::span<const signed char> decimals = {};
   // For the lines in two or three scales: each value's factor from the
   // figure it copies (1 for the figure itself, 1000 for its mA), from
-  // which its unit follows; nullptr on any other line.
-  const double* factors = nullptr;
+  // which its unit follows; none on any other line.
+  std::span<const double> factors = {};
   // Where each value's working starts in the pass's graph (kNoNode for a
-  // value that is not traced); nullptr where no value is.
-  const NodeId* nodes = nullptr;
+  // value that is not traced); none where no value is.
+  std::span<const NodeId> nodes = {};
 };
 
 // A verdict the screen states about the circuit: one line when it holds, and
@@ -120,7 +119,7 @@ void show_line(Screen& screen, FormatString<screen_detail::Real<Args>...> format
   const PrintArg packed[] = {screen_detail::arg_of(args)...};
   const Label labels[] = {screen_detail::label_of(args)...};
   const NodeId nodes[] = {screen_detail::node_of(args)...};
-  screen.line(ScreenLine{format.text, packed, labels, sizeof...(Args), format.decimals, nullptr, nodes});
+  screen.line(ScreenLine{format.text, packed, labels, std::span(format.decimals, sizeof...(Args)), {}, nodes});
 }
 
 namespace screen_detail {

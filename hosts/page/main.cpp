@@ -13,7 +13,6 @@
 // line: it never waits itself.
 #include <emscripten.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,7 +22,7 @@
 #include "app/program.h"
 #include "core/marking/pass_sheet.h"
 #include "app/pass_json.h"
-#include "app/picture_screen.h"
+#include "app/picture_listener.h"
 
 // The page's side, called from here: the next bytes of input (at most one
 // line, nothing at end of input), bytes of output, a pass's JSON, an entry
@@ -122,11 +121,10 @@ class PageHost : public Host {
   // beside its screen.
   PageHost(bool workings, bool sheet) : Host(input_, output_, error_), workings_(workings), sheet_(sheet) {}
   EntryObserver* entry_observer() override { return &entries_; }
-  PassDisplay pass_display(Screen& printed) override {
-    screen_.emplace(printed, pictures_);
-    screen_->show_workings(workings_);
-    screen_->correct_sheet(sheet_ ? &sheet_state().sheet : nullptr);
-    return {*screen_, &screen_->passes()};
+  PassListener* pass_listener() override {
+    pictures_listener_.show_workings(workings_);
+    pictures_listener_.correct_sheet(sheet_ ? &sheet_state().sheet : nullptr);
+    return &pictures_listener_;
   }
 
  private:
@@ -137,7 +135,7 @@ class PageHost : public Host {
   PictureSink pictures_;
   bool workings_;
   bool sheet_;
-  std::optional<PictureScreen> screen_;
+  PictureListener pictures_listener_{pictures_};
 };
 
 }  // namespace

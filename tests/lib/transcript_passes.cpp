@@ -10,7 +10,7 @@
 
 namespace {
 
-class PassKeeper : public PassObserver {
+class PassKeeper : public PassListener {
  public:
   void pass_done(const Formula& formula, const GivenValues& given) override {
     passes.push_back({&formula, {given.values.begin(), given.values.end()}, given.answer});
@@ -30,6 +30,7 @@ std::vector<KeptPass> passes_of(const Transcript& transcript) {
   }
   ConsoleScreen screen(console);
   PassKeeper keeper;
-  run_session(console, {screen, &keeper});
+  PassListener* const listeners[] = {&keeper};
+  run_session(console, {screen, listeners});
   return keeper.passes;
 }

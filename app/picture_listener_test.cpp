@@ -1,6 +1,6 @@
-// The screen that draws: the dialogue's bytes unchanged, one JSON object per
-// pass, and the values each formula's picture step forms for its plot.
-#include "app/picture_screen.h"
+// The listener that draws: the dialogue's bytes unchanged, one JSON object
+// per pass, and the values each formula's picture step forms for its plot.
+#include "app/picture_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -23,72 +23,65 @@ class PassSink : public ByteSink {
   std::vector<std::string> passes;
 };
 
-TEST(PictureScreen, PrintsTheDialoguesBytesAndOnePassAtATime) {
-  for (const char* name : {"f12_divider_example", "f9_worked_examples", "f36_worked_example_saturation"}) {
-    const Transcript transcript = read_transcript(name);
-    StringSource in(transcript.input, 7);
-    StringSink out;
-    PassSink pictures;
-    Console console(in, out, ClearStyle::FormFeed);
-    ConsoleScreen printed(console);
-    PictureScreen screen(printed, pictures);
-    run_session(console, {screen, &screen.passes()});
-    EXPECT_EQ(out.text, transcript.output) << name;
-    ASSERT_FALSE(pictures.passes.empty()) << name;
-  }
-}
-
-TEST(PictureScreen, EachPassNamesItsFormulaAndItsFiguresOnly) {
-  StringSource in("12\n12\n1000\n2000\n2000\n1\n10\n1000\n1000\n1000\n2\n2\n");
+// A session on `input`, read `chunk` bytes at a time: what it printed and
+// the JSON of each pass.
+struct Drawn {
+  std::string printed;
+  std::vector<std::string> passes;
+};
+Drawn drawn(const std::string& input, bool workings = false, std::size_t chunk = 4096) {
+  StringSource in(input, chunk);
   StringSink out;
   PassSink pictures;
   Console console(in, out, ClearStyle::FormFeed);
   ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen.passes()});
-  ASSERT_EQ(pictures.passes.size(), 2u);
-  const std::string& first = pictures.passes[0];
+  PictureListener listener(pictures);
+  listener.show_workings(workings);
+  PassListener* const listeners[] = {&listener};
+  run_session(console, {printed, listeners});
+  return {out.text, pictures.passes};
+}
+
+TEST(PictureListener, PrintsTheDialoguesBytesAndOnePassAtATime) {
+  for (const char* name : {"f12_divider_example", "f9_worked_examples", "f36_worked_example_saturation"}) {
+    const Transcript transcript = read_transcript(name);
+    const Drawn session = drawn(transcript.input, false, 7);
+    EXPECT_EQ(session.printed, transcript.output) << name;
+    ASSERT_FALSE(session.passes.empty()) << name;
+  }
+}
+
+TEST(PictureListener, EachPassNamesItsFormulaAndItsFiguresOnly) {
+  const Drawn session = drawn("12\n12\n1000\n2000\n2000\n1\n10\n1000\n1000\n1000\n2\n2\n");
+  ASSERT_EQ(session.passes.size(), 2u);
+  const std::string& first = session.passes[0];
   EXPECT_EQ(first.rfind("{\"formula\":12,\"inputs\":[{\"name\":\"V\",\"value\":1.2e1,\"text\":\"12\",\"prefix\":\"\"},", 0),
             0u)
       << first;
   EXPECT_NE(first.find("{\"name\":\"VAB\",\"unit\":\"V\",\"text\":\"8.000000\",\"value\":8}"), std::string::npos);
   EXPECT_NE(first.find("{\"name\":\"VAB2\",\"unit\":\"V\",\"text\":\"6.000000\",\"value\":6}"), std::string::npos);
   EXPECT_NE(first.find("\"verdicts\":[],\"picture\":[],\"screens\":1}"), std::string::npos);
-  EXPECT_NE(pictures.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
+  EXPECT_NE(session.passes[1].find("\"text\":\"5.000000\",\"value\":5}"), std::string::npos);
 }
 
 // A pass is told how many screens it showed: formula 36's bias point and
 // the analysis asked for after it are two, each pass of the session anew
 // (the transcript's input: a pass with the saturation analysis, repeated).
-TEST(PictureScreen, EachPassCountsItsScreens) {
-  const Transcript transcript = read_transcript("f36_worked_example_saturation");
-  StringSource in(transcript.input);
-  StringSink out;
-  PassSink pictures;
-  Console console(in, out, ClearStyle::FormFeed);
-  ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen.passes()});
-  ASSERT_FALSE(pictures.passes.empty());
-  for (const std::string& pass : pictures.passes) EXPECT_NE(pass.find("\"screens\":2"), std::string::npos) << pass;
+TEST(PictureListener, EachPassCountsItsScreens) {
+  const Drawn session = drawn(read_transcript("f36_worked_example_saturation").input);
+  ASSERT_FALSE(session.passes.empty());
+  for (const std::string& pass : session.passes) EXPECT_NE(pass.find("\"screens\":2"), std::string::npos) << pass;
 }
 
 // With workings shown, each pass's JSON ends with the working of each
 // figure and verdict its screens showed, in screen order, analyses
 // included; the screen is the dialogue's, without them.
-TEST(PictureScreen, WorkingsBesideTheScreen) {
+TEST(PictureListener, WorkingsBesideTheScreen) {
   const Transcript transcript = read_transcript("f36_worked_example_small_signal");
-  StringSource in(transcript.input);
-  StringSink out;
-  PassSink pictures;
-  Console console(in, out, ClearStyle::FormFeed);
-  ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  screen.show_workings(true);
-  run_session(console, {screen, &screen.passes()});
-  EXPECT_EQ(out.text, transcript.output);
-  ASSERT_EQ(pictures.passes.size(), 1u);
-  const std::string& json = pictures.passes[0];
+  const Drawn session = drawn(transcript.input, true);
+  EXPECT_EQ(session.printed, transcript.output);
+  ASSERT_EQ(session.passes.size(), 1u);
+  const std::string& json = session.passes[0];
   const std::size_t workings = json.find(",\"workings\":[{\"name\":\"IB\",\"text\":\"  IB = (VBB - VEE - VBE)");
   ASSERT_NE(workings, std::string::npos) << json;
   EXPECT_NE(json.find("{\"name\":\"ZONA ACTIVA\",\"text\":\"  VCE < 0.7: 3.5606968 < 0.7, falso\\u000a\"}", workings),
@@ -99,16 +92,10 @@ TEST(PictureScreen, WorkingsBesideTheScreen) {
   EXPECT_TRUE(json.ends_with("= 2000.000000 ohms\\u000a\"}]}")) << json;
 }
 
-TEST(PictureScreen, NoWorkingsUnlessShown) {
-  StringSource in("12\n12\n1000\n2000\n2000\n2\n2\n");
-  StringSink out;
-  PassSink pictures;
-  Console console(in, out, ClearStyle::FormFeed);
-  ConsoleScreen printed(console);
-  PictureScreen screen(printed, pictures);
-  run_session(console, {screen, &screen.passes()});
-  ASSERT_EQ(pictures.passes.size(), 1u);
-  EXPECT_EQ(pictures.passes[0].find("workings"), std::string::npos);
+TEST(PictureListener, NoWorkingsUnlessShown) {
+  const Drawn session = drawn("12\n12\n1000\n2000\n2000\n2\n2\n");
+  ASSERT_EQ(session.passes.size(), 1u);
+  EXPECT_EQ(session.passes[0].find("workings"), std::string::npos);
 }
 
 using Values = std::map<std::string, std::string>;

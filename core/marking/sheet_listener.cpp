@@ -1,7 +1,7 @@
 // The sheet's questions at the end of each screen, and its marks: one line
 // a figure, the working of each wrong one with the student's numbers, the
 // counts.
-#include "core/marking/sheet_screen.h"
+#include "core/marking/sheet_listener.h"
 
 #include <algorithm>
 
@@ -9,43 +9,36 @@
 #include "core/working/working.h"
 #include "platform/blank_text.h"
 
-SheetScreen::SheetScreen(Screen& shown, Console& console, double tolerance)
-    : shown_(shown), console_(console), tolerance_(tolerance) {}
+SheetListener::SheetListener(Console& console, double tolerance) : console_(console), tolerance_(tolerance) {}
 
-SheetScreen::~SheetScreen() = default;
+SheetListener::~SheetListener() = default;
 
-std::string SheetScreen::question(double tolerance) {
+std::string SheetListener::question(double tolerance) {
   std::string asked = "\n\nSu hoja (tolerancia ";
   append_percent(asked, tolerance);
   return asked.append(" %; Intro deja una cifra sin corregir):");
 }
 
-void SheetScreen::pass_starts(const Formula& formula) {
+TracingBook* SheetListener::pass_starts(const Formula& formula) {
   if (marker_ == nullptr || &marker_->formula() != &formula) marker_ = std::make_unique<SheetMarker>(formula);
   const std::size_t figures = marker_->answer_figures().size();
   answers_.assign(figures, std::nullopt);
   typed_.assign(figures, {});
   asked_.assign(figures, false);
   screen_figures_.clear();
+  return nullptr;
 }
 
-void SheetScreen::clear() { shown_.clear(); }
-void SheetScreen::text(std::string_view literal) { shown_.text(literal); }
+void SheetListener::line_shown(const ScreenLine& line) { note_figures(line); }
 
-void SheetScreen::line(const ScreenLine& line) {
-  shown_.line(line);
-  note_figures(line);
-}
-
-void SheetScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {
-  shown_.verdict(verdict, holds, when_holds);
+void SheetListener::verdict_shown(const Verdict& /*verdict*/, bool holds, const ScreenLine& when_holds) {
   if (holds) note_figures(when_holds);
 }
 
 // The figures a student works out that the line shows, once each a screen.
-void SheetScreen::note_figures(const ScreenLine& line) {
-  for (std::size_t i = 0; i < line.count; ++i) {
-    const std::string_view name = line.labels[i].name;
+void SheetListener::note_figures(const ScreenLine& line) {
+  for (const Label& label : line.labels) {
+    const std::string_view name = label.name;
     if (name.empty() || marker_ == nullptr) continue;
     const std::optional<std::size_t> figure = marker_->answer_figure_named(name);
     // A figure shown again on a later screen of the pass was asked already.
@@ -55,7 +48,7 @@ void SheetScreen::note_figures(const ScreenLine& line) {
   }
 }
 
-void SheetScreen::screen_ends(const GivenValues& given) {
+void SheetListener::screen_ends(const GivenValues& given) {
   if (screen_figures_.empty() || marker_ == nullptr) return;
   console_.print(question(tolerance_));
   for (std::size_t figure : screen_figures_) ask(figure);
@@ -70,7 +63,7 @@ void SheetScreen::screen_ends(const GivenValues& given) {
 
 // The figure's prompt and the student's line: an empty one leaves it
 // unmarked, one that cannot be read is said so and left unmarked too.
-void SheetScreen::ask(std::size_t figure) {
+void SheetListener::ask(std::size_t figure) {
   const AnswerFigure& asked = marker_->answer_figures()[figure];
   std::string prompt = "\n";
   prompt.append(answer_label(asked)).append(" =");
@@ -88,7 +81,7 @@ void SheetScreen::ask(std::size_t figure) {
 
 // What is left of the line a read stopped in, if anything but blanks;
 // otherwise the next line.
-std::string SheetScreen::read_line() {
+std::string SheetListener::read_line() {
   if (trimmed(console_.line_rest()).empty()) {
     console_.take_line();
   }
@@ -100,7 +93,7 @@ std::string SheetScreen::read_line() {
 // A line per figure of this screen the student gave: its name, the
 // student's figure as typed, the program's, the mark and its reason; the
 // working of each mal one with the student's figures in it; the counts.
-void SheetScreen::write_marks() {
+void SheetListener::write_marks() {
   std::vector<const AnswerMark*> shown;
   for (std::size_t figure : screen_figures_) {
     const AnswerMark* found = marker_->mark_of(figure);
@@ -119,7 +112,7 @@ void SheetScreen::write_marks() {
   WorkingWriter writer(marker_->sheet_pass());
   note_sheet_figures(writer, *marker_);
   for (const AnswerMark* mark : shown) {
-    if (mark->mark == Mark::mal) append_student_working(workings, writer, *marker_, *mark);
+    if (mark->mark == Mark::Mal) append_student_working(workings, writer, *marker_, *mark);
   }
   const SheetSummary summary = marker_->summary(screen_figures_);
   if (!workings.empty()) out_.append("\n\nCon sus cifras:\n").append(workings);

@@ -1,6 +1,6 @@
-// The working screen: what each figure line adds to the screen's workings,
-// and when they are written.
-#include "core/working/working_screen.h"
+// The workings of a pass: what each figure line adds to the screen's
+// workings, and when they are written.
+#include "core/working/working_listener.h"
 
 #include <array>
 
@@ -26,7 +26,7 @@ int decimals_at(const char* format, std::size_t index) {
 }
 
 int decimals_of(const ScreenLine& line, std::size_t i) {
-  return line.decimals != nullptr ? line.decimals[i] : decimals_at(line.format, i);
+  return !line.decimals.empty() ? line.decimals[i] : decimals_at(line.format, i);
 }
 
 // The most values a line prints of one figure: itself and two copies.
@@ -34,18 +34,24 @@ constexpr std::size_t kMostScales = 3;
 
 }  // namespace
 
-WorkingScreen::WorkingScreen(Screen& shown, std::vector<KeptWorking>* kept) : shown_(shown), kept_(kept) {}
+WorkingListener::WorkingListener(Screen& out, std::vector<KeptWorking>* kept) : out_(out), kept_(kept) {}
 
-TracingBook& WorkingScreen::start_pass() {
+TracingBook* WorkingListener::pass_starts(const Formula& /*formula*/) {
   recorder_.clear();
   writer_.start_pass();
   this_screen_.clear();
   last_texts_.clear();
   if (kept_ != nullptr) kept_->clear();
-  return book_;
+  return &book_;
 }
 
-void WorkingScreen::screen_ends() {
+void WorkingListener::screen_ends(const GivenValues& /*given*/) { write_workings(); }
+
+// A screen cleared with workings pending shows them first: no figure goes
+// without its working.
+void WorkingListener::clearing() { write_workings(); }
+
+void WorkingListener::write_workings() {
   if (this_screen_.empty()) return;
   pending_.clear();
   for (const Shown& shown : this_screen_) {
@@ -61,26 +67,13 @@ void WorkingScreen::screen_ends() {
   this_screen_.clear();
   last_texts_.clear();
   if (pending_.empty()) return;
-  shown_.text(kHeading);
-  shown_.text(pending_);
+  out_.text(kHeading);
+  out_.text(pending_);
 }
 
-// A screen cleared with workings pending shows them first: no figure goes
-// without its working.
-void WorkingScreen::clear() {
-  screen_ends();
-  shown_.clear();
-}
+void WorkingListener::line_shown(const ScreenLine& line) { add_figures(line); }
 
-void WorkingScreen::text(std::string_view literal) { shown_.text(literal); }
-
-void WorkingScreen::line(const ScreenLine& line) {
-  shown_.line(line);
-  add_figures(line);
-}
-
-void WorkingScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {
-  shown_.verdict(verdict, holds, when_holds);
+void WorkingListener::verdict_shown(const Verdict& verdict, bool holds, const ScreenLine& when_holds) {
   if (holds) add_figures(when_holds);
   const NodeId comparison = comparison_named(verdict.name);
   if (comparison != kNoNode) this_screen_.push_back({verdict.name, comparison, true, 0, 0});
@@ -89,16 +82,16 @@ void WorkingScreen::verdict(const Verdict& verdict, bool holds, const ScreenLine
 // Each figure of the line whose value is traced, with the line's own text
 // of it to end its working: in its unit, or in the first of its copies on
 // the line that shows four significant digits.
-void WorkingScreen::add_figures(const ScreenLine& line) {
-  if (line.nodes == nullptr) return;
-  for (std::size_t i = 0; i < line.count; ++i) {
+void WorkingListener::add_figures(const ScreenLine& line) {
+  if (line.nodes.empty()) return;
+  for (std::size_t i = 0; i < line.labels.size(); ++i) {
     const Label& label = line.labels[i];
     if (label.name.empty() || line.nodes[i] == kNoNode || line.args[i].is_int) continue;
     std::array<ScaledFigure, kMostScales> scales{};
     std::size_t count = 0;
     scales[count++] = {line.args[i].real, decimals_of(line, i), label.unit};
-    for (std::size_t j = i + 1; j < line.count && line.labels[j].name.empty() && count < kMostScales; ++j) {
-      const std::string_view unit = !line.labels[j].unit.empty() || line.factors == nullptr
+    for (std::size_t j = i + 1; j < line.labels.size() && line.labels[j].name.empty() && count < kMostScales; ++j) {
+      const std::string_view unit = !line.labels[j].unit.empty() || line.factors.empty()
                                         ? line.labels[j].unit
                                         : scaled_unit(label.unit, line.factors[j]);
       scales[count++] = {line.args[j].real, decimals_of(line, j), unit};
@@ -111,7 +104,7 @@ void WorkingScreen::add_figures(const ScreenLine& line) {
 }
 
 // The comparison a verdict of this name was decided by, the latest.
-NodeId WorkingScreen::comparison_named(std::string_view name) const {
+NodeId WorkingListener::comparison_named(std::string_view name) const {
   const auto nodes = recorder_.nodes();
   for (std::size_t i = nodes.size(); i-- > 0;) {
     if (is_comparison(nodes[i].kind) && nodes[i].name == name) return static_cast<NodeId>(i);

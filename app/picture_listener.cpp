@@ -1,5 +1,5 @@
-// The screen that draws: prints, collects, and writes each pass as JSON.
-#include "app/picture_screen.h"
+// The listener that draws: collects, and writes each pass as JSON.
+#include "app/picture_listener.h"
 
 #include "app/pass_json.h"
 
@@ -18,15 +18,14 @@ class Unshown : public Screen {
 // The pass again on the values it was given, traced, for the working of
 // each figure: the same figures in the same order, and it never waits for
 // a line, as every value is there.
-void PictureScreen::work_out(const Formula& formula, const GivenValues& given) {
+void PictureListener::work_out(const Formula& formula, const GivenValues& given) {
   Unshown unshown;
-  WorkingScreen screen(unshown, &workings_);
-  GivenInputs inputs(given);
-  formula.traced_pass(screen.start_pass(), inputs, screen);
-  screen.screen_ends();
+  WorkingListener workings(unshown, &workings_);
+  PassListener* const listeners[] = {&workings};
+  run_pass(formula, given, {unshown, listeners});
 }
 
-void PictureScreen::write_pass(const Formula& formula, const GivenValues& given) {
+void PictureListener::pass_done(const Formula& formula, const GivenValues& given) {
   std::vector<InputValue> inputs;
   for_each_given(formula.inputs, given, [&inputs](std::string_view name, double value) {
     inputs.push_back({name, value});
@@ -54,13 +53,12 @@ void PictureScreen::write_pass(const Formula& formula, const GivenValues& given)
   figures_.start_pass();
 }
 
-
 std::string pass_json_of(const Formula& formula, const GivenValues& given, PassSheet* sheet) {
   Unshown unshown;
   TextSink json;
-  PictureScreen screen(unshown, json);
-  screen.correct_sheet(sheet);
-  run_pass(formula, given, screen);
-  screen.passes().pass_done(formula, given);
+  PictureListener listener(json);
+  listener.correct_sheet(sheet);
+  PassListener* const listeners[] = {&listener};
+  run_pass(formula, given, {unshown, listeners});
   return std::move(json.text);
 }

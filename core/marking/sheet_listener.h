@@ -18,19 +18,21 @@
 #include "core/runtime/formula.h"
 #include "core/runtime/inputs.h"
 #include "core/runtime/pass.h"
-#include "core/runtime/screen.h"
 #include "platform/console.h"
 
-class SheetScreen final : public Screen, public ScreenEndListener {
+class SheetListener final : public PassListener {
  public:
-  // Shows every line on `shown`, and asks and answers on `console`.
-  SheetScreen(Screen& shown, Console& console, double tolerance);
-  ~SheetScreen() override;
-  SheetScreen(const SheetScreen&) = delete;
-  SheetScreen& operator=(const SheetScreen&) = delete;
+  // Asks and answers on `console`.
+  SheetListener(Console& console, double tolerance);
+  ~SheetListener();
+  SheetListener(const SheetListener&) = delete;
+  SheetListener& operator=(const SheetListener&) = delete;
 
   // A pass of `formula` starts: no figure of the sheet given yet.
-  void pass_starts(const Formula& formula) override;
+  TracingBook* pass_starts(const Formula& formula) override;
+  // The figures each line shows.
+  void line_shown(const ScreenLine& line) override;
+  void verdict_shown(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
   // The screen's figures are all shown: the sheet's questions and marks,
   // on the values the pass has been given so far.
   void screen_ends(const GivenValues& given) override;
@@ -40,18 +42,12 @@ class SheetScreen final : public Screen, public ScreenEndListener {
   // sin corregir):".
   static std::string question(double tolerance);
 
-  void clear() override;
-  void text(std::string_view literal) override;
-  void line(const ScreenLine& line) override;
-  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
-
  private:
   void note_figures(const ScreenLine& line);
   void ask(std::size_t figure);
   std::string read_line();
   void write_marks();
 
-  Screen& shown_;
   Console& console_;
   double tolerance_;
   std::unique_ptr<SheetMarker> marker_;  // of the pass's formula

@@ -1,7 +1,7 @@
-// A screen that also shows the working of each figure it prints: a pass run
-// with its book records every value, and before the next prompt (or at the
-// end of the pass) the screen writes "Desarrollo" and, in screen order, the
-// working of each figure and verdict shown since.
+// The working of each figure a pass shows (-d): a pass run with its book
+// records every value, and before the next prompt (or a clear, or the end
+// of the pass) it writes "Desarrollo" and, in screen order, the working of
+// each figure and verdict shown since.
 #pragma once
 
 #include <cstdint>
@@ -22,27 +22,25 @@ struct KeptWorking {
   std::string text;
 };
 
-class WorkingScreen final : public Screen, public PassTracer {
+class WorkingListener final : public PassListener {
  public:
-  // The workings are written to `shown`, after what it shows; with `kept`,
-  // each is also kept there, one a figure, for the whole pass.
-  explicit WorkingScreen(Screen& shown, std::vector<KeptWorking>* kept = nullptr);
+  // The workings are written to `out`, after what the screen has shown;
+  // with `kept`, each is also kept there, one a figure, for the whole pass.
+  explicit WorkingListener(Screen& out, std::vector<KeptWorking>* kept = nullptr);
   // Its book and its writer refer to its own recorder: a copy would not.
-  WorkingScreen(const WorkingScreen&) = delete;
-  WorkingScreen& operator=(const WorkingScreen&) = delete;
+  WorkingListener(const WorkingListener&) = delete;
+  WorkingListener& operator=(const WorkingListener&) = delete;
 
   // The book a pass records itself in; each pass starts afresh.
-  TracingBook& start_pass() override;
-  // The workings of what was shown since the last prompt, written now; a
-  // prompt, or the end of the pass, follows.
-  void screen_ends() override;
+  TracingBook* pass_starts(const Formula& formula) override;
+  // The workings of what was shown since the last prompt, written before a
+  // clear, a prompt, or the end of the pass.
+  void clearing() override;
+  void screen_ends(const GivenValues& given) override;
+  void line_shown(const ScreenLine& line) override;
+  void verdict_shown(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
   // What this pass has recorded so far.
   const Recorder& recorder() const { return recorder_; }
-
-  void clear() override;
-  void text(std::string_view literal) override;
-  void line(const ScreenLine& line) override;
-  void verdict(const Verdict& verdict, bool holds, const ScreenLine& when_holds) override;
 
   // The heading before a screen's workings.
   static constexpr std::string_view kHeading = "\n\nDesarrollo\n";
@@ -59,8 +57,9 @@ class WorkingScreen final : public Screen, public PassTracer {
   };
   void add_figures(const ScreenLine& line);
   NodeId comparison_named(std::string_view name) const;
+  void write_workings();
 
-  Screen& shown_;
+  Screen& out_;
   std::vector<KeptWorking>* kept_;
   Recorder recorder_;
   TracingBook book_{recorder_};
